@@ -1,0 +1,37 @@
+// What the document and the dialogs ask of the main window, in place of window messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kpx {
+
+// wParam values of the document's message to the main window.
+enum FrameTableRequest : int {
+    kShowRawTable = 1,          // lParam: number of channels; make it the active sheet
+    kShowModificationTable = 3, // lParam: number of channels; active sheet unchanged
+    kShowSummaryTable = 4,
+};
+
+class Frame {
+public:
+    virtual ~Frame() = default;
+    // The document's and the options dialog's table requests (FrameTableRequest).
+    virtual void ShowTable(int request, int channels) = 0;
+    // Enables or greys a menu item by command id and redraws the menu bar.
+    virtual void EnableMenuItem(int commandId, bool enabled) = 0;
+    virtual void SetStatusText(int pane, std::string_view text) = 0;
+    // The program's folder, with a trailing separator.
+    virtual std::string ProgramFolder() const = 0;
+};
+
+// A frame that does nothing, for a document with no window.
+class NullFrame : public Frame {
+public:
+    void ShowTable(int, int) override {}
+    void EnableMenuItem(int, bool) override {}
+    void SetStatusText(int, std::string_view) override {}
+    std::string ProgramFolder() const override { return {}; }
+};
+
+} // namespace kpx

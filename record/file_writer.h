@@ -1,0 +1,38 @@
+// Writers of analysis files (kinds 2, 3) and instrument test files (kind 1), and the upload's
+// write-back into a file in place.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "record/raw_record.h"
+#include "record/record_settings.h"
+#include "record/test_data.h"
+#include "record/test_header.h"
+
+namespace kpx {
+
+struct RawBlocks {
+    std::span<const RAW_RECORD> raw;
+    std::span<const RAW_RECORD> modifications;
+    std::span<const RECORD_SETTINGS> settings;
+};
+
+// Kind 2 writes the readings only; kind 3 adds the raw blocks.
+std::vector<std::uint8_t> BuildAnalysisFile(const TEST_HEADER& header, const CTestData& grades,
+                                            int kind, const RawBlocks& blocks);
+// The header must already carry the snapshot size 68.
+std::vector<std::uint8_t> BuildTestFile(const TEST_HEADER& header, const RawBlocks& blocks);
+
+// File offsets of the station id and the uploaded count for a file of the given kind.
+std::size_t StationIdOffset(int kind);
+std::size_t UploadedCountOffset(int kind);
+
+// Writes the station's test id and the uploaded count into the file in place; false when the
+// file cannot be opened or written.
+bool WriteUploadResult(const std::string& path, int kind, std::int32_t stationId,
+                       std::int16_t uploaded);
+
+} // namespace kpx

@@ -1,0 +1,49 @@
+// One load grade: a growable array of readings.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "platform/object.h"
+#include "record/reading_rec.h"
+
+namespace kpx {
+
+class COneGradeData : public CObject {
+public:
+    COneGradeData() = default;
+    COneGradeData(const COneGradeData& other);
+    COneGradeData& operator=(const COneGradeData& other);
+    ~COneGradeData() override = default;
+
+    // n = 0 frees the block. Growing within the capacity zero-fills; beyond it the block grows
+    // by the grow-by step (automatic when 0: size / 8 within 4..1024), or to n if larger.
+    // growBy -1 keeps the current step.
+    void SetSize(int n, int growBy = -1);
+    int GetSize() const { return m_size; }
+    int GetCapacity() const { return m_capacity; }
+
+    int Add(const READING_REC& reading);
+    // Positions must be valid (0 <= pos < size).
+    void GetAt(int pos, READING_REC& out) const;
+    void SetAt(int pos, const READING_REC& reading);
+    const READING_REC& operator[](int pos) const { return m_data[pos]; }
+    READING_REC& operator[](int pos) { return m_data[pos]; }
+    // Past the end, the size becomes pos + count (zero-filled between).
+    void InsertAt(int pos, const READING_REC& reading, int count = 1);
+    void RemoveAt(int pos, int count = 1);
+
+    // The reading count in the archive's count encoding, then the raw 152-byte readings.
+    void Serialize(Archive& ar) override;
+    std::string_view GetRuntimeClassName() const override { return kClassName; }
+    static constexpr std::string_view kClassName = "COneGradeData";
+
+private:
+    std::unique_ptr<READING_REC[]> m_data;
+    int m_size = 0;
+    int m_capacity = 0;
+    int m_growBy = 0;
+};
+
+} // namespace kpx

@@ -1,0 +1,118 @@
+// Averages, load units, reading times and the adding and multiplying edits of readings.
+#include "record/tarn_doc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "record/grade_builder.h"
+#include "record/rounding.h"
+
+namespace kpx {
+
+namespace {
+
+// Applies fn to every reading from (g, r) to the end of the test. Negative positions name no
+// reading, so nothing is touched.
+template <typename Fn> void ForEachFrom(CTestData& data, int g, int r, Fn fn) {
+    if (g < 0 || r < 0)
+        return;
+    const int grades = data.GetGradeCount();
+    for (int gi = g; gi < grades; ++gi) {
+        COneGradeData* grade = data.GetGrade(gi);
+        if (!grade)
+            continue;
+        const int n = grade->GetSize();
+        for (int j = gi == g ? r : 0; j < n; ++j)
+            fn((*grade)[j]);
+    }
+}
+
+} // namespace
+
+void CTarnDoc::RecalcAverages() {
+    bool selected[kChannelCount];
+    for (int c = 0; c < kChannelCount; ++c)
+        selected[c] =
+            m_ProjectInfo.channelUse[c] == kChannelTestPile && m_ProjectInfo.averaged[c] == 1;
+    const int grades = m_TestData.GetGradeCount();
+    for (int g = 0; g < grades; ++g) {
+        COneGradeData* grade = m_TestData.GetGrade(g);
+        if (!grade)
+            continue;
+        const int n = grade->GetSize();
+        for (int j = 0; j < n; ++j) {
+            READING_REC& reading = (*grade)[j];
+            reading.average = RoundedMean(reading.displacement, selected, kChannelCount);
+        }
+    }
+}
+
+void CTarnDoc::ConvertLoadUnits() {
+    const double area = m_ProjectInfo.plateArea;
+    // A zero or broken area is no factor at all; converting by it would wipe every load.
+    if (area == 0.0 || !std::isfinite(area))
+        return;
+    const bool toKpa = m_ProjectInfo.loadUnit != 0;
+    auto convert = [&](int load) {
+        const double v = static_cast<double>(load);
+        return TruncateLoad(toKpa ? v / area : v * area);
+    };
+
+    const int grades = m_TestData.GetGradeCount();
+    for (int g = 0; g < grades; ++g) {
+        COneGradeData* grade = m_TestData.GetGrade(g);
+        if (!grade)
+            continue;
+        const int n = grade->GetSize();
+        for (int j = 0; j < n; ++j)
+            (*grade)[j].load = convert((*grade)[j].load);
+    }
+    m_ProjectInfo.loadAxisMax = convert(m_ProjectInfo.loadAxisMax);
+    for (int i = 0; i < m_nMarkCount && i < kMaxMarks; ++i) {
+        CurveMark& mark = m_Marks[static_cast<std::size_t>(i)];
+        mark.load = toKpa ? mark.load / area : mark.load * area;
+    }
+}
+
+void CTarnDoc::RecalcReadingTimes() {
+    kpx::RecalcReadingTimes(m_TestData, m_ProjectInfo);
+}
+
+void CTarnDoc::MultiplyFrom(double factor, int g, int r) {
+    const auto& averaged = m_ProjectInfo.averaged;
+    ForEachFrom(m_TestData, g, r, [&](READING_REC& reading) {
+        for (int c = 0; c < kChannelCount; ++c)
+            if (averaged[c] == 1)
+                reading.displacement[c] =
+                    RoundDisplacement(static_cast<long double>(reading.displacement[c]) * factor);
+    });
+}
+
+void CTarnDoc::AddFrom(double value, int g, int r) {
+    const auto& averaged = m_ProjectInfo.averaged;
+    ForEachFrom(m_TestData, g, r, [&](READING_REC& reading) {
+        for (int c = 0; c < kChannelCount; ++c)
+            if (averaged[c] == 1)
+                reading.displacement[c] += value;
+    });
+}
+
+void CTarnDoc::AddToReading(double value, int g, int r) {
+    COneGradeData* grade = m_TestData.GetGrade(g);
+    if (!grade || r < 0 || r >= grade->GetSize())
+        return;
+    READING_REC& reading = (*grade)[r];
+    for (int c = 0; c < kChannelCount; ++c)
+        if (m_ProjectInfo.averaged[c] == 1)
+            reading.displacement[c] += value;
+}
+
+void CTarnDoc::AddToGrade(double value, int g) {
+    const int n = m_TestData.GetReadingCount(g);
+    for (int j = 0; j < n; ++j)
+        AddToReading(value, g, j);
+}
+
+} // namespace kpx

@@ -1,0 +1,39 @@
+// The displacement rounding rule: to 0.01 mm half away from zero, in extended precision.
+#include "record/rounding.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kpx {
+
+double RoundDisplacement(long double v) {
+    // The addend is the double constant 0.005 widened, as the rule has always been computed.
+    const long double half = static_cast<long double>(0.005);
+    const long double scaled = (v < 0 ? v - half : v + half) * 100.0L;
+    return static_cast<double>(std::trunc(scaled)) / 100.0;
+}
+
+double RoundedMean(const double* values, const bool* selected, int count) {
+    long double sum = 0.0L;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (selected[i]) {
+            sum += values[i];
+            ++n;
+        }
+    }
+    return n == 0 ? 0.0 : RoundDisplacement(sum / n);
+}
+
+int TruncateLoad(double v) {
+    const double r = v + 0.5;
+    if (std::isnan(r))
+        return 0;
+    if (r >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+} // namespace kpx

@@ -1,0 +1,169 @@
+// The document's side of the files: choosing the reader, taking a read test over, writing.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/archive.h"
+#include "platform/frame.h"
+#include "platform/prompt.h"
+#include "record/file_format.h"
+#include "record/file_messages.h"
+#include "record/file_writer.h"
+#include "record/globals.h"
+#include "record/loaded_test.h"
+#include "record/tarn_doc.h"
+
+namespace kpx {
+
+namespace {
+SilentPrompt g_silentPrompt;
+NullFrame g_nullFrame;
+
+// The id of the upload command in the main menu.
+constexpr int kCmdUpload = 218;
+} // namespace
+
+Prompt& CTarnDoc::GetPrompt() const {
+    return m_pPrompt ? *m_pPrompt : g_silentPrompt;
+}
+Frame& CTarnDoc::GetFrame() const {
+    return m_pFrame ? *m_pFrame : g_nullFrame;
+}
+
+void CTarnDoc::DeleteContents() {
+    ResetProjectDefaults();
+    m_TestData.DeleteAllGrades();
+    ClearMarks();
+    ClearInstrumentInfo();
+    m_RawRecords.clear();
+    m_ModRecords.clear();
+}
+
+bool CTarnDoc::ReadDataFile(std::span<const std::uint8_t> bytes) {
+    return TakeOver(bytes, ParseMrovaFile);
+}
+
+bool CTarnDoc::ReadOldAnalysisFile(std::span<const std::uint8_t> bytes) {
+    return TakeOver(bytes, ParseOldMrovaFile);
+}
+
+bool CTarnDoc::ReadOldTestFile(std::span<const std::uint8_t> bytes) {
+    return TakeOver(bytes, ParseHobvexFile);
+}
+
+bool CTarnDoc::ReadFileBytes(std::span<const std::uint8_t> bytes) {
+    const std::string lead = LeadingText(bytes);
+    if (lead.find(kSignatureMrova) != std::string::npos)
+        return ReadDataFile(bytes);
+    if (lead.find(kSignatureHobvex) != std::string::npos)
+        return ReadOldTestFile(bytes);
+    GetPrompt().MessageBox(kMsgUnknownType, kCaptionError, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool CTarnDoc::TakeOver(std::span<const std::uint8_t> bytes,
+                        ReadOutcome (*parse)(std::span<const std::uint8_t>, LoadedTest&)) {
+    LoadedTest loaded;
+    loaded.header = m_TestHeader;
+    loaded.project.testDate = m_ProjectInfo.testDate;
+    const ReadOutcome outcome = parse(bytes, loaded);
+    if (!outcome.Usable()) {
+        GetPrompt().MessageBox(outcome.message, kCaptionError, MB_OK | MB_ICONERROR);
+        return false;
+    }
+
+    DeleteContents();
+    m_TestHeader = loaded.header;
+    m_ProjectInfo = loaded.project;
+    m_InstrumentInfo = loaded.instrument;
+    m_TestData = std::move(loaded.grades);
+    m_RawRecords = std::move(loaded.raw);
+    m_ModRecords = std::move(loaded.modifications);
+    m_RecordSettings = std::move(loaded.settings);
+    m_nOrigin = loaded.origin;
+    if (loaded.origin != kOriginOldTestFile)
+        m_nKindToWrite = loaded.kind;
+    if (loaded.uploadEnabled)
+        m_strSourcePath = m_strReadingPath;
+
+    Frame& frame = GetFrame();
+    if (loaded.showRawTable)
+        frame.ShowTable(kShowRawTable, loaded.tableChannels);
+    if (loaded.showModificationTable)
+        frame.ShowTable(kShowModificationTable, loaded.tableChannels);
+    frame.EnableMenuItem(kCmdUpload, loaded.uploadEnabled);
+    if (loaded.clearExtendedDisplay)
+        g_bExtendedDisplay = 0;
+    UpdateAllViews(nullptr, 60);
+
+    if (outcome.status == ReadOutcome::kTruncated)
+        GetPrompt().MessageBox(outcome.message, kCaptionWarning, MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+std::vector<std::uint8_t> CTarnDoc::WriteAnalysisFile() const {
+    const int kind = m_nKindToWrite == kKindReadingsRaw ? kKindReadingsRaw : kKindReadings;
+    return BuildAnalysisFile(m_TestHeader, m_TestData, kind,
+                             {m_RawRecords, m_ModRecords, m_RecordSettings});
+}
+
+std::vector<std::uint8_t> CTarnDoc::WriteTestFile() {
+    m_TestHeader.settingsSize = kSettingsSize;
+    return BuildTestFile(m_TestHeader, {m_RawRecords, m_ModRecords, m_RecordSettings});
+}
+
+void CTarnDoc::Serialize(Archive& ar) {
+    if (ar.IsLoading()) {
+        ReadFileBytes(ar.LoadingBytes());
+        return;
+    }
+    const std::vector<std::uint8_t> bytes =
+        m_nKindToWrite == kKindTestFile ? WriteTestFile() : WriteAnalysisFile();
+    ar.Write(bytes.data(), bytes.size());
+}
+
+bool CTarnDoc::ReadFromPath(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        GetPrompt().MessageBox(kMsgOpenFailed, kCaptionError, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (size > kMaxFileSize) {
+        GetPrompt().MessageBox(kMsgTooLarge, kCaptionError, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream file(path, std::ios::binary);
+    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        GetPrompt().MessageBox(kMsgOpenFailed, kCaptionError, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_strReadingPath = path;
+    const bool ok = ReadFileBytes(bytes);
+    m_strReadingPath.clear();
+    return ok;
+}
+
+bool CTarnDoc::WriteToPath(const std::string& path) {
+    Archive ar;
+    Serialize(ar);
+    const std::vector<std::uint8_t>& bytes = ar.Buffer();
+    // Write beside the target and rename, so that a failed save never leaves a cut file.
+    const std::string temp = path + ".kpxtmp";
+    bool ok = false;
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        ok = file &&
+             file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))
+                 .flush();
+    }
+    if (ok)
+        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+} // namespace kpx
