@@ -23,6 +23,11 @@ public:
     virtual void SetStatusText(int pane, std::string_view text) = 0;
     // The program's folder, with a trailing separator.
     virtual std::string ProgramFolder() const = 0;
+    // Puts a saved or opened file first in the File menu's recent-file list.
+    virtual void AddToRecentFileList(std::string_view /*path*/) {}
+    // Inserts (show) or removes a pane's popup (menu resource 200 or 201) as the fourth
+    // menu of the menu bar; showing one removes the other.
+    virtual void ShowPaneMenu(int /*menuId*/, bool /*show*/) {}
 };
 
 // A frame that does nothing, for a document with no window.

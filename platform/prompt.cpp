@@ -9,6 +9,8 @@ int ScriptedPrompt::MessageBox(std::string_view text, std::string_view caption, 
     if (m_answers.empty()) {
         m_unexpected.push_back(shown);
         const unsigned type = flags & MB_TYPEMASK;
+        if (type == MB_RETRYCANCEL)
+            return IDRETRY;
         return (type == MB_YESNO || type == MB_YESNOCANCEL) ? IDYES : IDOK;
     }
     const int result = m_answers.front();

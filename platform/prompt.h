@@ -14,8 +14,10 @@ enum : unsigned {
     MB_OKCANCEL = 0x1,
     MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
     MB_ICONERROR = 0x10,
     MB_ICONHAND = 0x10,
+    MB_ICONSTOP = 0x10,
     MB_ICONQUESTION = 0x20,
     MB_ICONEXCLAMATION = 0x30,
     MB_ICONWARNING = 0x30,
@@ -24,7 +26,7 @@ enum : unsigned {
     MB_ICONMASK = 0xF0,
 };
 
-enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
 class Prompt {
 public:
@@ -47,7 +49,8 @@ public:
 };
 
 // Answers message boxes from a script, in order, and records every box and beep. A box with
-// no answer left is recorded as unexpected and answered with the first button (OK or Yes).
+// no answer left is recorded as unexpected and answered with the first button (OK, Yes or
+// Retry).
 class ScriptedPrompt : public Prompt {
 public:
     struct Shown {

@@ -162,8 +162,9 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
                 whole = false;
                 r = fit;
             }
+            // E is bounded too: three per raw record, each taking a record's bytes.
             std::size_t mods = e > 0 ? static_cast<std::size_t>(e) : 0;
-            mods = std::min(mods, r * kGroupSize);
+            mods = std::min({mods, r * kGroupSize, in.Remaining() / layout.rawSize});
             out.raw.assign(r, RAW_RECORD{});
             out.settings.assign(r, RECORD_SETTINGS{});
             out.modifications.assign(mods, RAW_RECORD{});
@@ -184,8 +185,11 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
                         whole;
             }
             if (kept < r) {
+                // The file ended before the last announced block.
+                whole = false;
                 out.raw.resize(kept);
                 out.settings.resize(kept);
+                out.modifications.resize(std::min(mods, kept * kGroupSize));
             }
             rawCount = static_cast<std::int32_t>(out.raw.size());
             modCount = static_cast<std::int32_t>(out.modifications.size());
@@ -224,6 +228,8 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
 
 std::string LeadingText(std::span<const std::uint8_t> bytes, std::size_t limit) {
     const std::size_t n = std::min(limit, bytes.size());
+    if (n == 0) // an empty span may have no storage to search
+        return {};
     const auto* begin = reinterpret_cast<const char*>(bytes.data());
     const void* nul = std::memchr(begin, 0, n);
     return std::string(begin, nul ? static_cast<const char*>(nul) - begin : n);

@@ -1,8 +1,10 @@
 // Writers of analysis and instrument test files, and the upload's write-back in place.
 #include "record/file_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/byte_order.h"
@@ -85,7 +87,9 @@ std::vector<std::uint8_t> BuildTestFile(const TEST_HEADER& header, const RawBloc
     out.Put(std::int32_t{0}); // the test is finished
     out.Put(static_cast<std::int32_t>(blocks.modifications.size()));
     out.Put(StoredRMinus1(blocks));
-    out.Put(header);
+    TEST_HEADER h = header;
+    h.settingsSize = kSettingsSize; // the snapshots written below are 68 bytes each
+    out.Put(h);
     PutRawBlocks(out, blocks);
     return out.Take();
 }
@@ -105,6 +109,14 @@ bool WriteUploadResult(const std::string& path, int kind, std::int32_t stationId
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // A file too short to hold the fields is not the one that was read: never extend it.
+    struct stat st {};
+    const std::size_t end = std::max(StationIdOffset(kind) + sizeof stationId,
+                                     UploadedCountOffset(kind) + sizeof uploaded);
+    if (::fstat(fd, &st) != 0 || st.st_size < off_t(end)) {
+        ::close(fd);
+        return false;
+    }
     const bool ok = ::pwrite(fd, &stationId, sizeof stationId, off_t(StationIdOffset(kind))) ==
                         sizeof stationId &&
                     ::pwrite(fd, &uploaded, sizeof uploaded, off_t(UploadedCountOffset(kind))) ==

@@ -23,7 +23,7 @@ struct RawBlocks {
 // Kind 2 writes the readings only; kind 3 adds the raw blocks.
 std::vector<std::uint8_t> BuildAnalysisFile(const TEST_HEADER& header, const CTestData& grades,
                                             int kind, const RawBlocks& blocks);
-// The header must already carry the snapshot size 68.
+// Writes the header with the snapshot size 68, the size of the snapshots that follow.
 std::vector<std::uint8_t> BuildTestFile(const TEST_HEADER& header, const RawBlocks& blocks);
 
 // File offsets of the station id and the uploaded count for a file of the given kind.
@@ -31,7 +31,7 @@ std::size_t StationIdOffset(int kind);
 std::size_t UploadedCountOffset(int kind);
 
 // Writes the station's test id and the uploaded count into the file in place; false when the
-// file cannot be opened or written.
+// file cannot be opened or written, or is too short to hold them.
 bool WriteUploadResult(const std::string& path, int kind, std::int32_t stationId,
                        std::int16_t uploaded);
 

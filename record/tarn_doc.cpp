@@ -1,11 +1,11 @@
-// The document's construction, the analysis-parameter reset and the curve marks.
+// The document's construction and destruction, the analysis-parameter reset and the marks.
 #include "record/tarn_doc.h"
 
 #include "platform/local_time.h"
 
 namespace kpx {
 
-CTarnDoc::CTarnDoc() {
+CTarnDoc::CTarnDoc(ProfileStore* profile) : m_pProfile(profile) {
     InitTestHeader(m_TestHeader);
     // Dates stay 0 until a file or a new test supplies them.
     m_ProjectInfo.testDate = 0;
@@ -13,6 +13,12 @@ CTarnDoc::CTarnDoc() {
     m_nOrigin = kOriginAnalysis;
     m_nKindToWrite = 2;
     m_nMarkCount = 0;
+    LoadSettings();
+}
+
+CTarnDoc::~CTarnDoc() {
+    DeleteContents();
+    SaveSettings();
 }
 
 void CTarnDoc::ResetProjectDefaults() {

@@ -12,6 +12,7 @@
 #include "record/project_info.h"
 #include "record/raw_record.h"
 #include "record/record_settings.h"
+#include "record/settings_records.h"
 #include "record/test_data.h"
 #include "record/test_header.h"
 
@@ -19,6 +20,7 @@ namespace kpx {
 
 class Archive;
 class Frame;
+class ProfileStore;
 class Prompt;
 struct LoadedTest;
 struct ReadOutcome;
@@ -46,8 +48,11 @@ struct SectionBlock {
 
 class CTarnDoc : public Document {
 public:
-    CTarnDoc();
-    ~CTarnDoc() override = default;
+    // Loads the settings records from the profile; without one they keep their defaults and
+    // are not saved.
+    explicit CTarnDoc(ProfileStore* profile = nullptr);
+    // Saves the settings records.
+    ~CTarnDoc() override;
 
     // The test's parameters; the parameter forms, dialogs and the upload write it directly.
     TEST_HEADER m_TestHeader{};
@@ -73,6 +78,22 @@ public:
     void SetKindToWrite(int kind) { m_nKindToWrite = kind; }
     const std::string& GetSourcePath() const { return m_strSourcePath; }
     void SetSourcePath(const std::string& path) { m_strSourcePath = path; }
+
+    GRAPH_SETTINGS& GetGraphSettings() { return m_GraphSettings; }
+    const GRAPH_SETTINGS& GetGraphSettings() const { return m_GraphSettings; }
+    PAGE_SETUP& GetPageSetup() { return m_PageSetup; }
+    const PAGE_SETUP& GetPageSetup() const { return m_PageSetup; }
+    PRINT_OPTIONS& GetPrintOptions() { return m_PrintOptions; }
+    const PRINT_OPTIONS& GetPrintOptions() const { return m_PrintOptions; }
+    FOLDER_PATHS& GetFolders() { return m_Folders; }
+    const FOLDER_PATHS& GetFolders() const { return m_Folders; }
+    void SetGraphSettings(const GRAPH_SETTINGS& settings);
+    void SetPageSetup(const PAGE_SETUP& setup);
+    void SetPrintOptions(const PRINT_OPTIONS& options);
+    void SetFolders(const FOLDER_PATHS& folders);
+    // Fixed fields and folders from the program, stored fields from the profile.
+    void LoadSettings();
+    void SaveSettings();
 
     // The window side: what the readers tell the main window and the messages they show.
     // Without them the document runs silently.
@@ -129,6 +150,7 @@ private:
     bool TakeOver(std::span<const std::uint8_t> bytes,
                   ReadOutcome (*parse)(std::span<const std::uint8_t>, LoadedTest&));
 
+    ProfileStore* m_pProfile = nullptr;
     Frame* m_pFrame = nullptr;
     Prompt* m_pPrompt = nullptr;
     std::string m_strReadingPath; // the file being read, kept as source path for the upload
@@ -136,6 +158,10 @@ private:
     int m_nOrigin = kOriginAnalysis;
     int m_nKindToWrite = 2;
     std::vector<RECORD_SETTINGS> m_RecordSettings;
+    FOLDER_PATHS m_Folders;
+    GRAPH_SETTINGS m_GraphSettings;
+    PAGE_SETUP m_PageSetup;
+    PRINT_OPTIONS m_PrintOptions;
     CTestData m_TestData;
     PROJECT_INFO m_ProjectInfo{};
     SectionBlock m_Section{};
@@ -144,6 +170,53 @@ private:
     std::vector<RAW_RECORD> m_ModRecords;
     std::array<CurveMark, kMaxMarks> m_Marks{};
     int m_nMarkCount = 0;
+
+    // ==== New test, open, save and the document's commands (doc_save.cpp, doc_commands.cpp,
+    // new_test.cpp). Types written with their class key are kpx types of their own headers
+    // (platform/file_dialog.h, platform/command.h, record/new_test.h). ====
+public:
+    // The save dialog; without one a save that needs it is cancelled.
+    void SetFileDialogs(class FileDialogs* dialogs) { m_pFileDialogs = dialogs; }
+    // The application's first-open flag: while it is set the save dialog starts in the
+    // test-file folder, and a confirmed save dialog clears it.
+    void SetFirstOpenFlag(int* firstOpen) { m_pFirstOpen = firstOpen; }
+
+    // Sixteen default grades, origin and kind 2, untitled; the upload command is greyed.
+    bool OnNewDocument();
+    // The framework's File New: OnNewDocument, then every view's initial update.
+    bool RunFileNew();
+    // The open-time check while g_bCheckHeaderOnOpen is set, then the read; a refused or
+    // failed read leaves the document as it was.
+    bool OnOpenDocument(const std::string& path);
+    // Writes path, the path the user confirmed, after the kind and extension mapping.
+    bool OnSaveDocument(const std::string& path);
+    // Save (with the path) or Save As (empty path); replace: the document takes the name of
+    // the file written.
+    bool DoSave(const std::string& path, bool replace = true);
+
+    // Command 32819: the save-modified question and the wizard, then BuildNewTest.
+    bool OnFileNew(class NewTestUi& ui);
+    // The new test from confirmed wizard values; values the wizard refuses change nothing.
+    bool BuildNewTest(const struct NewTestValues& values);
+
+    void OnAddUnloading();   // 32820
+    void OnRestoreFromRaw(); // 32800
+    // 32801: the channel-setup dialog's OK with its edited copy of the project info.
+    void ApplyChannelSetup(const PROJECT_INFO& edited);
+    void OnNoOperation() {} // 32868
+    // The commands above that need no dialog (32800, 32820, 32868); false for others.
+    bool OnDocCommand(int id);
+    // Applies DocCommandEnabled; false when the document has no update handler for the id.
+    bool OnUpdateDocCommand(class CmdUI& ui) const;
+
+private:
+    // Writes the file; written receives the path actually written. takeName: the document
+    // takes a path the mapping changed as its path name.
+    bool SaveDocumentTo(const std::string& path, std::string& written, bool takeName);
+
+    class FileDialogs* m_pFileDialogs = nullptr;
+    int* m_pFirstOpen = nullptr;
+    // ==== end of new test, open, save and commands ====
 };
 
 } // namespace kpx

@@ -20,5 +20,13 @@ TEST(ScriptedPrompt, AnswersInOrderThenFlagsUnexpectedBoxes) {
     EXPECT_EQ(prompt.Beeps().size(), 1u);
 }
 
+TEST(ScriptedPrompt, AnUnexpectedRetryBoxIsAnsweredWithRetry) {
+    ScriptedPrompt prompt;
+    EXPECT_EQ(
+        prompt.MessageBox("横坐标最大值小于最大荷载值!", "错误", MB_RETRYCANCEL | MB_ICONSTOP),
+        IDRETRY);
+    EXPECT_EQ(prompt.Unexpected().size(), 1u);
+}
+
 } // namespace
 } // namespace kpx

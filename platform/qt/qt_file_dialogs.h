@@ -1,0 +1,34 @@
+// File dialogs on QFileDialog.
+#pragma once
+
+#include <QPointer>
+
+#include "platform/file_dialog.h"
+
+class QFileDialog;
+class QWidget;
+
+namespace kpx {
+
+class QtFileDialogs : public FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* owner = nullptr) : m_owner(owner) {}
+
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+
+    std::optional<std::string> OpenFile(const FileDialogOptions& options) override;
+    std::optional<std::string> SaveFile(const FileDialogOptions& options) override;
+    std::optional<std::string> ChooseFolder(std::string_view title,
+                                            std::string_view initialFolder) override;
+
+    // Sets up a dialog as OpenFile or SaveFile would show it; for dialogs that add widgets
+    // of their own, and for tests.
+    static void Configure(QFileDialog& dialog, const FileDialogOptions& options, bool save);
+
+private:
+    std::optional<std::string> Run(const FileDialogOptions& options, bool save);
+
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace kpx

@@ -1,0 +1,71 @@
+// A Dc that records every primitive in device pixels, for tests of drawing code without Qt.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dc.h"
+
+namespace kpx {
+
+// Text metric: a font of device height h (either sign; 0 means 16) has cell height |h|,
+// ascent |h| - |h|/4, no leading, and characters |h|/2 wide (rounded up), wide (CJK)
+// characters twice that; a non-zero LogFont width sets the narrow advance instead.
+//
+// Log lines use device coordinates, rectangles as [left,top,right,bottom) and colours as
+// #RRGGBB, e.g. "Line (0,5)-(10,5) pen=solid/1/#000000". An optional canvas rasterises
+// lines, fills, rectangles and edges with the pixel rules of the real backends, so that
+// those rules can be checked without a display.
+class RecordingDc : public Dc {
+public:
+    explicit RecordingDc(const DeviceInfo& device = Screen(640, 480));
+
+    static DeviceInfo Screen(int width, int height);
+    // A printer page at dpi, with the printable area offset from the paper's corner.
+    static DeviceInfo Printer(int dpi, int width, int height, int offsetX = 0, int offsetY = 0);
+
+    const std::vector<std::string>& Log() const { return m_log; }
+    void ClearLog() { m_log.clear(); }
+
+    void EnableCanvas(COLORREF background = RGB(255, 255, 255));
+    // CLR_INVALID outside the canvas or without one.
+    COLORREF Pixel(int x, int y) const;
+
+    std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) const override;
+
+protected:
+    TextMetric DeviceTextMetrics() const override;
+    int DeviceTextWidth(std::string_view text) const override;
+
+    void DoLine(Point from, Point to) override;
+    void DoPolyline(std::span<const Point> points) override;
+    void DoPolygon(std::span<const Point> points) override;
+    void DoRectangle(const Rect& rect) override;
+    void DoEllipse(const Rect& rect) override;
+    void DoFillRect(const Rect& rect, const LogBrush& brush) override;
+    void DoFillPolygon(std::span<const Point> points, int fillMode,
+                       const LogBrush& brush) override;
+    void DoDrawEdge(const Rect& rect, unsigned edge, unsigned flags) override;
+    void DoText(std::span<const DeviceTextRun> runs, const Rect* clip,
+                const Rect* opaque) override;
+    bool DoBitBlt(const Rect& deviceDest, Dc& source, Point deviceSource) override;
+
+private:
+    std::string PenText() const;
+    std::string BrushText() const;
+    std::string PointsText(std::span<const Point> logical) const;
+    int NarrowAdvance() const;
+
+    void Plot(int x, int y, COLORREF c);
+    void FillDevice(const Rect& r, COLORREF c);
+    void RasterLine(Point a, Point b);
+
+    std::vector<std::string> m_log;
+    bool m_canvas = false;
+    bool m_styleOpen = false;
+    Point m_styleEnd;
+    int m_stylePhase = 0;
+    std::vector<COLORREF> m_pixels;
+};
+
+} // namespace kpx

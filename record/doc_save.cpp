@@ -1,0 +1,214 @@
+// Saving and opening the document: the kind and extension mapping, the questions, the dialog.
+#include "record/doc_save.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/file_dialog.h"
+#include "platform/frame.h"
+#include "platform/prompt.h"
+#include "record/file_format.h"
+#include "record/file_messages.h"
+#include "record/globals.h"
+#include "record/open_check.h"
+#include "record/tarn_doc.h"
+
+namespace kpx {
+
+namespace {
+
+std::string UpperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// RWB -> KPX and RWB2 -> KPX2 by the upper-cased extension; other paths stay.
+bool MapTestExtension(std::string_view path, std::string& out) {
+    const SplitPath split = SplitAtExtension(path);
+    const std::string ext = UpperAscii(split.extension);
+    if (split.hasDot && (ext == "RWB" || ext == "RWB2")) {
+        out = split.stem + (ext == "RWB" ? ".KPX" : ".KPX2");
+        return true;
+    }
+    out = std::string(path);
+    return false;
+}
+
+} // namespace
+
+SplitPath SplitAtExtension(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || dot <= nameStart)
+        return {std::string(path), {}, false};
+    return {std::string(path.substr(0, dot)), std::string(path.substr(dot + 1)), true};
+}
+
+std::string ProposedSaveName(std::string_view pathName, std::string_view title) {
+    const SplitPath split = SplitAtExtension(pathName.empty() ? title : pathName);
+    if (!split.hasDot)
+        return split.stem;
+    if (split.extension == "RWB")
+        return split.stem + ".KPX";
+    if (split.extension == "RWB2")
+        return split.stem + ".KPX2";
+    return split.stem;
+}
+
+SavePlan PlanSave(int origin, int currentKind, std::string_view path, int oldFileAnswer) {
+    SavePlan plan;
+    plan.path = std::string(path);
+    plan.kind = currentKind;
+    if (origin == kOriginTestFile) {
+        plan.kind = kKindReadingsRaw;
+        plan.takesPathName = MapTestExtension(path, plan.path);
+    } else if (origin == kOriginOldTestFile) {
+        if (oldFileAnswer != IDYES && oldFileAnswer != IDNO) {
+            plan.cancelled = true;
+            return plan;
+        }
+        plan.rebuildSnapshots = true;
+        if (oldFileAnswer == IDYES) {
+            plan.kind = kKindReadingsRaw;
+            plan.takesPathName = MapTestExtension(path, plan.path);
+        } else {
+            plan.kind = kKindTestFile;
+            plan.path = SplitAtExtension(path).stem + ".RWB";
+            plan.takesPathName = true;
+        }
+    }
+    return plan;
+}
+
+bool NeedsOverwriteQuestion(std::string_view confirmed, std::string_view final) {
+    if (confirmed == final)
+        return false; // the user chose this very file (and its dialog asked)
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(std::string(final)), ec);
+}
+
+MessageSpec OverwriteQuestion(std::string_view path) {
+    std::string text = kMsgOverwriteFormat;
+    text.replace(text.find("%s"), 2, path);
+    return {text, kCaptionHint, MB_YESNO | MB_ICONQUESTION};
+}
+
+MessageSpec OldFileFormatQuestion() {
+    return {kMsgOldFileFormat, kCaptionOldFileFormat, MB_YESNOCANCEL | MB_ICONQUESTION};
+}
+
+MessageSpec SaveTestAsAnalysisQuestion() {
+    return {kMsgSaveTestAsAnalysis, "", MB_YESNO | MB_ICONQUESTION};
+}
+
+MessageSpec RestoreQuestion() {
+    return {kMsgRestoreFromRaw, kCaptionRestore, MB_OKCANCEL | MB_ICONWARNING};
+}
+
+namespace {
+int Ask(Prompt& prompt, const MessageSpec& box) {
+    return prompt.MessageBox(box.text, box.caption, box.flags);
+}
+} // namespace
+
+bool CTarnDoc::OnOpenDocument(const std::string& path) {
+    if (g_bCheckHeaderOnOpen && !CheckFileOnOpen(path, GetPrompt()))
+        return false;
+    if (!ReadFromPath(path))
+        return false;
+    SetModifiedFlag(false);
+    SetPathName(path);
+    GetFrame().AddToRecentFileList(path);
+    return true;
+}
+
+bool CTarnDoc::OnSaveDocument(const std::string& path) {
+    std::string written;
+    return SaveDocumentTo(path, written, true);
+}
+
+bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, bool takeName) {
+    UpdateAllViews(nullptr, 10);
+    int answer = 0;
+    if (m_nOrigin == kOriginOldTestFile)
+        answer = Ask(GetPrompt(), OldFileFormatQuestion());
+    const SavePlan plan = PlanSave(m_nOrigin, m_nKindToWrite, path, answer);
+    if (plan.cancelled)
+        return false;
+    // Nothing changes before the user has agreed to replace a file he did not choose.
+    if (NeedsOverwriteQuestion(path, plan.path) &&
+        Ask(GetPrompt(), OverwriteQuestion(plan.path)) != IDYES)
+        return false;
+
+    const int kindBefore = m_nKindToWrite;
+    const std::int32_t sizeBefore = m_TestHeader.settingsSize;
+    std::vector<RECORD_SETTINGS> snapshotsBefore;
+    if (plan.rebuildSnapshots) {
+        RECORD_SETTINGS snapshot;
+        snapshot.FromTestHeader(m_TestHeader);
+        snapshotsBefore = m_RecordSettings;
+        m_RecordSettings.assign(m_RawRecords.size(), snapshot);
+        m_TestHeader.settingsSize = kSettingsSize;
+    }
+    m_nKindToWrite = plan.kind;
+    if (!WriteToPath(plan.path)) {
+        // A failed write leaves the test as it was, so that the user can try elsewhere.
+        m_nKindToWrite = kindBefore;
+        if (plan.rebuildSnapshots) {
+            m_RecordSettings = std::move(snapshotsBefore);
+            m_TestHeader.settingsSize = sizeBefore;
+        }
+        GetPrompt().MessageBox(kMsgSaveFailed, kCaptionError, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (takeName && plan.takesPathName) {
+        SetPathName(plan.path);
+        GetFrame().AddToRecentFileList(plan.path);
+    }
+    SetModifiedFlag(false);
+    written = plan.path;
+    return true;
+}
+
+bool CTarnDoc::DoSave(const std::string& path, bool replace) {
+    const bool testFile = m_nOrigin == kOriginTestFile || m_nOrigin == kOriginOldTestFile;
+    if (!path.empty() && !testFile) {
+        std::string written;
+        return SaveDocumentTo(path, written, true);
+    }
+    if (!path.empty() && Ask(GetPrompt(), SaveTestAsAnalysisQuestion()) != IDYES)
+        return false;
+    if (!m_pFileDialogs)
+        return false;
+
+    FileDialogOptions options;
+    options.title = kSaveDialogTitle;
+    options.filter = kSaveDialogFilter;
+    options.fileName = ProposedSaveName(GetPathName(), GetTitle());
+    options.overwritePrompt = true;
+    options.pathMustExist = true;
+    if (m_pFirstOpen && *m_pFirstOpen)
+        options.initialFolder = m_Folders.testFileFolder;
+    const std::optional<std::string> chosen = m_pFileDialogs->SaveFile(options);
+    if (!chosen)
+        return false;
+    if (m_pFirstOpen)
+        *m_pFirstOpen = 0;
+
+    std::string written;
+    if (!SaveDocumentTo(*chosen, written, false))
+        return false;
+    // The name of the file actually written, which the mapping may have changed.
+    if (replace) {
+        SetPathName(written);
+        GetFrame().AddToRecentFileList(written);
+    }
+    return true;
+}
+
+} // namespace kpx

@@ -1,0 +1,94 @@
+// The recording backend: the shared pixel rules on its canvas, and what its log reports.
+#include "platform/recording_dc.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/platform/dc_pixel_cases.h"
+
+namespace kpx {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(RecordingDc, FollowsThePixelRules) {
+    test::CheckPixelCases(
+        [] {
+            auto dc = std::make_unique<RecordingDc>(
+                RecordingDc::Screen(test::kPixelWidth, test::kPixelHeight));
+            dc->EnableCanvas();
+            return dc;
+        },
+        [](Dc& dc, int x, int y) { return static_cast<RecordingDc&>(dc).Pixel(x, y); });
+}
+
+TEST(RecordingDc, LogsDeviceGeometryOfAPrintedPage) {
+    RecordingDc dc(RecordingDc::Printer(600, 4800, 6800));
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.SetWindowOrg(-250, 150); // the page's margins
+    dc.SelectObject(LogPen{PS_SOLID, 3, RGB(0, 0, 0)});
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(0, 0, 1000, -500);
+    dc.SelectObject(LogPen{PS_DASHDOT, 0, RGB(255, 0, 0)});
+    dc.MoveTo(0, -100);
+    dc.LineTo(100, -100);
+    const Point arrow[4] = {{950, 145}, {950, 155}, {990, 150}, {950, 145}};
+    dc.SelectObject(SolidBrush(RGB(0, 0, 255)));
+    dc.SetPolyFillMode(WINDING);
+    dc.Polygon(arrow, 3);
+    EXPECT_THAT(dc.Log(),
+                ElementsAre("Rectangle [591,354,2953,1535) pen=solid/7/#000000 brush=null",
+                            "Line (591,591)-(827,591) pen=dashdot/1/#FF0000",
+                            "Polygon (2835,12),(2835,-12),(2929,0) pen=dashdot/1/#FF0000 "
+                            "brush=#0000FF mode=winding"));
+}
+
+TEST(RecordingDc, DrawEdgeAdjustsByTheBordersDrawn) {
+    RecordingDc dc;
+    Rect r{10, 10, 50, 30};
+    dc.DrawEdge(&r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    EXPECT_EQ(r, (Rect{12, 12, 48, 28}));
+    r = {10, 10, 50, 30};
+    dc.DrawEdge(&r, BDR_SUNKENOUTER, BF_TOP | BF_LEFT | BF_ADJUST);
+    EXPECT_EQ(r, (Rect{11, 11, 50, 30}));
+}
+
+TEST(RecordingDc, EdgeMiddleAndFlatStyles) {
+    const auto fills = EdgeFills({0, 0, 10, 10}, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_FLAT);
+    ASSERT_EQ(fills.size(), 9u);
+    EXPECT_EQ(fills[0].color, GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(fills[4].color, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(fills[8].rect, (Rect{2, 2, 8, 8}));
+    EXPECT_EQ(fills[8].color, GetSysColor(COLOR_BTNFACE));
+}
+
+TEST(RecordingDc, TextMetricFollowsTheFontHeightAtAnyMapping) {
+    RecordingDc dc(RecordingDc::Printer(600, 1000, 1000));
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.SelectObject(MakeFont(-36, FW_NORMAL, "Times New Roman")); // 85 pixels
+    TextMetric tm;
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.height, 36);
+    EXPECT_EQ(tm.aveCharWidth, 18);
+    EXPECT_EQ(dc.GetTextExtent("Q-s").cx, 55); // 3 x 43 pixels
+    dc.TextOut(0, 0, "Q-s");
+    EXPECT_THAT(dc.Log().back(), HasSubstr("w=129 h=85"));
+}
+
+TEST(SysColors, ClassicSchemeValues) {
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
+    EXPECT_EQ(GetSysColor(COLOR_3DLIGHT), RGB(212, 208, 200));
+    EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128));
+    EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), RGB(64, 64, 64));
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(10, 36, 106));
+    EXPECT_EQ(GetSysColor(COLOR_INFOBK), RGB(255, 255, 225));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    EXPECT_EQ(GetSysColor(-1), 0u);
+    EXPECT_EQ(GetSysColor(99), 0u);
+    EXPECT_EQ(GetRValue(RGB(1, 2, 3)), 1);
+    EXPECT_EQ(RGB(1, 2, 3), 0x030201u);
+}
+
+} // namespace
+} // namespace kpx

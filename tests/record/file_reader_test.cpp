@@ -1,0 +1,899 @@
+// Tests of the file readers on hand-laid files of every kind and version, whole, damaged or cut.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/prompt.h"
+#include "record/globals.h"
+#include "record/hobvex.h"
+#include "record/tarn_doc.h"
+#include "tests/record/file_fixtures.h"
+
+namespace kpx {
+namespace {
+
+using namespace fixture;
+
+constexpr char kTruncated[] = "文件不完整, 只读出了其中的部分数据 ！";
+constexpr char kDamaged[] = "文件已损坏, 无法打开 ！";
+constexpr char kUnknown[] = "未知文件类型, 无法打开 ！";
+constexpr char kOpenFailed[] = "打开文档失败。";
+constexpr int kUploadItem = 218;
+
+RAW_RECORD Expected(const RawFields& s) {
+    RAW_RECORD r;
+    r.time = s.time;
+    r.kind = s.kind;
+    r.loading = s.loading;
+    r.gradeId = s.gradeId;
+    r.readingIndex = s.index;
+    r.targetLoad = s.target;
+    r.load1 = s.load1;
+    r.load2 = s.load2;
+    r.pressure1 = s.p1;
+    r.pressure2 = s.p2;
+    for (int c = 0; c < 3; ++c)
+        r.displacement[c] = s.d[c];
+    return r;
+}
+
+RawFields Raw(std::int64_t time, std::int32_t kind, std::int32_t gradeId, std::int32_t target,
+              double d0, double d1) {
+    RawFields r;
+    r.time = time;
+    r.kind = kind;
+    r.gradeId = gradeId;
+    r.index = static_cast<std::int32_t>(time % 7);
+    r.target = target;
+    r.load1 = target + 3;
+    r.load2 = target - 3;
+    r.p1 = 0.5 + static_cast<double>(time % 100);
+    r.p2 = 1.25;
+    r.d[0] = d0;
+    r.d[1] = d1;
+    r.d[2] = 9.0;
+    return r;
+}
+
+// The group of three modification records of a modified raw record at time t.
+std::vector<RawFields> GroupOf(std::int64_t t) {
+    return {Raw(t + 1, 0, 0, 11, 0.1, 0.2), Raw(t + 2, 0, 0, 22, 0.3, 0.4),
+            Raw(t + 3, 0, 0, 33, 0.5, 0.6)};
+}
+
+// Five raw records in two grade ids (0 and 4); the second one is modified.
+std::vector<RawBlockPlan> FiveRawBlocks() {
+    return {{Raw(1000, 0, 0, 0, 1.0, 3.0), {}, 1},
+            {Raw(1060, 1, 0, 0, 1.5, 2.5), GroupOf(1060), 2},
+            {Raw(1120, 0, 4, 100, 2.0, 4.0), {}, 3},
+            {Raw(1180, 0, 4, 100, 3.0, 5.0), {}, 4},
+            {Raw(1240, 0, 4, 100, 3.1, 5.3), {}, 5}};
+}
+
+// Grade numbers 0, 0, 1, 1, 0: three runs.
+std::vector<ReadingFields> FiveReadings() {
+    return {{0, 1, 0, 0, {0.0, 0.0, 0.0}, 0.0},
+            {0, 1, 0, 5, {0.1, 0.12, 0.0}, 0.11},
+            {1, 1, 100, 0, {0.5, 0.5, 0.0}, 0.5},
+            {1, 1, 100, 7, {0.6, 0.64, 0.0}, 0.62},
+            {0, 0, 50, 3, {0.4, 0.4, 0.0}, 0.4}};
+}
+
+FilePlan Kind2() {
+    FilePlan f;
+    f.version = 2013.0917;
+    f.kind = 2;
+    f.readings = FiveReadings();
+    return f;
+}
+
+FilePlan Kind3(double version = 2013.0917) {
+    FilePlan f = Kind2();
+    f.version = version;
+    f.kind = 3;
+    f.raws = FiveRawBlocks();
+    return f;
+}
+
+FilePlan Kind1(double version = 2013.1016) {
+    FilePlan f;
+    f.version = version;
+    f.kind = 1;
+    f.raws = FiveRawBlocks();
+    return f;
+}
+
+// What a refused file must leave untouched.
+struct DocState {
+    Bytes header;
+    std::vector<Bytes> raw, mods, settings;
+    std::vector<std::vector<Bytes>> readings;
+    int origin = 0, kind = 0, r = 0, e = 0;
+    std::string site;
+    bool operator==(const DocState&) const = default;
+};
+
+DocState Capture(const CTarnDoc& doc) {
+    DocState s;
+    s.header = RecordBytes(doc.m_TestHeader);
+    for (const auto& r : doc.GetRawRecords())
+        s.raw.push_back(RecordBytes(r));
+    for (const auto& r : doc.GetModificationRecords())
+        s.mods.push_back(RecordBytes(r));
+    for (const auto& r : doc.GetRecordSettings())
+        s.settings.push_back(RecordBytes(r));
+    const CTestData& t = doc.GetTestData();
+    for (int g = 0; g < t.GetGradeCount(); ++g) {
+        std::vector<Bytes> grade;
+        for (int i = 0; i < t.GetReadingCount(g); ++i)
+            grade.push_back(RecordBytes((*t.GetGrade(g))[i]));
+        s.readings.push_back(grade);
+    }
+    s.origin = doc.GetOrigin();
+    s.kind = doc.GetKindToWrite();
+    s.r = doc.GetInstrumentInfo().rawCount;
+    s.e = doc.GetInstrumentInfo().modCount;
+    s.site = doc.GetProjectInfo().siteName;
+    return s;
+}
+
+class FileReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.SetFrame(&frame);
+        doc.SetPrompt(&prompt);
+        doc.AddView(&view);
+        g_bExtendedDisplay = 1;
+    }
+    void TearDown() override {
+        doc.RemoveView(&view);
+        g_bExtendedDisplay = 0;
+    }
+
+    bool Read(std::span<const std::uint8_t> bytes) { return doc.ReadFileBytes(bytes); }
+    bool Read(const FilePlan& f) { return Read(BuildFile(f).bytes); }
+
+    // Resets what the window side recorded.
+    void Forget() {
+        frame = RecordingFrame{};
+        prompt = ScriptedPrompt{};
+        view.hints.clear();
+    }
+
+    // The read was refused with exactly this one error box and changed nothing.
+    void ExpectRefused(std::span<const std::uint8_t> bytes, const std::string& message) {
+        const DocState before = Capture(doc);
+        Forget();
+        EXPECT_FALSE(Read(bytes));
+        ASSERT_EQ(prompt.Boxes().size(), 1u);
+        EXPECT_EQ(prompt.Boxes()[0].text, message);
+        EXPECT_EQ(prompt.Boxes()[0].caption, "错误");
+        EXPECT_EQ(prompt.Boxes()[0].flags & MB_ICONMASK, unsigned(MB_ICONERROR));
+        EXPECT_TRUE(Capture(doc) == before);
+        EXPECT_TRUE(view.hints.empty());
+        EXPECT_TRUE(frame.tables.empty());
+        EXPECT_TRUE(frame.menu.empty());
+    }
+
+    std::vector<bool> UploadStates() const {
+        std::vector<bool> out;
+        for (auto [id, enabled] : frame.menu)
+            if (id == kUploadItem)
+                out.push_back(enabled);
+        return out;
+    }
+
+    RecordingFrame frame;
+    ScriptedPrompt prompt;
+    HintView view;
+    CTarnDoc doc;
+};
+
+// ---- Kinds 2, 3 and 1 of the current version ------------------------------------------
+
+TEST_F(FileReaderTest, Kind2ReadingsStartAGradeWhereTheGradeNumberChanges) {
+    ASSERT_TRUE(Read(Kind2()));
+    EXPECT_TRUE(prompt.Boxes().empty());
+
+    const CTestData& t = doc.GetTestData();
+    ASSERT_EQ(t.GetGradeCount(), 3);
+    EXPECT_EQ(t.GetReadingCount(0), 2);
+    EXPECT_EQ(t.GetReadingCount(1), 2);
+    EXPECT_EQ(t.GetReadingCount(2), 1);
+    // Stored values are kept: no recomputed times, averages or first displacements.
+    const auto expected = FiveReadings();
+    int i = 0;
+    for (int g = 0; g < 3; ++g) {
+        for (int r = 0; r < t.GetReadingCount(g); ++r, ++i) {
+            const READING_REC& got = (*t.GetGrade(g))[r];
+            EXPECT_EQ(got.grade, expected[i].grade);
+            EXPECT_EQ(got.loading, expected[i].loading);
+            EXPECT_EQ(got.load, expected[i].load);
+            EXPECT_EQ(got.minutes, expected[i].minutes);
+            EXPECT_EQ(got.displacement[1], expected[i].d[1]);
+            EXPECT_EQ(got.average, expected[i].average);
+        }
+    }
+
+    EXPECT_EQ(doc.GetOrigin(), 2);
+    EXPECT_EQ(doc.GetKindToWrite(), 2);
+    EXPECT_STREQ(doc.m_TestHeader.siteName, "SITE-7");
+    EXPECT_STREQ(doc.GetProjectInfo().pileNo, "P-42");
+    EXPECT_EQ(doc.GetProjectInfo().loadIntervals[1], 7);
+    EXPECT_EQ(doc.GetInstrumentInfo().maxLoad, 1200);
+    EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 0);
+    EXPECT_TRUE(doc.GetRawRecords().empty());
+    EXPECT_TRUE(frame.tables.empty());
+    EXPECT_EQ(UploadStates(), std::vector<bool>{false});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(g_bExtendedDisplay, 0);
+}
+
+TEST_F(FileReaderTest, Kind3KeepsReadingsAndReadsEachRawBlock) {
+    ASSERT_TRUE(Read(Kind3()));
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_EQ(doc.GetOrigin(), 3);
+    EXPECT_EQ(doc.GetKindToWrite(), 3);
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 3);
+    EXPECT_EQ(doc.GetTestData().GetTotalReadingCount(), 5);
+
+    const auto blocks = FiveRawBlocks();
+    ASSERT_EQ(doc.GetRawRecords().size(), 5u);
+    ASSERT_EQ(doc.GetRecordSettings().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(RecordBytes(doc.GetRawRecords()[i]), RecordBytes(Expected(blocks[i].rec)));
+        EXPECT_EQ(RecordBytes(doc.GetRecordSettings()[i]),
+                  SnapshotPattern(blocks[i].snapshotMarker));
+    }
+    ASSERT_EQ(doc.GetModificationRecords().size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(RecordBytes(doc.GetModificationRecords()[k]),
+                  RecordBytes(Expected(blocks[1].group[k])));
+    EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 5);
+    EXPECT_EQ(doc.GetInstrumentInfo().modCount, 3);
+    using Table = std::pair<int, int>;
+    EXPECT_EQ(frame.tables, (std::vector<Table>{{1, kEnabledChannels}, {3, kEnabledChannels}}));
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(g_bExtendedDisplay, 0);
+}
+
+TEST_F(FileReaderTest, Kind1BuildsGradesFromTheRawRecords) {
+    ASSERT_TRUE(Read(Kind1()));
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_EQ(doc.GetOrigin(), 1);
+    EXPECT_EQ(doc.GetKindToWrite(), 1);
+    EXPECT_STREQ(doc.m_TestHeader.siteName, "SITE-7");
+    ASSERT_EQ(doc.GetRawRecords().size(), 5u);
+    EXPECT_EQ(doc.GetModificationRecords().size(), 3u);
+
+    // Grade 0 at zero load, then grade id 4 at its target load; averages over channels 1
+    // and 2 (channel 3 is an anchor pile); times from the header's loading intervals; the
+    // first reading of grade 1 takes the last displacements of grade 0.
+    const CTestData& t = doc.GetTestData();
+    ASSERT_EQ(t.GetGradeCount(), 2);
+    ASSERT_EQ(t.GetReadingCount(0), 2);
+    ASSERT_EQ(t.GetReadingCount(1), 3);
+    const COneGradeData& g0 = *t.GetGrade(0);
+    const COneGradeData& g1 = *t.GetGrade(1);
+    EXPECT_EQ(g0[0].load, 0);
+    EXPECT_EQ(g1[0].load, 100);
+    EXPECT_EQ(g1[2].grade, 1);
+    EXPECT_EQ(g0[0].minutes, 0);
+    EXPECT_EQ(g0[1].minutes, 7);
+    EXPECT_EQ(g1[1].minutes, 7);
+    EXPECT_EQ(g1[2].minutes, 18);
+    EXPECT_DOUBLE_EQ(g0[0].average, 2.0);
+    EXPECT_DOUBLE_EQ(g1[0].average, 3.0);
+    EXPECT_DOUBLE_EQ(g1[2].average, 4.2);
+    EXPECT_DOUBLE_EQ(g1[0].displacement[0], 1.5);
+
+    using Table = std::pair<int, int>;
+    EXPECT_EQ(frame.tables, (std::vector<Table>{{1, kEnabledChannels}, {3, kEnabledChannels}}));
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(g_bExtendedDisplay, 0);
+}
+
+TEST_F(FileReaderTest, ModificationTableOnlyWhenThereAreModificationRecords) {
+    FilePlan f = Kind1();
+    f.raws[1].rec.kind = 0;
+    f.raws[1].group.clear();
+    ASSERT_TRUE(Read(f));
+    using Table = std::pair<int, int>;
+    EXPECT_EQ(frame.tables, (std::vector<Table>{{1, kEnabledChannels}}));
+    EXPECT_TRUE(doc.GetModificationRecords().empty());
+    EXPECT_EQ(doc.GetInstrumentInfo().modCount, 0);
+}
+
+TEST_F(FileReaderTest, SnapshotSizeIs68AfterEveryRead) {
+    for (FilePlan f : {Kind2(), Kind3(), Kind1()}) {
+        f.header.settingsSize = 100;
+        ASSERT_TRUE(Read(f)) << f.kind;
+        EXPECT_EQ(doc.m_TestHeader.settingsSize, 68) << f.kind;
+    }
+}
+
+// ---- The upload command --------------------------------------------------------------
+
+struct UploadCase {
+    double version;
+    std::int32_t kind;
+    std::int32_t rMinus1;
+    bool enabled;
+};
+
+class UploadTest : public FileReaderTest, public ::testing::WithParamInterface<UploadCase> {};
+
+TEST_P(UploadTest, EnabledOnlyForNewUploadableRawRecords) {
+    const UploadCase c = GetParam();
+    FilePlan f = c.kind == 2 ? Kind2() : c.kind == 3 ? Kind3() : Kind1();
+    f.version = c.version;
+    f.header.stationId = 4711;
+    f.header.uploaded = 9;
+    f.raws.resize(static_cast<std::size_t>(c.rMinus1 + 1));
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string path = (dir / ("kpx_upload_" + std::to_string(::getpid()) + ".KPX")).string();
+    {
+        const Bytes bytes = BuildFile(f).bytes;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    doc.SetSourcePath("previous");
+    ASSERT_TRUE(doc.ReadFromPath(path));
+    std::filesystem::remove(path);
+
+    EXPECT_EQ(UploadStates(), std::vector<bool>{c.enabled});
+    if (c.enabled) {
+        EXPECT_EQ(doc.m_TestHeader.stationTestId, 0);
+        EXPECT_EQ(doc.m_TestHeader.uploadedCount, 0);
+        EXPECT_EQ(doc.GetSourcePath(), path);
+    } else {
+        EXPECT_EQ(doc.m_TestHeader.stationTestId, 4711);
+        EXPECT_EQ(doc.GetSourcePath(), "previous");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, UploadTest,
+    ::testing::Values(UploadCase{2013.1016, 1, 1, true}, UploadCase{2013.0926, 1, 4, true},
+                      UploadCase{2013.0926, 3, 1, true}, UploadCase{2013.0925, 1, 4, false},
+                      UploadCase{2013.1016, 2, 0, false}, UploadCase{2013.0917, 3, 4, false},
+                      UploadCase{2013.1016, 1, 0, false}, UploadCase{2013.0826, 1, 4, false},
+                      UploadCase{2013.0601, 1, 4, false}, UploadCase{2013.0411, 3, 4, false}),
+    [](const auto& info) {
+        const UploadCase& c = info.param;
+        return "v" + std::to_string(std::llround(c.version * 10000)) + "_kind" +
+               std::to_string(c.kind) + "_r" + std::to_string(c.rMinus1);
+    });
+
+// The upload must never write back into the file of the test before.
+TEST_F(FileReaderTest, UploadFromBytesResetsTheCountsAndDropsThePreviousSourcePath) {
+    FilePlan f = Kind1();
+    f.header.stationId = 4711;
+    f.header.uploaded = 9;
+    doc.SetSourcePath("previous");
+    ASSERT_TRUE(Read(f));
+    EXPECT_NE(doc.GetSourcePath(), "previous");
+    EXPECT_EQ(UploadStates(), std::vector<bool>{true});
+    EXPECT_EQ(doc.m_TestHeader.stationTestId, 0);
+    EXPECT_EQ(doc.m_TestHeader.uploadedCount, 0);
+}
+
+// ---- Counts and snapshots as stored -------------------------------------------------
+
+TEST_F(FileReaderTest, StoredRMinus1BelowOneYieldsNoRawRecords) {
+    for (const std::int32_t kind : {1, 3}) {
+        for (const std::int32_t rMinus1 : {0, -1, INT32_MIN}) {
+            FilePlan f = kind == 1 ? Kind1() : Kind3();
+            f.rMinus1 = rMinus1;
+            f.header.site = "HEADER-" + std::to_string(rMinus1);
+            Forget();
+            ASSERT_TRUE(Read(f)) << kind << " " << rMinus1;
+            EXPECT_TRUE(doc.GetRawRecords().empty());
+            EXPECT_TRUE(doc.GetModificationRecords().empty());
+            EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 0);
+            EXPECT_EQ(doc.GetInstrumentInfo().modCount, 0);
+            EXPECT_EQ(doc.GetProjectInfo().siteName, f.header.site);
+            EXPECT_TRUE(frame.tables.empty());
+            EXPECT_EQ(UploadStates(), std::vector<bool>{false});
+        }
+    }
+}
+
+TEST_F(FileReaderTest, GroupsPastTheAnnouncedCountAreReadOverAndNotStored) {
+    for (const std::int32_t kind : {1, 3}) {
+        FilePlan f = kind == 1 ? Kind1() : Kind3();
+        f.raws[3].rec.kind = 1;
+        f.raws[3].group = GroupOf(1180);
+        f.e = 3; // only the first group is announced
+        ASSERT_TRUE(Read(f)) << kind;
+        EXPECT_TRUE(prompt.Boxes().empty());
+        ASSERT_EQ(doc.GetModificationRecords().size(), 3u);
+        EXPECT_EQ(doc.GetModificationRecords()[0].time, 1061);
+        EXPECT_EQ(doc.GetModificationRecords()[2].time, 1063);
+        ASSERT_EQ(doc.GetRawRecords().size(), 5u);
+        EXPECT_EQ(RecordBytes(doc.GetRawRecords()[4]), RecordBytes(Expected(f.raws[4].rec)));
+        EXPECT_EQ(RecordBytes(doc.GetRecordSettings()[3]), SnapshotPattern(4));
+        EXPECT_EQ(RecordBytes(doc.GetRecordSettings()[4]), SnapshotPattern(5));
+        EXPECT_EQ(doc.GetInstrumentInfo().modCount, 3);
+    }
+}
+
+TEST_F(FileReaderTest, AnnouncedRecordsWithoutTheirGroupsStayZero) {
+    FilePlan f = Kind3();
+    f.e = 6; // one group in the file
+    ASSERT_TRUE(Read(f));
+    ASSERT_EQ(doc.GetModificationRecords().size(), 6u);
+    EXPECT_EQ(doc.GetModificationRecords()[2].time, 1063);
+    EXPECT_EQ(RecordBytes(doc.GetModificationRecords()[3]), RecordBytes(RAW_RECORD{}));
+    EXPECT_EQ(RecordBytes(doc.GetModificationRecords()[5]), RecordBytes(RAW_RECORD{}));
+    EXPECT_EQ(doc.GetInstrumentInfo().modCount, 6);
+}
+
+TEST_F(FileReaderTest, SnapshotOfAnotherSizeIsCutOrZeroFilled) {
+    for (const std::int32_t kind : {1, 3}) {
+        for (const std::int32_t size : {100, 69, 40, 1, 0}) {
+            FilePlan f = kind == 1 ? Kind1() : Kind3();
+            f.header.settingsSize = size;
+            Forget();
+            ASSERT_TRUE(Read(f)) << kind << " " << size;
+            EXPECT_TRUE(prompt.Boxes().empty()) << kind << " " << size;
+            ASSERT_EQ(doc.GetRawRecords().size(), 5u) << kind << " " << size;
+            for (std::size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(RecordBytes(doc.GetRawRecords()[i]), RecordBytes(Expected(f.raws[i].rec)))
+                    << kind << " " << size << " " << i;
+                Bytes snapshot = SnapshotPattern(f.raws[i].snapshotMarker);
+                for (std::size_t b = static_cast<std::size_t>(size); b < snapshot.size(); ++b)
+                    snapshot[b] = 0;
+                EXPECT_EQ(RecordBytes(doc.GetRecordSettings()[i]), snapshot)
+                    << kind << " " << size << " " << i;
+            }
+            EXPECT_EQ(doc.GetModificationRecords()[1].time, 1062);
+            EXPECT_EQ(doc.m_TestHeader.settingsSize, 68);
+        }
+    }
+}
+
+// ---- Older versions ------------------------------------------------------------------
+
+struct OldCase {
+    double version;
+    std::int32_t kind;
+    std::int32_t settingsSize;
+};
+
+class OldVersionTest : public FileReaderTest, public ::testing::WithParamInterface<OldCase> {};
+
+TEST_P(OldVersionTest, FindsWhatFollowsTheHeaderOfItsLayout) {
+    const OldCase c = GetParam();
+    FilePlan f = c.kind == 2 ? Kind2() : c.kind == 3 ? Kind3() : Kind1();
+    f.version = c.version;
+    f.header.settingsSize = c.settingsSize;
+    const bool oldSnapshot = OldSnapshot(LayoutOfVersion(c.version));
+    ASSERT_TRUE(Read(f));
+    EXPECT_TRUE(prompt.Boxes().empty());
+
+    EXPECT_STREQ(doc.m_TestHeader.siteName, "SITE-7");
+    EXPECT_STREQ(doc.m_TestHeader.pileNo, "P-42");
+    EXPECT_EQ(doc.m_TestHeader.maxLoad, 1200);
+    EXPECT_EQ(doc.m_TestHeader.loadIntervals[2], 11);
+    EXPECT_EQ(doc.m_TestHeader.settingsSize, 68);
+    EXPECT_EQ(UploadStates(), std::vector<bool>{false});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(g_bExtendedDisplay, 0);
+    EXPECT_EQ(doc.GetOrigin(), c.kind);
+
+    if (c.kind != 1) {
+        const auto expected = FiveReadings();
+        const CTestData& t = doc.GetTestData();
+        ASSERT_EQ(t.GetGradeCount(), 3);
+        EXPECT_EQ((*t.GetGrade(1))[1].load, expected[3].load);
+        EXPECT_EQ((*t.GetGrade(1))[1].average, expected[3].average);
+        EXPECT_EQ((*t.GetGrade(2))[0].minutes, expected[4].minutes);
+    } else {
+        EXPECT_EQ(doc.GetTestData().GetGradeCount(), 2);
+    }
+    if (c.kind == 2) {
+        EXPECT_TRUE(doc.GetRawRecords().empty());
+        return;
+    }
+    ASSERT_EQ(doc.GetRawRecords().size(), 5u);
+    ASSERT_EQ(doc.GetModificationRecords().size(), 3u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(RecordBytes(doc.GetRawRecords()[i]), RecordBytes(Expected(f.raws[i].rec))) << i;
+        const RECORD_SETTINGS& s = doc.GetRecordSettings()[i];
+        const int marker = f.raws[i].snapshotMarker;
+        if (oldSnapshot) {
+            EXPECT_EQ(s.stabilityJudging, marker) << i;
+            EXPECT_EQ(s.lastUnloadHold, marker + 23) << i;
+            EXPECT_EQ(s.limits[0], 10.5f + static_cast<float>(marker)) << i;
+            EXPECT_EQ(s.control1080, 0) << i;
+        } else {
+            EXPECT_EQ(RecordBytes(s), SnapshotPattern(marker)) << i;
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(RecordBytes(doc.GetModificationRecords()[k]),
+                  RecordBytes(Expected(f.raws[1].group[k])));
+    using Table = std::pair<int, int>;
+    EXPECT_EQ(frame.tables, (std::vector<Table>{{1, kEnabledChannels}, {3, kEnabledChannels}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OldVersionTest,
+                         ::testing::Values(OldCase{2013.0411, 2, 96}, OldCase{2013.0411, 3, 96},
+                                           OldCase{2013.0411, 1, 96}, OldCase{2013.0601, 2, 96},
+                                           OldCase{2013.0601, 3, 96}, OldCase{2013.0601, 1, 96},
+                                           OldCase{2013.0601, 3, 120}, OldCase{2013.0601, 1, 120},
+                                           OldCase{2013.0826, 2, 68}, OldCase{2013.0826, 3, 68},
+                                           OldCase{2013.0826, 1, 68}, OldCase{2012.1201, 3, 96}),
+                         [](const auto& info) {
+                             const OldCase& c = info.param;
+                             return "v" + std::to_string(std::llround(c.version * 10000)) +
+                                    "_kind" + std::to_string(c.kind) + "_snapshot" +
+                                    std::to_string(c.settingsSize);
+                         });
+
+// ---- Old instrument files ------------------------------------------------------------
+
+HobvexRecordFields Old(std::uint16_t gradeId, std::int32_t target, float d0, float d1,
+                       double day = 41395.0) {
+    HobvexRecordFields r;
+    r.gradeId = gradeId;
+    r.target = target;
+    r.measured = target + 1;
+    r.pressure = 2.5f;
+    r.day = day;
+    r.d[0] = d0;
+    r.d[1] = d1;
+    r.d[2] = 7.0f;
+    return r;
+}
+
+HobvexPlan FiveOldRecords() {
+    HobvexPlan h;
+    h.records = {Old(3, 200, 1.0f, 1.5f), Old(3, 200, 2.0f, 2.5f), Old(6, 400, 3.0f, 3.5f),
+                 Old(6, 400, 4.0f, 4.5f), Old(9, 600, 5.0f, 5.5f)};
+    h.records[0].time = "08:00:00";
+    return h;
+}
+
+TEST_F(FileReaderTest, OldInstrumentFileGivesAStartRecordAndTheFirstNMinus1Records) {
+    ASSERT_TRUE(Read(BuildHobvex(FiveOldRecords())));
+    EXPECT_TRUE(prompt.Boxes().empty());
+
+    const auto& raw = doc.GetRawRecords();
+    ASSERT_EQ(raw.size(), 5u);
+    EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 5);
+    EXPECT_EQ(doc.GetInstrumentInfo().modCount, 0);
+    EXPECT_TRUE(doc.GetModificationRecords().empty());
+    // The starting record: time, flag and displacements of the first file record, no load.
+    EXPECT_EQ(raw[0].time, HobvexRecordTime(41395.0, "08:00:00"));
+    EXPECT_EQ(raw[0].time, raw[1].time);
+    EXPECT_EQ(raw[0].loading, 1);
+    EXPECT_EQ(raw[0].gradeId, 0);
+    EXPECT_EQ(raw[0].targetLoad, 0);
+    EXPECT_EQ(raw[0].load1, 0);
+    EXPECT_EQ(raw[0].pressure2, 0.0);
+    EXPECT_DOUBLE_EQ(raw[0].displacement[1], 1.5);
+    EXPECT_EQ(raw[1].gradeId, 3);
+    EXPECT_EQ(raw[1].targetLoad, 200);
+    EXPECT_EQ(raw[4].gradeId, 6);
+    EXPECT_DOUBLE_EQ(raw[4].displacement[0], 4.0);
+
+    // Grades by grade id, numbered with the ids; the fifth file record is not used.
+    const CTestData& t = doc.GetTestData();
+    ASSERT_EQ(t.GetGradeCount(), 3);
+    EXPECT_EQ(t.GetReadingCount(0), 1);
+    EXPECT_EQ(t.GetReadingCount(1), 2);
+    EXPECT_EQ(t.GetReadingCount(2), 2);
+    EXPECT_EQ((*t.GetGrade(0))[0].grade, 0);
+    EXPECT_EQ((*t.GetGrade(1))[1].grade, 3);
+    EXPECT_EQ((*t.GetGrade(2))[0].grade, 6);
+    EXPECT_EQ((*t.GetGrade(2))[0].load, 400);
+    // Only channel 1 is a test pile and averaged.
+    EXPECT_DOUBLE_EQ((*t.GetGrade(1))[1].average, 2.0);
+    EXPECT_EQ((*t.GetGrade(1))[1].minutes, 7);
+
+    // The header rebuilt from the file; one snapshot per raw record.
+    const TEST_HEADER& h = doc.m_TestHeader;
+    EXPECT_STREQ(h.signature, "MROVA");
+    EXPECT_STREQ(h.siteName, "OLD-SITE");
+    EXPECT_STREQ(h.pileNo, "P-12");
+    EXPECT_EQ(h.channelEnabled[0], 1);
+    EXPECT_EQ(h.channelUse[0], 1);
+    EXPECT_EQ(h.channelEnabled[1], 1);
+    EXPECT_EQ(h.channelUse[1], 0);
+    EXPECT_EQ(h.channelEnabled[2], 0);
+    EXPECT_EQ(h.settingsSize, 68);
+    EXPECT_EQ(doc.GetRecordSettings().size(), 5u);
+    EXPECT_STREQ(doc.GetInstrumentInfo().signature, "HOBVEX");
+    EXPECT_STREQ(doc.GetInstrumentInfo().instrumentNo, "000");
+
+    EXPECT_EQ(doc.GetOrigin(), 5);
+    using Table = std::pair<int, int>;
+    EXPECT_EQ(frame.tables, (std::vector<Table>{{1, 2}}));
+    EXPECT_EQ(UploadStates(), std::vector<bool>{false});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(g_bExtendedDisplay, 1); // left as it was
+}
+
+TEST_F(FileReaderTest, OldInstrumentFileWithoutUsedChannelsRaisesNoTable) {
+    HobvexPlan h = FiveOldRecords();
+    h.testPiles = 0;
+    h.anchorPiles = 0;
+    ASSERT_TRUE(Read(BuildHobvex(h)));
+    EXPECT_TRUE(frame.tables.empty());
+    EXPECT_EQ(doc.GetRawRecords().size(), 5u);
+}
+
+TEST_F(FileReaderTest, OldInstrumentFileWithoutRecordsGivesAnEmptyTest) {
+    ASSERT_TRUE(Read(Kind3()));
+    HobvexPlan h = FiveOldRecords();
+    h.records.clear();
+    Forget();
+    ASSERT_TRUE(Read(BuildHobvex(h)));
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_TRUE(doc.GetRawRecords().empty());
+    EXPECT_TRUE(doc.GetRecordSettings().empty());
+    EXPECT_TRUE(doc.GetModificationRecords().empty());
+    EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 0);
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 0);
+    EXPECT_EQ(doc.GetOrigin(), 5);
+}
+
+TEST_F(FileReaderTest, OldInstrumentFileWithABadDateIsRefused) {
+    ASSERT_TRUE(Read(Kind3()));
+    for (const char* date : {"20131301", "18991231", "2013050 ", "abcdefgh"}) {
+        HobvexPlan h = FiveOldRecords();
+        h.date = date;
+        ExpectRefused(BuildHobvex(h), kOpenFailed);
+    }
+}
+
+// ---- Refused, damaged and cut files -------------------------------------------------
+
+TEST_F(FileReaderTest, UnknownKindOrSignatureIsRefused) {
+    ASSERT_TRUE(Read(Kind3()));
+    for (const std::int32_t kind : {0, 4, -1, 0x7fffffff}) {
+        for (const double version : {2013.0917, 2013.0601}) {
+            FilePlan f = Kind3(version);
+            f.kind = kind;
+            Bytes b = BuildFile(f).bytes;
+            ExpectRefused(b, kUnknown);
+        }
+    }
+    ExpectRefused(Bytes(4000, 0x41), kUnknown);
+    ExpectRefused(Bytes{}, kUnknown);
+}
+
+TEST_F(FileReaderTest, DamagedSnapshotSizeIsRefusedAndTheTestStays) {
+    ASSERT_TRUE(Read(Kind3()));
+    ASSERT_EQ(doc.GetRawRecords().size(), 5u);
+    for (const double version : {2013.0917, 2013.1016, 2013.0601, 2013.0826}) {
+        for (const std::int32_t kind : {1, 3}) {
+            for (const std::int32_t size : {-1, INT32_MIN, 4097, 1000000}) {
+                FilePlan f = kind == 1 ? Kind1(version) : Kind3(version);
+                f.header.settingsSize = size;
+                f.header.site = "OTHER";
+                SCOPED_TRACE(testing::Message() << version << " " << kind << " " << size);
+                ExpectRefused(BuildFile(f).bytes, kDamaged);
+            }
+        }
+    }
+    EXPECT_STREQ(doc.GetProjectInfo().siteName, "SITE-7");
+}
+
+TEST_F(FileReaderTest, AbsurdCountsAreBoundedByTheFile) {
+    struct Case {
+        std::int32_t kind;
+        std::optional<std::int32_t> n, e, rMinus1;
+    };
+    const Case cases[] = {
+        {2, 0x7fffffff, {}, {}},
+        {3, 0x7fffffff, {}, {}},
+        {2, -5, {}, {}},
+        {3, {}, {}, 0x7fffffff},
+        {1, {}, {}, 0x7fffffff},
+        {3, {}, 0x7fffffff, {}},
+        {1, {}, 0x7fffffff, {}},
+        {1, {}, -3, {}},
+        {3, {}, INT32_MIN, {}},
+        {1, {}, 0x7fffffff, 0x7fffffff},
+        {3, 0x7fffffff, 0x7fffffff, 0x7fffffff},
+    };
+    for (const Case& c : cases) {
+        FilePlan f = c.kind == 2 ? Kind2() : c.kind == 3 ? Kind3() : Kind1();
+        f.n = c.n;
+        f.e = c.e;
+        f.rMinus1 = c.rMinus1;
+        const BuiltFile built = BuildFile(f);
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.n.value_or(-9) << " "
+                                        << c.e.value_or(-9) << " " << c.rMinus1.value_or(-9));
+        Forget();
+        ASSERT_TRUE(Read(built.bytes));
+        const std::size_t size = built.bytes.size();
+        EXPECT_LE(static_cast<std::size_t>(doc.GetTestData().GetTotalReadingCount()), size / 152);
+        EXPECT_LE(doc.GetRawRecords().size(), size / 184);
+        EXPECT_LE(doc.GetModificationRecords().size(), 3 * doc.GetRawRecords().size());
+        EXPECT_EQ(doc.GetRecordSettings().size(), doc.GetRawRecords().size());
+        EXPECT_EQ(doc.GetInstrumentInfo().rawCount,
+                  static_cast<std::int32_t>(doc.GetRawRecords().size()));
+        EXPECT_EQ(doc.GetInstrumentInfo().modCount,
+                  static_cast<std::int32_t>(doc.GetModificationRecords().size()));
+        if (c.rMinus1 && !c.n) {
+            // Every raw block present is read, then the file is reported incomplete.
+            EXPECT_EQ(doc.GetRawRecords().size(), 5u);
+            EXPECT_EQ(doc.GetRawRecords()[4].time, 1240);
+        }
+        if (c.e && *c.e < 0) {
+            EXPECT_TRUE(doc.GetModificationRecords().empty());
+            EXPECT_EQ(doc.GetRawRecords()[4].time, 1240);
+        }
+        if (c.n == -5) {
+            EXPECT_EQ(doc.GetTestData().GetGradeCount(), 0);
+        }
+        if ((c.n && *c.n > 0) || c.rMinus1) {
+            ASSERT_EQ(prompt.Boxes().size(), 1u);
+            EXPECT_EQ(prompt.Boxes()[0].text, kTruncated);
+            EXPECT_EQ(prompt.Boxes()[0].caption, "警告");
+        }
+    }
+}
+
+TEST_F(FileReaderTest, ModificationRecordsNeverOutnumberWhatTheFileHolds) {
+    // Raw blocks without snapshots, followed by zeros that read as unmodified raw records.
+    for (const std::int32_t kind : {1, 3}) {
+        FilePlan f = kind == 1 ? Kind1() : Kind3();
+        f.header.settingsSize = 0;
+        f.e = 0x7fffffff;
+        f.rMinus1 = 0x7fffffff;
+        Bytes bytes = BuildFile(f).bytes;
+        bytes.resize(bytes.size() + 300 * 184, 0);
+        Forget();
+        ASSERT_TRUE(Read(bytes)) << kind;
+        EXPECT_LE(doc.GetModificationRecords().size() * 184, bytes.size()) << kind;
+        EXPECT_EQ(doc.GetModificationRecords()[2].time, 1063) << kind;
+        EXPECT_EQ(doc.GetRawRecords()[4].time, 1240) << kind;
+    }
+}
+
+// Every cut of a file is either refused without a change or read as far as it goes with
+// the warning.
+void CheckCuts(CTarnDoc& doc, ScriptedPrompt& prompt, const Bytes& full,
+               const std::vector<std::size_t>& blockEnds, std::size_t readingsAt,
+               bool (*read)(CTarnDoc&, std::span<const std::uint8_t>)) {
+    ASSERT_TRUE(read(doc, full));
+    const DocState whole = Capture(doc);
+    for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        const DocState before = Capture(doc);
+        prompt = ScriptedPrompt{};
+        const Bytes bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
+        const bool ok = read(doc, bytes);
+        ASSERT_EQ(prompt.Boxes().size(), 1u) << cut;
+        if (!ok) {
+            EXPECT_EQ(prompt.Boxes()[0].caption, "错误") << cut;
+            EXPECT_TRUE(Capture(doc) == before) << cut;
+            continue;
+        }
+        EXPECT_EQ(prompt.Boxes()[0].text, kTruncated) << cut;
+        EXPECT_EQ(prompt.Boxes()[0].caption, "警告") << cut;
+        const DocState got = Capture(doc);
+        // Every raw block that lies wholly inside the cut is read as in the whole file.
+        std::size_t complete = 0;
+        while (complete < blockEnds.size() && blockEnds[complete] <= cut)
+            ++complete;
+        ASSERT_GE(got.raw.size(), complete) << cut;
+        ASSERT_LE(got.raw.size(), blockEnds.size()) << cut;
+        for (std::size_t i = 0; i < complete; ++i) {
+            EXPECT_EQ(got.raw[i], whole.raw[i]) << cut;
+            EXPECT_EQ(got.settings[i], whole.settings[i]) << cut;
+        }
+        if (readingsAt > 0) {
+            std::size_t readings = 0;
+            for (const auto& g : got.readings)
+                readings += g.size();
+            const std::size_t present = cut > readingsAt ? (cut - readingsAt) / 152 : 0;
+            EXPECT_EQ(readings, std::min<std::size_t>(present, 5)) << cut;
+        }
+    }
+}
+
+bool ReadBytes(CTarnDoc& doc, std::span<const std::uint8_t> bytes) {
+    return doc.ReadFileBytes(bytes);
+}
+
+std::vector<std::size_t> BlockEnds(const BuiltFile& b) {
+    std::vector<std::size_t> ends(b.blockAt.begin() + 1, b.blockAt.end());
+    ends.push_back(b.bytes.size());
+    return ends;
+}
+
+TEST_F(FileReaderTest, CutFilesOfEveryKindGiveWhatTheyHold) {
+    for (const FilePlan& f :
+         {Kind2(), Kind3(), Kind1(), Kind3(2013.0601), Kind1(2013.0411), Kind3(2013.0826)}) {
+        SCOPED_TRACE(testing::Message() << f.version << " kind " << f.kind);
+        const BuiltFile built = BuildFile(f);
+        CheckCuts(doc, prompt, built.bytes,
+                  f.kind == 2 ? std::vector<std::size_t>{} : BlockEnds(built),
+                  f.kind == 1 ? 0 : built.readingsAt, ReadBytes);
+    }
+}
+
+TEST_F(FileReaderTest, CutOldInstrumentFilesGiveWhatTheyHold) {
+    const Bytes full = BuildHobvex(FiveOldRecords());
+    ASSERT_TRUE(Read(full));
+    for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        const DocState before = Capture(doc);
+        prompt = ScriptedPrompt{};
+        const Bytes bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
+        const bool ok = Read(bytes);
+        ASSERT_EQ(prompt.Boxes().size(), 1u) << cut;
+        if (!ok) {
+            EXPECT_TRUE(Capture(doc) == before) << cut;
+            continue;
+        }
+        EXPECT_EQ(prompt.Boxes()[0].text, kTruncated) << cut;
+        const std::size_t records = cut > 1428 ? (cut - 1428) / 84 : 0;
+        EXPECT_EQ(doc.GetRawRecords().size(), records) << cut;
+    }
+}
+
+// ---- Reading from a path ---------------------------------------------------------------
+
+class FilePathTest : public FileReaderTest {
+protected:
+    void SetUp() override {
+        FileReaderTest::SetUp();
+        path = (std::filesystem::temp_directory_path() /
+                ("kpx_reader_" + std::to_string(::getpid()) + ".KPX"))
+                   .string();
+    }
+    void TearDown() override {
+        std::filesystem::remove(path);
+        FileReaderTest::TearDown();
+    }
+    std::string path;
+};
+
+TEST_F(FilePathTest, RefusesMissingAndOversizedFilesWithOneBox) {
+    ASSERT_TRUE(Read(Kind3()));
+    const DocState before = Capture(doc);
+
+    Forget();
+    EXPECT_FALSE(doc.ReadFromPath(path));
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "错误");
+
+    {
+        const Bytes bytes = BuildFile(Kind2()).bytes;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::filesystem::resize_file(path, (std::uintmax_t(64) << 20) + 1);
+    Forget();
+    EXPECT_FALSE(doc.ReadFromPath(path));
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "错误");
+    EXPECT_TRUE(Capture(doc) == before);
+}
+
+TEST_F(FilePathTest, EmptyFileIsRefusedWithOneBox) {
+    ASSERT_TRUE(Read(Kind3()));
+    std::ofstream(path, std::ios::binary).close();
+    const DocState before = Capture(doc);
+    Forget();
+    EXPECT_FALSE(doc.ReadFromPath(path));
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "错误");
+    EXPECT_TRUE(Capture(doc) == before);
+}
+
+} // namespace
+} // namespace kpx
