@@ -180,7 +180,9 @@ void Dc::LPtoDP(Rect* rect) const {
     *rect = {p[0].x, p[0].y, p[1].x, p[1].y};
 }
 
-void Dc::DPtoLP(Rect* rect) const { *rect = m_state.ToLogical(*rect); }
+void Dc::DPtoLP(Rect* rect) const {
+    *rect = m_state.ToLogical(*rect);
+}
 
 void Dc::LPtoDP(Size* size) const {
     *size = {m_state.ToDeviceWidth(size->cx), m_state.ToDeviceHeight(size->cy)};
@@ -509,9 +511,8 @@ bool Dc::GetTextMetrics(TextMetric* metrics) const {
     const TextMetric d = DeviceTextMetrics();
     auto h = [this](int v) { return m_state.ToLogicalHeight(v); };
     auto w = [this](int v) { return m_state.ToLogicalWidth(v); };
-    *metrics = {h(d.height),          h(d.ascent),           h(d.descent),
-                h(d.internalLeading), h(d.externalLeading), w(d.aveCharWidth),
-                w(d.maxCharWidth),    d.weight};
+    *metrics = {h(d.height),          h(d.ascent),       h(d.descent),      h(d.internalLeading),
+                h(d.externalLeading), w(d.aveCharWidth), w(d.maxCharWidth), d.weight};
     return true;
 }
 
@@ -547,7 +548,9 @@ int Dc::GetClipBox(Rect* rect) const {
 
 // --- off-screen drawing ---
 
-std::unique_ptr<Dc> Dc::CreateCompatibleDc(int, int) const { return nullptr; }
+std::unique_ptr<Dc> Dc::CreateCompatibleDc(int, int) const {
+    return nullptr;
+}
 
 bool Dc::BitBlt(int x, int y, int width, int height, Dc& source, int xSrc, int ySrc,
                 std::uint32_t rop) {
@@ -559,6 +562,8 @@ bool Dc::BitBlt(int x, int y, int width, int height, Dc& source, int xSrc, int y
     return DoBitBlt(dest, source, src);
 }
 
-bool Dc::DoBitBlt(const Rect&, Dc&, Point) { return false; }
+bool Dc::DoBitBlt(const Rect&, Dc&, Point) {
+    return false;
+}
 
 } // namespace kpx

@@ -132,7 +132,9 @@ public:
 
     // --- clipping; results are the region kinds ---
     int IntersectClipRect(int left, int top, int right, int bottom);
-    int IntersectClipRect(const Rect& r) { return IntersectClipRect(r.left, r.top, r.right, r.bottom); }
+    int IntersectClipRect(const Rect& r) {
+        return IntersectClipRect(r.left, r.top, r.right, r.bottom);
+    }
     int ExcludeClipRect(int left, int top, int right, int bottom);
     int ExcludeClipRect(const Rect& r) { return ExcludeClipRect(r.left, r.top, r.right, r.bottom); }
     // A device rectangle replaces the clip region; null removes it.

@@ -35,7 +35,9 @@ int Units(int mode) {
     }
 }
 
-int Sign(int v) { return v < 0 ? -1 : 1; }
+int Sign(int v) {
+    return v < 0 ? -1 : 1;
+}
 
 } // namespace
 
@@ -141,7 +143,9 @@ LogFont DcAttributes::SystemFont() {
     return f;
 }
 
-LogFont DcAttributes::GuiFont() { return MakeFont(-12, FW_NORMAL, "宋体", GB2312_CHARSET); }
+LogFont DcAttributes::GuiFont() {
+    return MakeFont(-12, FW_NORMAL, "宋体", GB2312_CHARSET);
+}
 
 // --- DcState ---
 
@@ -164,13 +168,13 @@ void DcState::FixExtents() {
         long long sx = std::llabs(static_cast<long long>(m.viewportExt.cx) * m.windowExt.cy);
         long long sy = std::llabs(static_cast<long long>(m.viewportExt.cy) * m.windowExt.cx);
         if (sx < sy) {
-            m.viewportExt.cy = Sign(m.viewportExt.cy) *
-                               ScaleRound(std::abs(m.windowExt.cy), std::abs(m.viewportExt.cx),
-                                          std::abs(m.windowExt.cx));
+            m.viewportExt.cy = Sign(m.viewportExt.cy) * ScaleRound(std::abs(m.windowExt.cy),
+                                                                   std::abs(m.viewportExt.cx),
+                                                                   std::abs(m.windowExt.cx));
         } else if (sy < sx) {
-            m.viewportExt.cx = Sign(m.viewportExt.cx) *
-                               ScaleRound(std::abs(m.windowExt.cx), std::abs(m.viewportExt.cy),
-                                          std::abs(m.windowExt.cy));
+            m.viewportExt.cx = Sign(m.viewportExt.cx) * ScaleRound(std::abs(m.windowExt.cx),
+                                                                   std::abs(m.viewportExt.cy),
+                                                                   std::abs(m.windowExt.cy));
         }
     }
 }
@@ -222,12 +226,11 @@ Point DcState::ToDevice(Point p) const {
     if (m.mode == MM_TEXT) {
         return {p.x - m.windowOrg.x + m.viewportOrg.x, p.y - m.windowOrg.y + m.viewportOrg.y};
     }
-    return {ScaleRound(p.x - static_cast<long long>(m.windowOrg.x), m.viewportExt.cx,
-                       m.windowExt.cx) +
-                m.viewportOrg.x,
-            ScaleRound(p.y - static_cast<long long>(m.windowOrg.y), m.viewportExt.cy,
-                       m.windowExt.cy) +
-                m.viewportOrg.y};
+    return {
+        ScaleRound(p.x - static_cast<long long>(m.windowOrg.x), m.viewportExt.cx, m.windowExt.cx) +
+            m.viewportOrg.x,
+        ScaleRound(p.y - static_cast<long long>(m.windowOrg.y), m.viewportExt.cy, m.windowExt.cy) +
+            m.viewportOrg.y};
 }
 
 Point DcState::ToLogical(Point p) const {
@@ -287,7 +290,9 @@ int DcState::DeviceFontHeight(const LogFont& font) const {
     return font.height < 0 ? -h : h;
 }
 
-Rect DcState::DeviceBounds() const { return m_device.bounds; }
+Rect DcState::DeviceBounds() const {
+    return m_device.bounds;
+}
 
 Rect DcState::ClipBoxDevice() const {
     return m_attr.clipped ? m_attr.clip.Bounds() : m_device.bounds;

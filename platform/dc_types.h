@@ -76,7 +76,6 @@ enum : unsigned {
     DT_BOTTOM = 0x8,
     DT_WORDBREAK = 0x10,
     DT_SINGLELINE = 0x20,
-    DT_EXPANDTABS = 0x40,
     DT_NOCLIP = 0x100,
     DT_EXTERNALLEADING = 0x200,
     DT_CALCRECT = 0x400,
@@ -190,8 +189,12 @@ struct LogBrush {
     friend bool operator==(const LogBrush&, const LogBrush&) = default;
 };
 
-inline LogBrush SolidBrush(COLORREF color) { return {BS_SOLID, color}; }
-inline LogBrush NullBrush() { return {BS_NULL, 0}; }
+inline LogBrush SolidBrush(COLORREF color) {
+    return {BS_SOLID, color};
+}
+inline LogBrush NullBrush() {
+    return {BS_NULL, 0};
+}
 
 // height < 0: character height (the em); height > 0: cell height, internal leading included;
 // 0: the default size. Heights and widths are logical units; escapement in tenths of a degree.
@@ -239,13 +242,13 @@ struct TextMetric {
 struct DeviceInfo {
     int dpiX = 96;
     int dpiY = 96;
-    int width = 0;          // HORZRES: the drawable area
-    int height = 0;         // VERTRES
-    int physicalWidth = 0;  // the whole paper; 0 means the drawable area
+    int width = 0;         // HORZRES: the drawable area
+    int height = 0;        // VERTRES
+    int physicalWidth = 0; // the whole paper; 0 means the drawable area
     int physicalHeight = 0;
-    int offsetX = 0;        // PHYSICALOFFSETX: paper edge to drawable area
+    int offsetX = 0; // PHYSICALOFFSETX: paper edge to drawable area
     int offsetY = 0;
-    Rect bounds;            // the visible area (a paint's update rectangle); empty: all
+    Rect bounds; // the visible area (a paint's update rectangle); empty: all
     bool printing = false;
     int technology = DT_RASDISPLAY;
     int bitsPerPixel = 32;

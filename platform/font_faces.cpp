@@ -141,11 +141,10 @@ std::span<const std::string_view> RoleCandidates(FaceRole role) {
         "Liberation Serif", "Times New Roman", "DejaVu Serif", "Noto Serif"};
     static constexpr std::array<std::string_view, 4> kSans = {"Liberation Sans", "Arial",
                                                               "DejaVu Sans", "Noto Sans"};
-    static constexpr std::array<std::string_view, 4> kMono = {
-        "Liberation Mono", "Courier New", "DejaVu Sans Mono", "Noto Sans Mono"};
+    static constexpr std::array<std::string_view, 4> kMono = {"Liberation Mono", "Courier New",
+                                                              "DejaVu Sans Mono", "Noto Sans Mono"};
     static constexpr std::array<std::string_view, 5> kCjkSerif = {
-        "Noto Serif CJK SC", "Source Han Serif SC", "AR PL UMing CN", "SimSun",
-        "Noto Sans CJK SC"};
+        "Noto Serif CJK SC", "Source Han Serif SC", "AR PL UMing CN", "SimSun", "Noto Sans CJK SC"};
     static constexpr std::array<std::string_view, 5> kCjkSans = {
         "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei", "SimHei",
         "Droid Sans Fallback"};

@@ -18,12 +18,15 @@ std::string Hex(COLORREF c) {
 }
 
 std::string RectText(const Rect& r) {
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "[%d,%d,%d,%d)", r.left, r.top, r.right, r.bottom);
+    return buf;
 }
 
 std::string PointText(Point p) {
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d,%d)", p.x, p.y);
+    return buf;
 }
 
 const char* StyleName(int style) {
@@ -90,11 +93,79 @@ COLORREF RecordingDc::Pixel(int x, int y) const {
 }
 
 std::unique_ptr<Dc> RecordingDc::CreateCompatibleDc(int width, int height) const {
-    auto dc = std::make_unique<RecordingDc>(Screen(width, height));
+    DeviceInfo device = Screen(width, height);
+    device.dpiX = State().Device().dpiX;
+    device.dpiY = State().Device().dpiY;
+    auto dc = std::make_unique<RecordingDc>(device);
     if (m_canvas) {
         dc->EnableCanvas();
     }
     return dc;
+}
+
+// --- state calls ---
+
+void RecordingDc::OnChange(Change what) {
+    if (!m_logState) {
+        return;
+    }
+    const DcAttributes& a = State().Attributes();
+    char buf[160];
+    switch (what) {
+    case Change::Mapping: {
+        const Mapping& m = a.mapping;
+        std::snprintf(buf, sizeof buf,
+                      "Mapping mode=%d window=(%d,%d) %dx%d viewport=(%d,%d) %dx%d", m.mode,
+                      m.windowOrg.x, m.windowOrg.y, m.windowExt.cx, m.windowExt.cy, m.viewportOrg.x,
+                      m.viewportOrg.y, m.viewportExt.cx, m.viewportExt.cy);
+        m_log.emplace_back(buf);
+        break;
+    }
+    case Change::Pen:
+        m_log.push_back("SelectPen " + PenText().substr(4));
+        break;
+    case Change::Brush:
+        m_log.push_back("SelectBrush " + BrushText().substr(6));
+        break;
+    case Change::Font:
+        std::snprintf(buf, sizeof buf, "SelectFont %s h=%d w=%d weight=%d charset=%d esc=%d",
+                      a.font.faceName.c_str(), State().DeviceFontHeight(a.font), a.font.width,
+                      a.font.weight, a.font.charSet, a.font.escapement);
+        m_log.emplace_back(buf);
+        break;
+    case Change::TextColor:
+        m_log.push_back("SetTextColor " + Hex(a.textColor));
+        break;
+    case Change::BkColor:
+        m_log.push_back("SetBkColor " + Hex(a.bkColor));
+        break;
+    case Change::BkMode:
+        m_log.push_back(a.bkMode == TRANSPARENT ? "SetBkMode transparent" : "SetBkMode opaque");
+        break;
+    case Change::TextAlign:
+        std::snprintf(buf, sizeof buf, "SetTextAlign 0x%X", a.textAlign);
+        m_log.emplace_back(buf);
+        break;
+    case Change::PolyFillMode:
+        m_log.push_back(a.polyFillMode == WINDING ? "SetPolyFillMode winding"
+                                                  : "SetPolyFillMode alternate");
+        break;
+    case Change::Position:
+        m_log.push_back("MoveTo " + PointText(State().ToDevice(a.currentPosition)));
+        break;
+    case Change::Clip:
+        m_log.push_back("Clip " + RectText(State().ClipBoxDevice()));
+        break;
+    case Change::All:
+        m_log.emplace_back("RestoreDC");
+        break;
+    }
+}
+
+void RecordingDc::OnSaveDc() {
+    if (m_logState) {
+        m_log.emplace_back("SaveDC");
+    }
 }
 
 // --- text metric ---
@@ -115,8 +186,8 @@ TextMetric RecordingDc::DeviceTextMetrics() const {
     tm.descent = cell / 4;
     tm.ascent = cell - tm.descent;
     const LogFont& f = State().Attributes().font;
-    tm.aveCharWidth = f.width != 0 ? std::max(1, State().ToDeviceWidth(std::abs(f.width)))
-                                   : (cell + 1) / 2;
+    tm.aveCharWidth =
+        f.width != 0 ? std::max(1, State().ToDeviceWidth(std::abs(f.width))) : (cell + 1) / 2;
     tm.maxCharWidth = 2 * tm.aveCharWidth;
     tm.weight = f.weight;
     return tm;
@@ -147,7 +218,10 @@ std::string RecordingDc::BrushText() const {
 std::string RecordingDc::PointsText(std::span<const Point> logical) const {
     std::string s;
     for (std::size_t i = 0; i < logical.size(); ++i) {
-        s += (i == 0 ? "" : ",") + PointText(State().ToDevice(logical[i]));
+        if (i > 0) {
+            s += ',';
+        }
+        s += PointText(State().ToDevice(logical[i]));
     }
     return s;
 }
@@ -157,7 +231,8 @@ std::string RecordingDc::PointsText(std::span<const Point> logical) const {
 void RecordingDc::Plot(int x, int y, COLORREF c) {
     const DcState& s = State();
     Point p{x, y};
-    if (!s.DeviceBounds().PtInRect(p) || (s.Attributes().clipped && !s.Attributes().clip.Contains(p))) {
+    if (!s.DeviceBounds().PtInRect(p) ||
+        (s.Attributes().clipped && !s.Attributes().clip.Contains(p))) {
         return;
     }
     const DeviceInfo& d = s.Device();
@@ -230,8 +305,7 @@ void RecordingDc::DoPolygon(std::span<const Point> points) {
     m_log.push_back("Polygon " + PointsText(points) + " " + PenText() + " " + BrushText() +
                     " mode=" + mode);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        RasterLine(State().ToDevice(points[i]),
-                   State().ToDevice(points[(i + 1) % points.size()]));
+        RasterLine(State().ToDevice(points[i]), State().ToDevice(points[(i + 1) % points.size()]));
     }
 }
 
@@ -249,8 +323,8 @@ void RecordingDc::DoRectangle(const Rect& rect) {
     if (a.brush.style != BS_NULL) {
         FillDevice({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, a.brush.color);
     }
-    const Point c[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                        {r.left, r.bottom - 1}};
+    const Point c[4] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     for (int i = 0; i < 4; ++i) {
         RasterLine(c[i], c[(i + 1) % 4]);
     }
@@ -292,8 +366,8 @@ void RecordingDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip,
     }
     for (const DeviceTextRun& run : runs) {
         std::string line = "Text " + PointText({run.x, run.top}) + " \"" + std::string(run.text) +
-                           "\" w=" + std::to_string(run.width) + " h=" + std::to_string(run.height) +
-                           " color=" + Hex(a.textColor);
+                           "\" w=" + std::to_string(run.width) +
+                           " h=" + std::to_string(run.height) + " color=" + Hex(a.textColor);
         if (a.bkMode == OPAQUE) {
             line += " bk=" + Hex(a.bkColor);
         }

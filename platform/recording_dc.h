@@ -25,6 +25,8 @@ public:
     static DeviceInfo Printer(int dpi, int width, int height, int offsetX = 0, int offsetY = 0);
 
     const std::vector<std::string>& Log() const { return m_log; }
+    // Also log the state calls, one line each ("SelectPen dash/1/#000000", "SaveDC", ...).
+    void LogStateCalls(bool on) { m_logState = on; }
     void ClearLog() { m_log.clear(); }
 
     void EnableCanvas(COLORREF background = RGB(255, 255, 255));
@@ -34,6 +36,8 @@ public:
     std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) const override;
 
 protected:
+    void OnChange(Change what) override;
+    void OnSaveDc() override;
     TextMetric DeviceTextMetrics() const override;
     int DeviceTextWidth(std::string_view text) const override;
 
@@ -43,11 +47,9 @@ protected:
     void DoRectangle(const Rect& rect) override;
     void DoEllipse(const Rect& rect) override;
     void DoFillRect(const Rect& rect, const LogBrush& brush) override;
-    void DoFillPolygon(std::span<const Point> points, int fillMode,
-                       const LogBrush& brush) override;
+    void DoFillPolygon(std::span<const Point> points, int fillMode, const LogBrush& brush) override;
     void DoDrawEdge(const Rect& rect, unsigned edge, unsigned flags) override;
-    void DoText(std::span<const DeviceTextRun> runs, const Rect* clip,
-                const Rect* opaque) override;
+    void DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const Rect* opaque) override;
     bool DoBitBlt(const Rect& deviceDest, Dc& source, Point deviceSource) override;
 
 private:
@@ -61,6 +63,7 @@ private:
     void RasterLine(Point a, Point b);
 
     std::vector<std::string> m_log;
+    bool m_logState = false;
     bool m_canvas = false;
     bool m_styleOpen = false;
     Point m_styleEnd;

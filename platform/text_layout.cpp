@@ -247,9 +247,9 @@ TextBlock LayoutText(std::string_view text, const Rect& rect, unsigned format, i
         ext.right = std::max(ext.right, line.x + line.width);
     }
     block.extent = ext;
-    block.needsClip = (format & DT_NOCLIP) == 0 &&
-                      (ext.left < rect.left || ext.right > rect.right || ext.top < rect.top ||
-                       ext.bottom > rect.bottom);
+    block.needsClip =
+        (format & DT_NOCLIP) == 0 && (ext.left < rect.left || ext.right > rect.right ||
+                                      ext.top < rect.top || ext.bottom > rect.bottom);
     return block;
 }
 

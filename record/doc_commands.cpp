@@ -66,7 +66,7 @@ void CTarnDoc::OnRestoreFromRaw() {
         return;
     Prompt& prompt = GetPrompt();
     prompt.Beep(0);
-    const MessageSpec box = RestoreQuestion();
+    const PromptBox box = RestoreQuestion();
     if (prompt.MessageBox(box.text, box.caption, box.flags) != IDOK)
         return;
     ResetProjectDefaults();

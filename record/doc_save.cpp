@@ -92,26 +92,26 @@ bool NeedsOverwriteQuestion(std::string_view confirmed, std::string_view final) 
     return std::filesystem::exists(std::filesystem::path(std::string(final)), ec);
 }
 
-MessageSpec OverwriteQuestion(std::string_view path) {
+PromptBox OverwriteQuestion(std::string_view path) {
     std::string text = kMsgOverwriteFormat;
     text.replace(text.find("%s"), 2, path);
     return {text, kCaptionHint, MB_YESNO | MB_ICONQUESTION};
 }
 
-MessageSpec OldFileFormatQuestion() {
+PromptBox OldFileFormatQuestion() {
     return {kMsgOldFileFormat, kCaptionOldFileFormat, MB_YESNOCANCEL | MB_ICONQUESTION};
 }
 
-MessageSpec SaveTestAsAnalysisQuestion() {
+PromptBox SaveTestAsAnalysisQuestion() {
     return {kMsgSaveTestAsAnalysis, "", MB_YESNO | MB_ICONQUESTION};
 }
 
-MessageSpec RestoreQuestion() {
+PromptBox RestoreQuestion() {
     return {kMsgRestoreFromRaw, kCaptionRestore, MB_OKCANCEL | MB_ICONWARNING};
 }
 
 namespace {
-int Ask(Prompt& prompt, const MessageSpec& box) {
+int Ask(Prompt& prompt, const PromptBox& box) {
     return prompt.MessageBox(box.text, box.caption, box.flags);
 }
 } // namespace
@@ -140,7 +140,7 @@ bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, boo
     const SavePlan plan = PlanSave(m_nOrigin, m_nKindToWrite, path, answer);
     if (plan.cancelled)
         return false;
-    // Nothing changes before the user has agreed to replace a file he did not choose.
+    // Nothing changes before the user has agreed to replace a file they did not choose.
     if (NeedsOverwriteQuestion(path, plan.path) &&
         Ask(GetPrompt(), OverwriteQuestion(plan.path)) != IDYES)
         return false;

@@ -32,7 +32,7 @@ inline constexpr char kSaveDialogFilter[] = "QZ静载测试分析文件(*.KPX;*.
 inline constexpr char kNewDocumentTitle[] = "新文件.KPX";
 
 // A message box as the document shows it.
-struct MessageSpec {
+struct PromptBox {
     std::string text;
     std::string caption; // empty: the program's name
     unsigned flags = 0;
@@ -53,10 +53,10 @@ std::string ProposedSaveName(std::string_view pathName, std::string_view title);
 
 // What a save writes, for the document's origin and the path the user confirmed.
 struct SavePlan {
-    bool cancelled = false;      // the old-file question was cancelled
-    std::string path;            // the file written
-    int kind = 2;                // the kind written
-    bool takesPathName = false;  // the document's path name becomes path
+    bool cancelled = false;     // the old-file question was cancelled
+    std::string path;           // the file written
+    int kind = 2;               // the kind written
+    bool takesPathName = false; // the document's path name becomes path
     bool rebuildSnapshots = false;
 };
 // oldFileAnswer is the answer to the old-file question (IDYES, IDNO or IDCANCEL); only origin
@@ -66,15 +66,15 @@ SavePlan PlanSave(int origin, int currentKind, std::string_view path, int oldFil
 // Whether writing plan.path needs the user's word: it is not the file the user confirmed
 // and a file is there already.
 bool NeedsOverwriteQuestion(std::string_view confirmed, std::string_view final);
-MessageSpec OverwriteQuestion(std::string_view path);
-MessageSpec OldFileFormatQuestion();
-MessageSpec SaveTestAsAnalysisQuestion();
-MessageSpec RestoreQuestion();
+PromptBox OverwriteQuestion(std::string_view path);
+PromptBox OldFileFormatQuestion();
+PromptBox SaveTestAsAnalysisQuestion();
+PromptBox RestoreQuestion();
 
 // Enable rules of the document's update handlers.
-bool CanAddUnloading(const CTestData& grades);        // 32820: every grade a loading grade
-bool CanRestoreFromRaw(const INSTRUMENT_INFO& info);  // 32800: R != 0
-bool CanSave(const Document& doc);                    // 57603: the document is modified
+bool CanAddUnloading(const CTestData& grades);       // 32820: every grade a loading grade
+bool CanRestoreFromRaw(const INSTRUMENT_INFO& info); // 32800: R != 0
+bool CanSave(const Document& doc);                   // 57603: the document is modified
 // The state the document's update handler gives command id; empty when it has none for it
 // (the upload item 218 keeps the state the last reader gave it).
 std::optional<bool> DocCommandEnabled(const CTarnDoc& doc, int id);

@@ -36,17 +36,9 @@ void CTarnDoc::RecalcAverages() {
     for (int c = 0; c < kChannelCount; ++c)
         selected[c] =
             m_ProjectInfo.channelUse[c] == kChannelTestPile && m_ProjectInfo.averaged[c] == 1;
-    const int grades = m_TestData.GetGradeCount();
-    for (int g = 0; g < grades; ++g) {
-        COneGradeData* grade = m_TestData.GetGrade(g);
-        if (!grade)
-            continue;
-        const int n = grade->GetSize();
-        for (int j = 0; j < n; ++j) {
-            READING_REC& reading = (*grade)[j];
-            reading.average = RoundedMean(reading.displacement, selected, kChannelCount);
-        }
-    }
+    ForEachFrom(m_TestData, 0, 0, [&](READING_REC& reading) {
+        reading.average = RoundedMean(reading.displacement, selected, kChannelCount);
+    });
 }
 
 void CTarnDoc::ConvertLoadUnits() {
@@ -60,15 +52,8 @@ void CTarnDoc::ConvertLoadUnits() {
         return TruncateLoad(toKpa ? v / area : v * area);
     };
 
-    const int grades = m_TestData.GetGradeCount();
-    for (int g = 0; g < grades; ++g) {
-        COneGradeData* grade = m_TestData.GetGrade(g);
-        if (!grade)
-            continue;
-        const int n = grade->GetSize();
-        for (int j = 0; j < n; ++j)
-            (*grade)[j].load = convert((*grade)[j].load);
-    }
+    ForEachFrom(m_TestData, 0, 0,
+                [&](READING_REC& reading) { reading.load = convert(reading.load); });
     m_ProjectInfo.loadAxisMax = convert(m_ProjectInfo.loadAxisMax);
     for (int i = 0; i < m_nMarkCount && i < kMaxMarks; ++i) {
         CurveMark& mark = m_Marks[static_cast<std::size_t>(i)];

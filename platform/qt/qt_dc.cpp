@@ -16,11 +16,17 @@ namespace kpx {
 
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
 
-QPointF Centre(Point p) { return QPointF(p.x + 0.5, p.y + 0.5); }
+QPointF Centre(Point p) {
+    return QPointF(p.x + 0.5, p.y + 0.5);
+}
 
 bool IsPrinterDevice(const QPaintDevice* d) {
     return d->devType() == QInternal::Printer || dynamic_cast<const QPagedPaintDevice*>(d);
@@ -113,14 +119,17 @@ bool QtDc::NewPage() {
     return true;
 }
 
-std::unique_ptr<Dc> QtDc::CreateCompatibleDc(int width, int height) const {
-    auto image = std::make_unique<QImage>(std::max(1, width), std::max(1, height),
-                                          QImage::Format_RGB32);
-    const DeviceInfo& d = State().Device();
-    image->setDotsPerMeterX(qRound(d.dpiX / 0.0254));
-    image->setDotsPerMeterY(qRound(d.dpiY / 0.0254));
+std::unique_ptr<QtDc> QtDc::CreateImageDc(int width, int height, int dpi) {
+    auto image =
+        std::make_unique<QImage>(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    image->setDotsPerMeterX(qRound(dpi / 0.0254));
+    image->setDotsPerMeterY(qRound(dpi / 0.0254));
     image->fill(Qt::white);
-    return std::unique_ptr<Dc>(new QtDc(std::move(image)));
+    return std::unique_ptr<QtDc>(new QtDc(std::move(image)));
+}
+
+std::unique_ptr<Dc> QtDc::CreateCompatibleDc(int width, int height) const {
+    return CreateImageDc(width, height, State().Device().dpiX);
 }
 
 // --- painter state ---
@@ -149,7 +158,7 @@ void QtDc::OnChange(Change what) {
         m_brushSet = false;
         m_clipDirty = true;
         m_painterPen = PainterPen::Unknown;
-        m_painterFont = nullptr;
+        m_painterFont.reset();
         break;
     default:
         break;
@@ -173,7 +182,9 @@ void QtDc::ApplyClip() {
     m_clipDirty = false;
 }
 
-bool QtDc::PenIsNull() const { return (State().Attributes().pen.style & PS_STYLE_MASK) == PS_NULL; }
+bool QtDc::PenIsNull() const {
+    return (State().Attributes().pen.style & PS_STYLE_MASK) == PS_NULL;
+}
 
 void QtDc::ApplyLinePen() {
     if (m_lineDirty) {
@@ -193,8 +204,8 @@ void QtDc::ApplyLinePen() {
             }
         } else {
             // Styled pens wider than a pixel are solid.
-            m_linePen = QPen(ToQColor(p.color), m_lineWidth, Qt::SolidLine, Qt::RoundCap,
-                             Qt::RoundJoin);
+            m_linePen =
+                QPen(ToQColor(p.color), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         }
         m_lineDirty = false;
         m_painterPen = PainterPen::Unknown;
@@ -221,6 +232,14 @@ const QtFontEntry& QtDc::Font() const {
         m_font = QtFontFor(f, State().DeviceFontHeight(f), width, State().Device().dpiY);
     }
     return *m_font;
+}
+
+const QString& QtDc::ToQString(std::string_view text) const {
+    if (text != m_lastUtf8) {
+        m_lastUtf8.assign(text);
+        m_lastText = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return m_lastText;
 }
 
 // --- lines ---
@@ -339,7 +358,9 @@ void QtDc::DoRectangle(const Rect& rect) {
         if (fill) {
             m_painter->fillRect(QRect(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2), brush);
         }
-        const Point c[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+        const Point c[4] = {{r.left, r.top},
+                            {r.right - 1, r.top},
+                            {r.right - 1, r.bottom - 1},
                             {r.left, r.bottom - 1}};
         for (int i = 0; i < 4; ++i) {
             ThinLine(c[i], c[(i + 1) % 4]);
@@ -406,14 +427,15 @@ void QtDc::DoDrawEdge(const Rect& rect, unsigned edge, unsigned flags) {
 
 // --- text ---
 
-TextMetric QtDc::DeviceTextMetrics() const { return Font().tm; }
+TextMetric QtDc::DeviceTextMetrics() const {
+    return Font().tm;
+}
 
 int QtDc::DeviceTextWidth(std::string_view text) const {
     if (text.empty()) {
         return 0;
     }
-    return qRound(Font().metrics.horizontalAdvance(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    return qRound(Font().metrics.horizontalAdvance(ToQString(text)));
 }
 
 void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const Rect* opaque) {
@@ -422,10 +444,10 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
     if (opaque != nullptr) {
         m_painter->fillRect(ToQRect(*opaque), ToQColor(attr.bkColor));
     }
-    const QtFontEntry& font = Font();
-    if (m_painterFont != &font) {
-        m_painter->setFont(font.font);
-        m_painterFont = &font;
+    Font();
+    if (m_painterFont != m_font) {
+        m_painter->setFont(m_font->font);
+        m_painterFont = m_font;
     }
     if (m_painterPen != PainterPen::Text || m_painterTextColor != attr.textColor) {
         m_painter->setPen(ToQColor(attr.textColor));
@@ -444,14 +466,13 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
             m_painter->fillRect(QRect(run.x, run.top, run.width, run.height),
                                 ToQColor(attr.bkColor));
         }
-        const QString text =
-            QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+        const QString& text = ToQString(run.text);
         if (run.escapement != 0) {
             m_painter->save();
             m_painter->translate(run.origin.x, run.origin.y);
             m_painter->rotate(-run.escapement / 10.0);
-            m_painter->drawText(
-                QPointF(run.x - run.origin.x, run.top + run.ascent - run.origin.y), text);
+            m_painter->drawText(QPointF(run.x - run.origin.x, run.top + run.ascent - run.origin.y),
+                                text);
             m_painter->restore();
         } else {
             m_painter->drawText(QPointF(run.x, run.top + run.ascent), text);

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QPen>
 #include <QRect>
+#include <QString>
 #include <memory>
+#include <string>
 
 #include "platform/dc.h"
 #include "platform/qt/qt_font_cache.h"
@@ -23,11 +25,15 @@ namespace kpx {
 class QtDc : public Dc {
 public:
     // Draws with a painter already active on its device, e.g. in a widget's paint event;
-    // paintRect is the update area (GetClipBox's answer), empty for the whole device.
+    // paintRect is the update area (GetClipBox's answer), empty for the whole device. The
+    // painter's clipping belongs to the Dc from then on.
     explicit QtDc(QPainter& painter, const QRect& paintRect = {});
     // Opens a painter on the device (QImage, QPrinter, QPdfWriter) and ends it on destruction.
     explicit QtDc(QPaintDevice* device);
     ~QtDc() override;
+
+    // A device context on a new white RGB32 image of its own, at dpi.
+    static std::unique_ptr<QtDc> CreateImageDc(int width, int height, int dpi = 96);
 
     QPainter& Painter() { return *m_painter; }
     // The image drawn on, when the device is one; null otherwise.
@@ -50,20 +56,21 @@ protected:
     void DoRectangle(const Rect& rect) override;
     void DoEllipse(const Rect& rect) override;
     void DoFillRect(const Rect& rect, const LogBrush& brush) override;
-    void DoFillPolygon(std::span<const Point> points, int fillMode,
-                       const LogBrush& brush) override;
+    void DoFillPolygon(std::span<const Point> points, int fillMode, const LogBrush& brush) override;
     void DoDrawEdge(const Rect& rect, unsigned edge, unsigned flags) override;
-    void DoText(std::span<const DeviceTextRun> runs, const Rect* clip,
-                const Rect* opaque) override;
+    void DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const Rect* opaque) override;
     bool DoBitBlt(const Rect& deviceDest, Dc& source, Point deviceSource) override;
 
 private:
-    QtDc(std::unique_ptr<QImage> image);
+    explicit QtDc(std::unique_ptr<QImage> image);
     void Init();
     void ApplyClip();
     void ApplyLinePen();
     void ApplyBrush();
     const QtFontEntry& Font() const;
+    // The text as a QString; the last conversion is kept, as DrawText measures a line and
+    // then draws the same line.
+    const QString& ToQString(std::string_view text) const;
     bool PenIsNull() const;
     void ThinLine(Point a, Point b);
     void StrokePath(std::span<const Point> points, bool closed);
@@ -84,7 +91,9 @@ private:
     QPen m_linePen;
     int m_lineWidth = 1;
     mutable std::shared_ptr<const QtFontEntry> m_font;
-    const QtFontEntry* m_painterFont = nullptr;
+    std::shared_ptr<const QtFontEntry> m_painterFont;
+    mutable std::string m_lastUtf8;
+    mutable QString m_lastText;
 
     // Dash continuation between connected lines.
     bool m_styleOpen = false;

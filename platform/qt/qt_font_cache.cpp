@@ -37,7 +37,9 @@ struct KeyHash {
 
 constexpr std::size_t kMaxEntries = 512;
 
-int Weight(int w) { return w <= 0 ? 400 : std::clamp(w, 1, 1000); }
+int Weight(int w) {
+    return w <= 0 ? 400 : std::clamp(w, 1, 1000);
+}
 
 TextMetric Measure(const QFontMetricsF& fm, int pixelSize, bool emBox) {
     TextMetric tm;
@@ -74,8 +76,10 @@ std::shared_ptr<QtFontEntry> Build(const Key& key) {
     f.setItalic(lf.italic);
     f.setUnderline(lf.underline);
     f.setStrikeOut(lf.strikeOut);
-    // Plain advances, as the system's text output has no kerning.
+    // Whole-pixel advances without kerning, as the system's text output has, so that the
+    // extent of a text is the sum of the extents of its parts.
     f.setKerning(false);
+    f.setHintingPreference(QFont::PreferFullHinting);
 
     int px = 0;
     if (key.height < 0) {
@@ -96,8 +100,8 @@ std::shared_ptr<QtFontEntry> Build(const Key& key) {
     entry->tm = Measure(entry->metrics, std::max(1, px), emBox);
     if (key.width != 0 && entry->tm.aveCharWidth > 0) {
         f.setStretch(std::clamp(
-            static_cast<int>(std::lround(100.0 * std::abs(key.width) / entry->tm.aveCharWidth)),
-            1, 4000));
+            static_cast<int>(std::lround(100.0 * std::abs(key.width) / entry->tm.aveCharWidth)), 1,
+            4000));
         entry->metrics = QFontMetricsF(f);
         entry->tm = Measure(entry->metrics, std::max(1, px), emBox);
         if (emBox) {
@@ -114,12 +118,14 @@ std::unordered_map<Key, std::shared_ptr<QtFontEntry>, KeyHash>& Cache() {
 }
 
 // Fonts must not outlive the application's font database.
-void ClearCache() { Cache().clear(); }
+void ClearCache() {
+    Cache().clear();
+}
 
 } // namespace
 
-std::shared_ptr<const QtFontEntry> QtFontFor(const LogFont& font, int deviceHeight,
-                                             int deviceWidth, int dpiY) {
+std::shared_ptr<const QtFontEntry> QtFontFor(const LogFont& font, int deviceHeight, int deviceWidth,
+                                             int dpiY) {
     auto& cache = Cache();
     static QCoreApplication* registeredFor = nullptr;
     if (QCoreApplication* app = QCoreApplication::instance(); app != registeredFor) {

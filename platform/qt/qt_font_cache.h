@@ -21,7 +21,7 @@ struct QtFontEntry {
 // for the Chinese Windows fonts report the em-box metrics of those fonts (cell = em, no
 // leading, average width em / 2) so that layouts keep their proportions.
 // GUI thread only.
-std::shared_ptr<const QtFontEntry> QtFontFor(const LogFont& font, int deviceHeight,
-                                             int deviceWidth, int dpiY);
+std::shared_ptr<const QtFontEntry> QtFontFor(const LogFont& font, int deviceHeight, int deviceWidth,
+                                             int dpiY);
 
 } // namespace kpx

@@ -22,10 +22,28 @@ TEST(DcMapping, LogicalPointsMapToDevicePixels) {
     const MapCase cases[] = {
         {"text with origins", 96, MM_TEXT, {10, 20}, {100, 200}, {15, 25}, {105, 205}},
         {"lometric at 254 dpi is 1:1 with y up", 254, MM_LOMETRIC, {}, {}, {100, -200}, {100, 200}},
-        {"lometric at 96 dpi: an inch is 96 pixels", 96, MM_LOMETRIC, {}, {}, {254, -254}, {96, 96}},
+        {"lometric at 96 dpi: an inch is 96 pixels",
+         96,
+         MM_LOMETRIC,
+         {},
+         {},
+         {254, -254},
+         {96, 96}},
         {"lometric rounds half away from zero", 96, MM_LOMETRIC, {}, {}, {-50, 50}, {-19, -19}},
-        {"lometric with both origins", 254, MM_LOMETRIC, {-30, 100}, {50, 60}, {-30, 100}, {50, 60}},
-        {"window origin moves the page corner", 600, MM_LOMETRIC, {-60, 80}, {}, {0, 0}, {142, 189}},
+        {"lometric with both origins",
+         254,
+         MM_LOMETRIC,
+         {-30, 100},
+         {50, 60},
+         {-30, 100},
+         {50, 60}},
+        {"window origin moves the page corner",
+         600,
+         MM_LOMETRIC,
+         {-60, 80},
+         {},
+         {0, 0},
+         {142, 189}},
         {"himetric", 254, MM_HIMETRIC, {}, {}, {1000, -1000}, {100, 100}},
         {"twips", 96, MM_TWIPS, {}, {}, {1440, 720}, {96, -48}},
     };
@@ -169,7 +187,8 @@ TEST(DcState, RestoreBringsBackTheWholeState) {
 
 TEST(DcState, SelectionsReturnWhatTheyReplace) {
     RecordingDc dc;
-    EXPECT_EQ(dc.SelectObject(LogPen{PS_DOT, 2, RGB(1, 1, 1)}), (LogPen{PS_SOLID, 0, RGB(0, 0, 0)}));
+    EXPECT_EQ(dc.SelectObject(LogPen{PS_DOT, 2, RGB(1, 1, 1)}),
+              (LogPen{PS_SOLID, 0, RGB(0, 0, 0)}));
     EXPECT_EQ(dc.SelectObject(NullBrush()), SolidBrush(RGB(255, 255, 255)));
     dc.SelectStockObject(GRAY_BRUSH);
     EXPECT_EQ(dc.GetCurrentBrush(), SolidBrush(RGB(128, 128, 128)));

@@ -202,6 +202,16 @@ inline std::vector<PixelCase> PixelCases() {
                       {{10, 10}, kRed},
                       {{30, 20}, kGreen}}});
 
+    cases.push_back({"AnEmptyClipRegionHidesEverything",
+                     [](Dc& dc) {
+                         dc.IntersectClipRect(0, 0, 5, 5);
+                         dc.IntersectClipRect(10, 10, 20, 20);
+                         dc.FillSolidRect(0, 0, 40, 30, kRed);
+                         dc.MoveTo(0, 15);
+                         dc.LineTo(40, 15);
+                     },
+                     {{{2, 2}, kWhite}, {{15, 15}, kWhite}, {{30, 25}, kWhite}}});
+
     cases.push_back({"OriginsMoveTheDrawing",
                      [](Dc& dc) {
                          dc.SetWindowOrg(100, 100);

@@ -150,8 +150,8 @@ TEST_F(DcTextTest, PrefixCharactersAreRemovedUnlessAskedNotTo) {
     dc.DrawText("&File", &r, DT_SINGLELINE);
     dc.DrawText("a&&b", &r, DT_SINGLELINE);
     dc.DrawText("a&b", &r, DT_SINGLELINE | DT_NOPREFIX);
-    EXPECT_THAT(Texts(), ElementsAre("Text (0,0) \"File\"", "Text (0,0) \"a&b\"",
-                                     "Text (0,0) \"a&b\""));
+    EXPECT_THAT(Texts(),
+                ElementsAre("Text (0,0) \"File\"", "Text (0,0) \"a&b\"", "Text (0,0) \"a&b\""));
 }
 
 TEST_F(DcTextTest, TextLeavingTheRectangleIsClippedUnlessNoClip) {

@@ -58,8 +58,10 @@ TEST(FontFaces, LatinRolesFallBackOnChineseFonts) {
 TEST(FontFaces, AverageWidthWeighsLettersByFrequency) {
     // Weights add up to the whole, and 'e' counts a hundred times as much as 'z' does twice.
     EXPECT_DOUBLE_EQ(WeightedAverageCharWidth([](char) { return 7.0; }), 7.0);
-    EXPECT_DOUBLE_EQ(WeightedAverageCharWidth([](char c) { return c == 'e' ? 1000.0 : 0.0; }), 100.0);
-    EXPECT_DOUBLE_EQ(WeightedAverageCharWidth([](char c) { return c == ' ' ? 1000.0 : 0.0; }), 166.0);
+    EXPECT_DOUBLE_EQ(WeightedAverageCharWidth([](char c) { return c == 'e' ? 1000.0 : 0.0; }),
+                     100.0);
+    EXPECT_DOUBLE_EQ(WeightedAverageCharWidth([](char c) { return c == ' ' ? 1000.0 : 0.0; }),
+                     166.0);
 }
 
 } // namespace

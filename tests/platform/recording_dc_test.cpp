@@ -44,6 +44,22 @@ TEST(RecordingDc, LogsDeviceGeometryOfAPrintedPage) {
                             "brush=#0000FF mode=winding"));
 }
 
+// One line per call, state calls included, so that a drawing can be compared call by call.
+TEST(RecordingDc, LogsStateCallsWhenAsked) {
+    RecordingDc dc;
+    dc.LogStateCalls(true);
+    dc.SaveDC();
+    dc.SelectObject(LogPen{PS_DOT, 0, RGB(255, 0, 0)});
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    dc.MoveTo(1, 2);
+    dc.LineTo(5, 2);
+    dc.RestoreDC(-1);
+    EXPECT_THAT(dc.Log(), ElementsAre("SaveDC", "SelectPen dot/1/#FF0000", "SetBkMode transparent",
+                                      "SetTextAlign 0xA", "MoveTo (1,2)",
+                                      "Line (1,2)-(5,2) pen=dot/1/#FF0000", "RestoreDC"));
+}
+
 TEST(RecordingDc, DrawEdgeAdjustsByTheBordersDrawn) {
     RecordingDc dc;
     Rect r{10, 10, 50, 30};

@@ -12,34 +12,12 @@
 #include "record/record_settings.h"
 #include "record/test_header.h"
 
+#include "tests/record/record_bytes.h"
+
 namespace kpx {
 namespace {
 
-template <typename T> void Fill(T& rec, int byte) {
-    std::memset(static_cast<void*>(&rec), byte, sizeof rec);
-}
-
-template <typename T> void Put(void* rec, std::size_t offset, T value) {
-    std::memcpy(static_cast<std::uint8_t*>(rec) + offset, &value, sizeof value);
-}
-
-void PutText(void* rec, std::size_t offset, const std::string& text) {
-    std::memcpy(static_cast<std::uint8_t*>(rec) + offset, text.data(), text.size());
-}
-
-template <typename T> T Get(const void* rec, std::size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const std::uint8_t*>(rec) + offset, sizeof value);
-    return value;
-}
-
-std::string TextAt(const void* rec, std::size_t offset) {
-    return std::string(static_cast<const char*>(rec) + offset);
-}
-
-std::uint8_t ByteAt(const void* rec, std::size_t offset) {
-    return Get<std::uint8_t>(rec, offset);
-}
+using namespace testing_bytes;
 
 TEST(HeaderInitTest, SetsEveryDefaultAndKeepsPaddingAndTail) {
     TEST_HEADER h;

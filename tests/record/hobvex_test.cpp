@@ -13,20 +13,12 @@
 
 #include "record/hobvex.h"
 
+#include "tests/record/record_bytes.h"
+
 namespace kpx {
 namespace {
 
-template <typename T> void Fill(T& rec, int byte) {
-    std::memset(static_cast<void*>(&rec), byte, sizeof rec);
-}
-
-template <typename T> void Put(void* rec, std::size_t offset, T value) {
-    std::memcpy(static_cast<std::uint8_t*>(rec) + offset, &value, sizeof value);
-}
-
-void PutText(void* rec, std::size_t offset, const std::string& text) {
-    std::memcpy(static_cast<std::uint8_t*>(rec) + offset, text.data(), text.size());
-}
+using namespace testing_bytes;
 
 // The expected times below are for China Standard Time.
 class HobvexTimeZone : public ::testing::Test {

@@ -1,0 +1,82 @@
+// The Windows faces the program names resolve to installed fonts, for Dc and for widgets.
+#include "platform/qt/app_fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+#include "platform/dc_types.h"
+#include "tests/platform/qt/qt_test_env.h"
+
+namespace kpx {
+namespace {
+
+class AppFonts : public ::testing::Test {
+protected:
+    AppFonts() { test::EnsurePaintingApp(); }
+    void SetUp() override {
+        for (const char* f : {"Liberation Serif", "Liberation Sans", "Liberation Mono",
+                              "Noto Serif CJK SC", "Noto Sans CJK SC"}) {
+            if (!QFontDatabase::hasFamily(f)) {
+                GTEST_SKIP() << f << " is not installed";
+            }
+        }
+    }
+};
+
+TEST_F(AppFonts, DcFamiliesPutTheChineseFallbackAfterLatinFaces) {
+    struct Case {
+        const char* face;
+        int charSet;
+        QStringList families;
+    };
+    const Case cases[] = {
+        {"Times New Roman", DEFAULT_CHARSET, {"Liberation Serif", "Noto Serif CJK SC"}},
+        {"Arial", DEFAULT_CHARSET, {"Liberation Sans", "Noto Sans CJK SC"}},
+        {"Courier New", DEFAULT_CHARSET, {"Liberation Mono", "Noto Sans Mono CJK SC"}},
+        {"宋体", GB2312_CHARSET, {"Noto Serif CJK SC"}},
+        {"黑体", GB2312_CHARSET, {"Noto Sans CJK SC"}},
+        {"Times New Roman", GB2312_CHARSET, {"Noto Serif CJK SC"}},
+        // An installed face that is no Windows name is used as it is.
+        {"DejaVu Sans", DEFAULT_CHARSET, {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(FamiliesFor(c.face, c.charSet, 0), c.families);
+    }
+}
+
+TEST_F(AppFonts, WidgetFontsByWindowsNameResolve) {
+    struct Case {
+        const char* face;
+        const char* family;
+    };
+    for (Case c : {Case{"Times New Roman", "Liberation Serif"}, Case{"宋体", "Noto Serif CJK SC"},
+                   Case{"SimSun", "Noto Serif CJK SC"}, Case{"黑体", "Noto Sans CJK SC"},
+                   Case{"SimHei", "Noto Sans CJK SC"}, Case{"楷体_GB2312", "Noto Serif CJK SC"},
+                   Case{"仿宋_GB2312", "Noto Serif CJK SC"}, Case{"Arial", "Liberation Sans"},
+                   Case{"Courier New", "Liberation Mono"}, Case{"MS Sans Serif", "Liberation Sans"},
+                   Case{"System", "Liberation Sans"}}) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.face))).family(), c.family);
+    }
+}
+
+TEST_F(AppFonts, WidgetTextInALatinFaceGetsSimplifiedChineseGlyphs) {
+    QTextLayout layout(QString::fromUtf8("单桩竖向抗压 Q-s"), QFont("Times New Roman", 12));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+    }
+    EXPECT_TRUE(families.contains("Noto Serif CJK SC", Qt::CaseInsensitive))
+        << families.join(",").toStdString();
+    EXPECT_TRUE(families.contains("Liberation Serif", Qt::CaseInsensitive))
+        << families.join(",").toStdString();
+}
+
+} // namespace
+} // namespace kpx

@@ -1,0 +1,582 @@
+// Tests of the document's new, open and save steps, their questions and the document's commands.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/command.h"
+#include "platform/file_dialog.h"
+#include "platform/fixed_field.h"
+#include "platform/frame.h"
+#include "platform/prompt.h"
+#include "platform/view.h"
+#include "record/doc_save.h"
+#include "record/file_writer.h"
+#include "record/globals.h"
+#include "record/new_test.h"
+#include "record/tarn_doc.h"
+
+namespace kpx {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class Frame : public NullFrame {
+public:
+    void EnableMenuItem(int id, bool enabled) override { menu.emplace_back(id, enabled); }
+    void AddToRecentFileList(std::string_view path) override { recent.emplace_back(path); }
+    std::vector<std::pair<int, bool>> menu;
+    std::vector<std::string> recent;
+};
+
+class Hints : public View {
+public:
+    void OnUpdate(View*, std::intptr_t hint, void*) override { hints.push_back(hint); }
+    std::vector<std::intptr_t> hints;
+};
+
+template <typename T> T At(const Bytes& b, std::size_t offset) {
+    T v{};
+    std::memcpy(&v, b.data() + offset, sizeof v);
+    return v;
+}
+
+// ---- Decisions --------------------------------------------------------------------------
+
+TEST(SaveDecisionTest, ProposedNameCutsTheFileNamesExtensionOnly) {
+    struct Case {
+        const char* pathName;
+        const char* title;
+        const char* proposed;
+    };
+    for (const Case c : {
+             Case{"", "新文件.KPX", "新文件"},
+             Case{"/d/data.2014/pile3.RWB", "", "/d/data.2014/pile3.KPX"},
+             Case{"/d/data.2014/pile3.RWB2", "", "/d/data.2014/pile3.KPX2"},
+             Case{"/d/data.2014/pile3", "", "/d/data.2014/pile3"},
+             Case{"/d/pile3.rwb", "", "/d/pile3"},
+             Case{"/d/pile3.Rwb2", "", "/d/pile3"},
+             Case{"/d/pile3.KPX", "", "/d/pile3"},
+             Case{"/d/a.b.RWB", "", "/d/a.b.KPX"},
+             Case{"/d/.RWB", "", "/d/.RWB"},
+             Case{"", "", ""},
+         }) {
+        EXPECT_EQ(ProposedSaveName(c.pathName, c.title), c.proposed) << c.pathName;
+    }
+}
+
+TEST(SaveDecisionTest, PathAndKindForEachOrigin) {
+    struct Case {
+        int origin;
+        const char* path;
+        int answer;
+        const char* written;
+        int kind;
+        bool takesName;
+        bool rebuild;
+    };
+    for (const Case c : {
+             Case{1, "/d/p.RWB", 0, "/d/p.KPX", 3, true, false},
+             Case{1, "/d/p.rwb2", 0, "/d/p.KPX2", 3, true, false},
+             Case{1, "/d/p.KPX", 0, "/d/p.KPX", 3, false, false},
+             Case{1, "/d/data.2014/p", 0, "/d/data.2014/p", 3, false, false},
+             Case{5, "/d/old.RWB", IDYES, "/d/old.KPX", 3, true, true},
+             Case{5, "/d/old.KPX", IDYES, "/d/old.KPX", 3, false, true},
+             Case{5, "/d/old.KPX", IDNO, "/d/old.RWB", 1, true, true},
+             Case{5, "/d/data.2014/old", IDNO, "/d/data.2014/old.RWB", 1, true, true},
+             Case{2, "/d/p.RWB", 0, "/d/p.RWB", 2, false, false},
+             Case{3, "/d/p", 0, "/d/p", 3, false, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << c.origin << " " << c.path);
+        const SavePlan plan = PlanSave(c.origin, c.origin == 3 ? 3 : 2, c.path, c.answer);
+        EXPECT_FALSE(plan.cancelled);
+        EXPECT_EQ(plan.path, c.written);
+        EXPECT_EQ(plan.kind, c.kind);
+        EXPECT_EQ(plan.takesPathName, c.takesName);
+        EXPECT_EQ(plan.rebuildSnapshots, c.rebuild);
+    }
+    EXPECT_TRUE(PlanSave(5, 2, "/d/old.RWB", IDCANCEL).cancelled);
+}
+
+TEST(SaveDecisionTest, QuestionsAndTheirButtons) {
+    const PromptBox overwrite = OverwriteQuestion("/d/p.KPX");
+    EXPECT_EQ(overwrite.text, "文件 /d/p.KPX 已存在，是否覆盖？");
+    EXPECT_EQ(overwrite.flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+    const PromptBox restore = RestoreQuestion();
+    EXPECT_EQ(restore.text, "从原始数据恢复将废除对数据进行的所有修改!\n您是否继续?");
+    EXPECT_EQ(restore.caption, "警告");
+    EXPECT_EQ(restore.flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(OldFileFormatQuestion().caption, "转换数据格式");
+    EXPECT_EQ(OldFileFormatQuestion().flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(SaveTestAsAnalysisQuestion().flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+}
+
+// ---- New document -----------------------------------------------------------------------
+
+TEST(NewDocumentTest, SixteenDefaultGradesAndTheUploadGreyed) {
+    CTarnDoc doc;
+    Frame frame;
+    doc.SetFrame(&frame);
+    doc.SetPathName("/d/old.KPX");
+    doc.SetModifiedFlag(true);
+    doc.SetOrigin(1);
+    doc.SetKindToWrite(3);
+    doc.AddMark(5, 1.0);
+    CopyToField(doc.m_TestHeader.pileNo, "KEEP");
+    doc.GetInstrumentInfo().rawCount = 4;
+
+    ASSERT_TRUE(doc.OnNewDocument());
+    const CTestData& data = doc.GetTestData();
+    ASSERT_EQ(data.GetGradeCount(), 16);
+    const int loads[16] = {0,   100, 200,  300, 400, 500, 600, 700,
+                           800, 900, 1000, 800, 600, 400, 200, 0};
+    for (int g = 0; g < 16; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(data.GetReadingCount(g), g == 0 ? 1 : 2);
+        READING_REC r{};
+        data.GetReading(r, g, 0);
+        EXPECT_EQ(r.grade, g);
+        EXPECT_EQ(r.load, loads[g]);
+        EXPECT_EQ(r.loading, g <= 10 ? 1 : 0);
+        EXPECT_EQ(r.average, 0.0);
+    }
+    // Default tables: loading reads at 0, 5; unloading at 0, 15.
+    EXPECT_EQ(data.GetGradeTime(1), 5);
+    EXPECT_EQ(data.GetGradeTime(12), 15);
+    EXPECT_EQ(doc.GetOrigin(), 2);
+    EXPECT_EQ(doc.GetKindToWrite(), 2);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.GetTitle(), "新文件.KPX");
+    EXPECT_EQ(doc.GetMarkCount(), 0);
+    EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 0);
+    EXPECT_STREQ(doc.m_TestHeader.pileNo, "KEEP"); // a new test keeps the header
+    EXPECT_EQ(frame.menu, (std::vector<std::pair<int, bool>>{{218, false}}));
+}
+
+// ---- Files on disk ----------------------------------------------------------------------
+
+// A finished instrument test file of three raw records in two grades.
+Bytes TestFileBytes(int unfinished = 0) {
+    TEST_HEADER h;
+    InitTestHeader(h);
+    h.settingsSize = 68;
+    h.channelEnabled[0] = h.channelUse[0] = h.averaged[0] = 1;
+    std::vector<RAW_RECORD> raw(3);
+    for (int i = 0; i < 3; ++i) {
+        raw[i].time = 1400000000 + 60 * i;
+        raw[i].loading = 1;
+        raw[i].gradeId = i == 0 ? 0 : 1;
+        raw[i].targetLoad = i == 0 ? 0 : 100;
+        raw[i].displacement[0] = 0.5 * i;
+    }
+    const std::vector<RECORD_SETTINGS> settings(3);
+    Bytes b = BuildTestFile(h, {raw, {}, settings});
+    std::memcpy(b.data() + 256, &unfinished, sizeof unfinished);
+    return b;
+}
+
+// An old instrument file of one record.
+Bytes OldFileBytes() {
+    Bytes b(1428 + 84, 0);
+    std::memcpy(b.data(), "hobvex", 6);
+    std::memcpy(b.data() + 46, "20130501", 8);
+    const std::uint16_t n = 1;
+    std::memcpy(b.data() + 398, &n, sizeof n);
+    const std::int16_t loading = 1;
+    const double day = 41395.0;
+    std::memcpy(b.data() + 1428 + 2, &loading, sizeof loading);
+    std::memcpy(b.data() + 1428 + 4, &day, sizeof day);
+    std::memcpy(b.data() + 1428 + 12, "08:30:00", 8);
+    return b;
+}
+
+class DocFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("kpx_doc_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data.2014");
+        doc.SetFrame(&frame);
+        doc.SetPrompt(&prompt);
+        doc.SetFileDialogs(&dialogs);
+        doc.AddView(&view);
+        g_bCheckHeaderOnOpen = 1;
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        g_bCheckHeaderOnOpen = 1;
+        EXPECT_TRUE(prompt.Unexpected().empty());
+        EXPECT_TRUE(prompt.AllAnswersUsed());
+        EXPECT_TRUE(dialogs.Unexpected().empty());
+        EXPECT_TRUE(dialogs.AllAnswersUsed());
+    }
+
+    static void Store(const fs::path& path, const Bytes& b) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    }
+    static Bytes Load(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : prompt.Boxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+    std::string P(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+    CTarnDoc doc;
+    Frame frame;
+    ScriptedPrompt prompt;
+    ScriptedFileDialogs dialogs;
+    Hints view;
+};
+
+TEST_F(DocFileTest, NewDocumentSaveAsWritesKindTwoUnderTheProposedName) {
+    doc.OnNewDocument();
+    doc.SetModifiedFlag(true);
+    int firstOpen = 1;
+    doc.SetFirstOpenFlag(&firstOpen);
+    doc.GetFolders().testFileFolder = P("data.2014");
+    dialogs.Answer(P("新文件"));
+    view.hints.clear();
+
+    ASSERT_TRUE(doc.DoSave(""));
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    const FileDialogOptions& o = dialogs.Requests()[0].options;
+    EXPECT_EQ(dialogs.Requests()[0].kind, ScriptedFileDialogs::Kind::Save);
+    EXPECT_EQ(o.title, "保存文件");
+    EXPECT_EQ(o.filter, "QZ静载测试分析文件(*.KPX;*.KPX2)|*.KPX;*.KPX2|");
+    EXPECT_EQ(o.fileName, "新文件");
+    EXPECT_EQ(o.defaultExtension, "");
+    EXPECT_EQ(o.initialFolder, P("data.2014"));
+    EXPECT_TRUE(o.overwritePrompt);
+    EXPECT_TRUE(o.pathMustExist);
+    EXPECT_EQ(firstOpen, 0);
+
+    const Bytes b = Load(dir / "新文件");
+    ASSERT_GE(b.size(), 1900u);
+    EXPECT_EQ(At<std::int32_t>(b, 18), 2);
+    EXPECT_EQ(At<std::int32_t>(b, 1896), 31); // 1 + 15 x 2 readings
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{10});
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), P("新文件"));
+    EXPECT_EQ(frame.recent, std::vector<std::string>{P("新文件")});
+    EXPECT_TRUE(prompt.Boxes().empty());
+
+    // The flag is down now: the next dialog starts wherever the dialog itself remembers.
+    dialogs.Cancel();
+    EXPECT_FALSE(doc.DoSave(""));
+    EXPECT_EQ(dialogs.Requests()[1].options.initialFolder, "");
+    EXPECT_EQ(dialogs.Requests()[1].options.fileName, P("新文件"));
+}
+
+TEST_F(DocFileTest, AnalysisFileSavesOnItsOwnPathWithoutAnyQuestion) {
+    doc.OnNewDocument();
+    Store(dir / "p.KPX", Bytes(10, 0x55));
+    doc.SetPathName(P("p.KPX"));
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(At<std::int32_t>(Load(dir / "p.KPX"), 18), 2);
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_TRUE(prompt.Boxes().empty());
+}
+
+TEST_F(DocFileTest, TestFileInADottedFolderIsSavedAsKindThreeBesideIt) {
+    const Bytes testBytes = TestFileBytes();
+    Store(dir / "data.2014" / "pile3.RWB", testBytes);
+    ASSERT_TRUE(doc.OnOpenDocument(P("data.2014/pile3.RWB")));
+    EXPECT_EQ(doc.GetOrigin(), 1);
+    EXPECT_EQ(frame.recent.back(), P("data.2014/pile3.RWB"));
+
+    prompt.Answer(IDYES);
+    dialogs.Answer(P("data.2014/pile3.KPX"));
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kMsgSaveTestAsAnalysis});
+    EXPECT_EQ(dialogs.Requests()[0].options.fileName, P("data.2014/pile3.KPX"));
+    EXPECT_EQ(At<std::int32_t>(Load(dir / "data.2014" / "pile3.KPX"), 18), 3);
+    EXPECT_EQ(Load(dir / "data.2014" / "pile3.RWB"), testBytes);
+    EXPECT_EQ(doc.GetTitle(), "pile3.KPX");
+    EXPECT_EQ(doc.GetKindToWrite(), 3);
+}
+
+TEST_F(DocFileTest, TestFileQuestionAnsweredNoShowsNoDialog) {
+    Store(dir / "pile3.RWB", TestFileBytes());
+    ASSERT_TRUE(doc.OnOpenDocument(P("pile3.RWB")));
+    doc.SetModifiedFlag(true);
+    prompt.Answer(IDNO);
+    EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+    EXPECT_TRUE(dialogs.Requests().empty());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetKindToWrite(), 1);
+}
+
+TEST_F(DocFileTest, MappedNameOfAnExistingFileIsAskedBeforeItIsReplaced) {
+    const Bytes test = TestFileBytes();
+    const Bytes other(100, 0x77);
+    Store(dir / "pile3.RWB", test);
+    Store(dir / "pile3.KPX", other);
+    ASSERT_TRUE(doc.OnOpenDocument(P("pile3.RWB")));
+    doc.SetModifiedFlag(true);
+
+    // The user picks the test file itself; the save would go to pile3.KPX, which he never
+    // chose: No keeps both files and the document as they were.
+    prompt.Answer(IDYES);
+    dialogs.Answer(P("pile3.RWB"));
+    prompt.Answer(IDNO);
+    EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(BoxTexts().back(), "文件 " + P("pile3.KPX") + " 已存在，是否覆盖？");
+    EXPECT_EQ(Load(dir / "pile3.KPX"), other);
+    EXPECT_EQ(Load(dir / "pile3.RWB"), test);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetKindToWrite(), 1);
+    EXPECT_EQ(doc.GetPathName(), P("pile3.RWB"));
+
+    prompt.Answer(IDYES);
+    dialogs.Answer(P("pile3.RWB"));
+    prompt.Answer(IDYES);
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(At<std::int32_t>(Load(dir / "pile3.KPX"), 18), 3);
+    EXPECT_EQ(Load(dir / "pile3.RWB"), test);
+    // The document names the file written, not the one typed.
+    EXPECT_EQ(doc.GetPathName(), P("pile3.KPX"));
+    EXPECT_EQ(frame.recent.back(), P("pile3.KPX"));
+}
+
+TEST_F(DocFileTest, OldFileConversionNeverReplacesTheSourceUnasked) {
+    const Bytes old = OldFileBytes();
+    Store(dir / "old.RWB", old);
+    ASSERT_TRUE(doc.OnOpenDocument(P("old.RWB")));
+    ASSERT_EQ(doc.GetOrigin(), 5);
+    doc.SetModifiedFlag(true);
+    auto save = [&](int formatAnswer) {
+        prompt.Answer(IDYES); // save as an analysis file?
+        dialogs.Answer(P("old.KPX"));
+        prompt.Answer(formatAnswer);
+    };
+
+    save(IDCANCEL);
+    EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(dialogs.Requests()[0].options.fileName, P("old.KPX"));
+    EXPECT_FALSE(fs::exists(dir / "old.KPX"));
+
+    save(IDNO); // a new RWB file: the source itself
+    prompt.Answer(IDNO);
+    EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(BoxTexts().back(), "文件 " + P("old.RWB") + " 已存在，是否覆盖？");
+    EXPECT_EQ(Load(dir / "old.RWB"), old);
+    EXPECT_TRUE(doc.IsModified());
+
+    save(IDNO);
+    prompt.Answer(IDYES);
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    const Bytes written = Load(dir / "old.RWB");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.data())), "MROVA");
+    EXPECT_EQ(At<std::int32_t>(written, 18), 1);
+    EXPECT_EQ(doc.GetKindToWrite(), 1);
+    EXPECT_EQ(doc.GetPathName(), P("old.RWB"));
+    EXPECT_FALSE(fs::exists(dir / "old.KPX"));
+    EXPECT_EQ(doc.GetRecordSettings().size(), doc.GetRawRecords().size());
+    EXPECT_EQ(doc.m_TestHeader.settingsSize, 68);
+    EXPECT_EQ(std::string(OldFileFormatQuestion().text), prompt.Boxes()[1].text);
+}
+
+TEST_F(DocFileTest, OldFileSavedAsAnalysisFileGetsKindThree) {
+    Store(dir / "old.RWB", OldFileBytes());
+    ASSERT_TRUE(doc.OnOpenDocument(P("old.RWB")));
+    prompt.Answer(IDYES);
+    dialogs.Answer(P("old.KPX"));
+    prompt.Answer(IDYES);
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(At<std::int32_t>(Load(dir / "old.KPX"), 18), 3);
+    EXPECT_EQ(doc.GetPathName(), P("old.KPX"));
+}
+
+TEST_F(DocFileTest, FailedWriteReportsAndKeepsTheDocument) {
+    Store(dir / "pile3.RWB", TestFileBytes());
+    ASSERT_TRUE(doc.OnOpenDocument(P("pile3.RWB")));
+    doc.SetModifiedFlag(true);
+    prompt.Answer(IDYES);
+    dialogs.Answer(P("missing/pile3.KPX"));
+    prompt.Answer(IDOK);
+    EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+    ASSERT_EQ(prompt.Boxes().size(), 2u);
+    EXPECT_EQ(prompt.Boxes()[1].text, "保存文档失败。");
+    EXPECT_EQ(prompt.Boxes()[1].flags, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetKindToWrite(), 1);
+    EXPECT_EQ(doc.GetPathName(), P("pile3.RWB"));
+}
+
+TEST_F(DocFileTest, SaveWithoutDialogsIsCancelled) {
+    doc.SetFileDialogs(nullptr);
+    doc.OnNewDocument();
+    EXPECT_FALSE(doc.DoSave(""));
+    EXPECT_TRUE(fs::is_empty(dir / "data.2014"));
+}
+
+TEST_F(DocFileTest, RefusedOpenLeavesTheDocumentAsItWas) {
+    doc.OnNewDocument();
+    doc.SetPathName(P("kept.KPX"));
+    doc.SetModifiedFlag(true);
+    Bytes newer(2000, 0);
+    std::memcpy(newer.data(), "MROVA", 5);
+    const double version = 2013.0918;
+    const std::int32_t kind = 2;
+    std::memcpy(newer.data() + 10, &version, sizeof version);
+    std::memcpy(newer.data() + 18, &kind, sizeof kind);
+    Store(dir / "newer.KPX", newer);
+    prompt.Answer(IDOK);
+    EXPECT_FALSE(doc.OnOpenDocument(P("newer.KPX")));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"该文件为高版本所创建文件, 无法打开 ！"});
+
+    Store(dir / "unfinished.RWB", TestFileBytes(1));
+    prompt.Answer(IDNO);
+    EXPECT_FALSE(doc.OnOpenDocument(P("unfinished.RWB")));
+
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
+    EXPECT_EQ(doc.GetPathName(), P("kept.KPX"));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocFileTest, OpenAfterTheDialogsOwnCheckAsksNothing) {
+    Store(dir / "unfinished.RWB", TestFileBytes(1));
+    g_bCheckHeaderOnOpen = 0;
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnOpenDocument(P("unfinished.RWB")));
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 2);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "unfinished.RWB");
+}
+
+// ---- Commands ---------------------------------------------------------------------------
+
+class DocCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.SetPrompt(&prompt);
+        doc.AddView(&view);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(prompt.Unexpected().empty());
+        EXPECT_TRUE(prompt.AllAnswersUsed());
+    }
+    // The state the document's update handler gives a menu item enabled before.
+    bool Enabled(int id) {
+        CommandState state;
+        StateCmdUI ui(id, state);
+        EXPECT_TRUE(doc.OnUpdateDocCommand(ui)) << id;
+        return state.enabled;
+    }
+    // Raw records in two grades, as an instrument test file gives them.
+    void GiveRawRecords() {
+        auto& raw = doc.GetRawRecords();
+        raw.assign(4, RAW_RECORD{});
+        for (int i = 0; i < 4; ++i) {
+            raw[i].loading = 1;
+            raw[i].gradeId = i < 2 ? 0 : 1;
+            raw[i].targetLoad = i < 2 ? 0 : 250;
+        }
+        doc.GetInstrumentInfo().rawCount = 4;
+        doc.GetInstrumentInfo().channelUse[0] = kChannelTestPile;
+    }
+
+    CTarnDoc doc;
+    ScriptedPrompt prompt;
+    Hints view;
+};
+
+TEST_F(DocCommandTest, AddUnloadingMarksTheDocumentModified) {
+    NewTestValues v;
+    v.gradeCount = 10;
+    v.firstMultiple = 1;
+    v.includeUnloading = 0;
+    ASSERT_TRUE(doc.BuildNewTest(v));
+    doc.SetModifiedFlag(false);
+    view.hints.clear();
+    EXPECT_TRUE(Enabled(32820));
+
+    EXPECT_TRUE(doc.OnDocCommand(32820));
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{0});
+    EXPECT_FALSE(Enabled(32820));
+
+    // Greyed now; a stray call adds nothing.
+    doc.OnAddUnloading();
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
+}
+
+TEST_F(DocCommandTest, RestoreIsGreyedWithoutRawRecordsAndAsksFirst) {
+    doc.OnNewDocument();
+    EXPECT_FALSE(Enabled(32800));
+    doc.OnRestoreFromRaw();
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_TRUE(prompt.Beeps().empty());
+
+    GiveRawRecords();
+    EXPECT_TRUE(Enabled(32800));
+    doc.AddMark(1, 2.0);
+    prompt.Answer(IDCANCEL);
+    EXPECT_TRUE(doc.OnDocCommand(32800));
+    EXPECT_EQ(prompt.Beeps(), std::vector<unsigned>{0});
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, RestoreQuestion().text);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "警告");
+    EXPECT_EQ(prompt.Boxes()[0].flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
+    EXPECT_EQ(doc.GetMarkCount(), 1);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(view.hints.empty());
+
+    prompt.Answer(IDOK);
+    doc.OnRestoreFromRaw();
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 2);
+    EXPECT_EQ(doc.GetTestData().GetGradeLoad(1), 250);
+    EXPECT_EQ(doc.GetMarkCount(), 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{0});
+}
+
+TEST_F(DocCommandTest, ChannelSetupCopiesTheEditedProjectBack) {
+    PROJECT_INFO edited = doc.GetProjectInfo();
+    edited.channelUse[3] = kChannelAnchorPile;
+    edited.averaged[0] = 0;
+    doc.ApplyChannelSetup(edited);
+    EXPECT_EQ(std::memcmp(&doc.GetProjectInfo(), &edited, sizeof edited), 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{0});
+}
+
+TEST_F(DocCommandTest, UpdateRulesOfTheOtherCommands) {
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(Enabled(57603));
+    doc.SetModifiedFlag(true);
+    EXPECT_TRUE(Enabled(57603));
+    for (const int id : {32819, 32869, 32801, 32868})
+        EXPECT_TRUE(Enabled(id)) << id;
+
+    // The upload item keeps what the last reader gave it.
+    CommandState upload{false, 0, {}};
+    StateCmdUI ui(218, upload);
+    EXPECT_FALSE(doc.OnUpdateDocCommand(ui));
+    EXPECT_FALSE(upload.enabled);
+    EXPECT_FALSE(doc.OnDocCommand(218));
+    EXPECT_TRUE(doc.OnDocCommand(32868));
+}
+
+} // namespace
+} // namespace kpx
