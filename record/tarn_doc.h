@@ -19,7 +19,11 @@
 namespace kpx {
 
 class Archive;
+class CmdUI;
+class FileDialogs;
 class Frame;
+class NewTestUi;
+struct NewTestValues;
 class ProfileStore;
 class Prompt;
 struct LoadedTest;
@@ -171,12 +175,11 @@ private:
     std::array<CurveMark, kMaxMarks> m_Marks{};
     int m_nMarkCount = 0;
 
-    // ==== New test, open, save and the document's commands (doc_save.cpp, doc_commands.cpp,
-    // new_test.cpp). Types written with their class key are kpx types of their own headers
-    // (platform/file_dialog.h, platform/command.h, record/new_test.h). ====
 public:
+    // New test, open, save and the document's commands (doc_save.cpp, doc_commands.cpp,
+    // new_test.cpp).
     // The save dialog; without one a save that needs it is cancelled.
-    void SetFileDialogs(class FileDialogs* dialogs) { m_pFileDialogs = dialogs; }
+    void SetFileDialogs(FileDialogs* dialogs) { m_pFileDialogs = dialogs; }
     // The application's first-open flag: while it is set the save dialog starts in the
     // test-file folder, and a confirmed save dialog clears it.
     void SetFirstOpenFlag(int* firstOpen) { m_pFirstOpen = firstOpen; }
@@ -195,9 +198,9 @@ public:
     bool DoSave(const std::string& path, bool replace = true);
 
     // Command 32819: the save-modified question and the wizard, then BuildNewTest.
-    bool OnFileNew(class NewTestUi& ui);
+    bool OnFileNew(NewTestUi& ui);
     // The new test from confirmed wizard values; values the wizard refuses change nothing.
-    bool BuildNewTest(const struct NewTestValues& values);
+    bool BuildNewTest(const NewTestValues& values);
 
     void OnAddUnloading();   // 32820
     void OnRestoreFromRaw(); // 32800
@@ -207,16 +210,15 @@ public:
     // The commands above that need no dialog (32800, 32820, 32868); false for others.
     bool OnDocCommand(int id);
     // Applies DocCommandEnabled; false when the document has no update handler for the id.
-    bool OnUpdateDocCommand(class CmdUI& ui) const;
+    bool OnUpdateDocCommand(CmdUI& ui) const;
 
 private:
     // Writes the file; written receives the path actually written. takeName: the document
     // takes a path the mapping changed as its path name.
     bool SaveDocumentTo(const std::string& path, std::string& written, bool takeName);
 
-    class FileDialogs* m_pFileDialogs = nullptr;
+    FileDialogs* m_pFileDialogs = nullptr;
     int* m_pFirstOpen = nullptr;
-    // ==== end of new test, open, save and commands ====
 };
 
 } // namespace kpx
