@@ -1,0 +1,374 @@
+// The grid's drawing: background regions, header cells, normal cells and grid lines through Dc,
+// and the redraw of single cells.
+#include <algorithm>
+
+#include "grid/grid.h"
+#include "grid/grid_mem_dc.h"
+#include "platform/sys_colors.h"
+
+namespace kpx {
+
+namespace {
+
+// Puts back the attributes a cell drawing changes. Restoring only what changed keeps the
+// backend's font and pen caches warm from cell to cell, where a whole saved state would
+// reset them for every cell.
+class CellDcState {
+public:
+    explicit CellDcState(Dc& dc)
+        : m_dc(dc), m_pen(dc.GetCurrentPen()), m_brush(dc.GetCurrentBrush()),
+          m_font(dc.GetCurrentFont()), m_textColor(dc.GetTextColor()), m_bkColor(dc.GetBkColor()),
+          m_bkMode(dc.GetBkMode()) {}
+    ~CellDcState() {
+        if (!(m_dc.GetCurrentPen() == m_pen)) {
+            m_dc.SelectObject(m_pen);
+        }
+        if (!(m_dc.GetCurrentBrush() == m_brush)) {
+            m_dc.SelectObject(m_brush);
+        }
+        if (!(m_dc.GetCurrentFont() == m_font)) {
+            m_dc.SelectObject(m_font);
+        }
+        if (m_dc.GetTextColor() != m_textColor) {
+            m_dc.SetTextColor(m_textColor);
+        }
+        if (m_dc.GetBkColor() != m_bkColor) {
+            m_dc.SetBkColor(m_bkColor);
+        }
+        if (m_dc.GetBkMode() != m_bkMode) {
+            m_dc.SetBkMode(m_bkMode);
+        }
+    }
+    CellDcState(const CellDcState&) = delete;
+    CellDcState& operator=(const CellDcState&) = delete;
+
+private:
+    Dc& m_dc;
+    LogPen m_pen;
+    LogBrush m_brush;
+    LogFont m_font;
+    COLORREF m_textColor;
+    COLORREF m_bkColor;
+    int m_bkMode;
+};
+
+void SelectFontIfNew(Dc& dc, const LogFont& font) {
+    if (!(dc.GetCurrentFont() == font)) {
+        dc.SelectObject(font);
+    }
+}
+
+} // namespace
+
+void CGrid::OnPaint(Dc& target, MemDcSource* buffer) {
+    XCMemDC mem(target, buffer);
+    OnDraw(mem.Get());
+}
+
+void CGrid::EraseBkgnd(Dc& dc) {
+    Rect clip;
+    dc.GetClipBox(&clip);
+    Rect visible;
+    GetVisibleNonFixedCellRange(&visible);
+    const int fixedWidth = GetFixedColumnWidth();
+    const int fixedHeight = GetFixedRowHeight();
+
+    dc.FillRect(clip, SolidBrush(m_crBkColour));
+    if (clip.left < fixedWidth && clip.top < visible.bottom) {
+        dc.FillRect(Rect{clip.left, clip.top, fixedWidth, visible.bottom},
+                    SolidBrush(m_crFixedBkColour));
+    }
+    if (clip.top < fixedHeight && fixedWidth < clip.right && clip.left < visible.right) {
+        dc.FillRect(Rect{fixedWidth - 1, clip.top, visible.right, fixedHeight},
+                    SolidBrush(m_crFixedBkColour));
+    }
+    Rect cells = visible.Intersect(clip);
+    cells.left = std::max(cells.left, fixedWidth);
+    cells.top = std::max(cells.top, fixedHeight);
+    if (!cells.IsRectEmpty()) {
+        dc.FillRect(cells, SolidBrush(m_crTextBkColour));
+    }
+}
+
+void CGrid::OnDraw(Dc& dc) {
+    Rect clip;
+    if (dc.GetClipBox(&clip) == RGN_ERROR) {
+        return;
+    }
+    EraseBkgnd(dc);
+
+    const int fixedHeight = GetFixedRowHeight();
+    const int fixedWidth = GetFixedColumnWidth();
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    Rect visibleArea;
+    const CCellRange visible = GetVisibleNonFixedCellRange(&visibleArea);
+
+    // Most cells use the grid font; with it selected up front they need no font change.
+    const LogFont savedFont = dc.GetCurrentFont();
+    SelectFontIfNew(dc, m_Logfont);
+
+    Rect rect;
+    // The corner, without clip tests.
+    rect.bottom = -1;
+    for (int row = 0; row < m_nFixedRows; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        rect.right = -1;
+        for (int col = 0; col < m_nFixedCols; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            DrawFixedCell(dc, row, col, rect, false);
+        }
+    }
+
+    // The header columns of the visible rows.
+    rect.bottom = fixedHeight - 1;
+    for (int row = topLeft.row; row <= visible.maxRow; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        if (rect.top > clip.bottom) {
+            break;
+        }
+        if (rect.bottom < clip.top) {
+            continue;
+        }
+        rect.right = -1;
+        for (int col = 0; col < m_nFixedCols; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            if (rect.left > clip.right) {
+                break;
+            }
+            if (rect.right < clip.left) {
+                continue;
+            }
+            DrawFixedCell(dc, row, col, rect, false);
+        }
+    }
+
+    // The header rows of the visible columns.
+    rect.bottom = -1;
+    for (int row = 0; row < m_nFixedRows; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        if (rect.top > clip.bottom) {
+            break;
+        }
+        if (rect.bottom < clip.top) {
+            continue;
+        }
+        rect.right = fixedWidth - 1;
+        for (int col = topLeft.col; col <= visible.maxCol; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            if (rect.left > clip.right) {
+                break;
+            }
+            if (rect.right < clip.left) {
+                continue;
+            }
+            DrawFixedCell(dc, row, col, rect, false);
+        }
+    }
+
+    // The scrollable cells.
+    rect.bottom = fixedHeight - 1;
+    for (int row = topLeft.row; row <= visible.maxRow; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        if (rect.top > clip.bottom) {
+            break;
+        }
+        if (rect.bottom < clip.top) {
+            continue;
+        }
+        rect.right = fixedWidth - 1;
+        for (int col = topLeft.col; col <= visible.maxCol; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            if (rect.left > clip.right) {
+                break;
+            }
+            if (rect.right < clip.left) {
+                continue;
+            }
+            DrawCell(dc, row, col, rect, false);
+        }
+    }
+
+    // Grid lines on the last pixel of each scrollable column and row, never through headers.
+    dc.SelectObject(LogPen{PS_SOLID, 0, m_crGridColour});
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT) {
+        int x = fixedWidth;
+        for (int col = topLeft.col; col <= visible.maxCol; ++col) {
+            x += GetColumnWidth(col);
+            if (x - 1 < clip.left) {
+                continue;
+            }
+            if (x - 1 >= clip.right) {
+                break;
+            }
+            dc.MoveTo(x - 1, fixedHeight);
+            dc.LineTo(x - 1, visibleArea.bottom);
+        }
+    }
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ) {
+        int y = fixedHeight;
+        for (int row = topLeft.row; row <= visible.maxRow; ++row) {
+            y += GetRowHeight(row);
+            if (y - 1 < clip.top) {
+                continue;
+            }
+            if (y - 1 >= clip.bottom) {
+                break;
+            }
+            dc.MoveTo(fixedWidth, y - 1);
+            dc.LineTo(visibleArea.right, y - 1);
+        }
+    }
+    dc.SelectStockObject(NULL_PEN);
+    SelectFontIfNew(dc, savedFont);
+}
+
+bool CGrid::DrawFixedCell(Dc& dc, int row, int col, Rect rect, bool erase) {
+    if (!m_bAllowDraw) {
+        return false;
+    }
+    const CGridCell* cell = GetCell(row, col);
+    if (cell == nullptr) {
+        return false;
+    }
+    const std::string text = GetItemText(row, col);
+    if ((cell->bkColor != CLR_DEFAULT || erase) && !dc.IsPrinting()) {
+        dc.FillRect(rect,
+                    SolidBrush(cell->bkColor == CLR_DEFAULT ? m_crFixedBkColour : cell->bkColor));
+    }
+    dc.SetTextColor(cell->fgColor == CLR_DEFAULT ? m_crFixedTextColour : cell->fgColor);
+
+    CellDcState keep(dc);
+    const LogFont* font = GetItemFont(row, col);
+    if (font == nullptr) {
+        font = &m_Logfont;
+    }
+    const bool focusLine = m_idCurrentCell.row == row || m_idCurrentCell.col == col;
+    if (focusLine && font->weight != kFocusHeaderWeight) {
+        LogFont bold = *font;
+        bold.weight = kFocusHeaderWeight;
+        SelectFontIfNew(dc, bold);
+    } else {
+        SelectFontIfNew(dc, *font);
+    }
+
+    if (IsValid(m_idCurrentCell) && focusLine) {
+        dc.DrawEdge(&rect, EDGE_RAISED, BF_RECT);
+    } else {
+        dc.SelectObject(LogPen{PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT)});
+        dc.MoveTo(rect.right, rect.top);
+        dc.LineTo(rect.left, rect.top);
+        dc.LineTo(rect.left, rect.bottom);
+        dc.SelectObject(LogPen{PS_SOLID, 0, GetSysColor(COLOR_BTNSHADOW)});
+        dc.MoveTo(rect.right, rect.top);
+        dc.LineTo(rect.right, rect.bottom);
+        dc.LineTo(rect.left, rect.bottom);
+    }
+    rect.DeflateRect(1, 1);
+
+    dc.SetBkMode(TRANSPARENT);
+    rect.DeflateRect(m_nMargin, 0);
+    dc.DrawText(text, &rect, cell->format);
+    return true;
+}
+
+bool CGrid::DrawCell(Dc& dc, int row, int col, Rect rect, bool erase) {
+    if (!m_bAllowDraw) {
+        return false;
+    }
+    const CGridCell* cell = GetCell(row, col);
+    if (cell == nullptr) {
+        return false;
+    }
+    const std::string text = GetItemText(row, col);
+    const unsigned state = cell->state;
+    const COLORREF background = cell->bkColor == CLR_DEFAULT ? m_crTextBkColour : cell->bkColor;
+    const COLORREF foreground = cell->fgColor == CLR_DEFAULT ? m_crTextColour : cell->fgColor;
+    if (background != CLR_DEFAULT) {
+        erase = true;
+    }
+    // A background left as "default" has no colour to fill with.
+    const bool fill = erase && background != CLR_DEFAULT;
+
+    CellDcState keep(dc);
+    dc.SetBkMode(TRANSPARENT);
+    const bool printing = dc.IsPrinting();
+    if ((state & GIS_FOCUSED) && !printing) {
+        if (fill) {
+            dc.FillRect(rect, SolidBrush(background));
+        }
+        dc.SelectStockObject(BLACK_PEN);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(rect);
+        rect.DeflateRect(1, 1);
+        dc.Rectangle(rect);
+        dc.SetTextColor(foreground);
+    } else if ((state & GIS_SELECTED) && !printing) {
+        dc.FillSolidRect(rect, GetSysColor(COLOR_HIGHLIGHT));
+        dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+        if (fill) {
+            dc.FillRect(rect, SolidBrush(background));
+        }
+        dc.SetTextColor(foreground);
+    }
+    if ((state & GIS_DROPHILITED) && !printing) {
+        dc.SelectStockObject(BLACK_PEN);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(rect);
+    }
+
+    const LogFont* font = GetItemFont(row, col);
+    SelectFontIfNew(dc, font != nullptr ? *font : m_Logfont);
+    rect.DeflateRect(m_nMargin, 0);
+    dc.DrawText(text, &rect, cell->format);
+    return true;
+}
+
+bool CGrid::RedrawCell(int row, int col, Dc* dc) {
+    if (!m_bAllowDraw || !IsCellVisible(row, col)) {
+        return false;
+    }
+    Rect rect;
+    if (!GetCellRect(row, col, &rect)) {
+        return false;
+    }
+    std::unique_ptr<Dc> own;
+    if (dc == nullptr) {
+        own = m_window->GetDC();
+        if (!own) {
+            InvalidateCellRect(CCellID(row, col));
+            return true;
+        }
+        dc = own.get();
+    }
+    if (row < m_nFixedRows || col < m_nFixedCols) {
+        DrawFixedCell(*dc, row, col, rect, true);
+    } else {
+        DrawCell(*dc, row, col, rect, true);
+    }
+    return true;
+}
+
+bool CGrid::InvalidateCellRect(const CCellID& cell) {
+    if (m_window == nullptr || !m_bAllowDraw || !IsCellVisible(cell)) {
+        return false;
+    }
+    Rect rect;
+    if (!GetCellRect(cell, &rect)) {
+        return false;
+    }
+    rect.right += 1;
+    rect.bottom += 1;
+    m_window->Invalidate(&rect);
+    return true;
+}
+
+} // namespace kpx

@@ -1,0 +1,235 @@
+// The grid's geometry: the top-left cell, visible ranges, cell origins and rectangles, the hit
+// test and making a cell visible. All in client pixels.
+#include <algorithm>
+
+#include "grid/grid.h"
+
+namespace kpx {
+
+CCellID CGrid::GetTopleftNonFixedCell() const {
+    const int vert = GetScrollPos32(SB_VERT);
+    const int horz = GetScrollPos32(SB_HORZ);
+    // The first column whose start is at or beyond the position: one the position cuts into
+    // is not shown.
+    int col = m_nFixedCols;
+    int right = 0;
+    while (right < horz && col < m_nCols - 1) {
+        right += GetColumnWidth(col++);
+    }
+    int row = m_nFixedRows;
+    int bottom = 0;
+    while (bottom < vert && row < m_nRows - 1) {
+        bottom += GetRowHeight(row++);
+    }
+    return {row, col};
+}
+
+CCellRange CGrid::GetVisibleNonFixedCellRange(Rect* area) const {
+    const Rect client = GetClientRect();
+    const CCellID topLeft = GetTopleftNonFixedCell();
+
+    int bottom = GetFixedRowHeight();
+    int row = topLeft.row;
+    for (; row < m_nRows; ++row) {
+        bottom += GetRowHeight(row);
+        if (bottom >= client.bottom) {
+            bottom = client.bottom;
+            break;
+        }
+    }
+    const int maxRow = std::min(row, m_nRows - 1);
+
+    int right = GetFixedColumnWidth();
+    int col = topLeft.col;
+    for (; col < m_nCols; ++col) {
+        right += GetColumnWidth(col);
+        if (right >= client.right) {
+            right = client.right;
+            break;
+        }
+    }
+    const int maxCol = std::min(col, m_nCols - 1);
+
+    if (area != nullptr) {
+        *area = Rect{0, 0, right, bottom};
+    }
+    return {topLeft.row, topLeft.col, maxRow, maxCol};
+}
+
+CCellRange CGrid::GetUnobstructedNonFixedCellRange() const {
+    const Rect client = GetClientRect();
+    const CCellID topLeft = GetTopleftNonFixedCell();
+
+    int bottom = GetFixedRowHeight();
+    int row = topLeft.row;
+    for (; row < m_nRows; ++row) {
+        bottom += GetRowHeight(row);
+        if (bottom >= client.bottom) {
+            break;
+        }
+    }
+    int maxRow = std::min(row, m_nRows - 1);
+    if (maxRow > 0 && bottom > client.bottom) {
+        --maxRow;
+    }
+
+    int right = GetFixedColumnWidth();
+    int col = topLeft.col;
+    for (; col < m_nCols; ++col) {
+        right += GetColumnWidth(col);
+        if (right >= client.right) {
+            break;
+        }
+    }
+    int maxCol = std::min(col, m_nCols - 1);
+    if (maxCol > 0 && right > client.right) {
+        --maxCol;
+    }
+    return {topLeft.row, topLeft.col, maxRow, maxCol};
+}
+
+bool CGrid::GetCellOrigin(int row, int col, Point* origin) const {
+    if (!IsValid(row, col) || origin == nullptr) {
+        return false;
+    }
+    CCellID topLeft;
+    if (row >= m_nFixedRows || col >= m_nFixedCols) {
+        topLeft = GetTopleftNonFixedCell();
+    }
+    if ((row >= m_nFixedRows && row < topLeft.row) || (col >= m_nFixedCols && col < topLeft.col)) {
+        return false;
+    }
+    int x = 0;
+    if (col < m_nFixedCols) {
+        for (int c = 0; c < col; ++c) {
+            x += GetColumnWidth(c);
+        }
+    } else {
+        x = GetFixedColumnWidth();
+        for (int c = topLeft.col; c < col; ++c) {
+            x += GetColumnWidth(c);
+        }
+    }
+    int y = 0;
+    if (row < m_nFixedRows) {
+        for (int r = 0; r < row; ++r) {
+            y += GetRowHeight(r);
+        }
+    } else {
+        y = GetFixedRowHeight();
+        for (int r = topLeft.row; r < row; ++r) {
+            y += GetRowHeight(r);
+        }
+    }
+    *origin = {x, y};
+    return true;
+}
+
+bool CGrid::GetCellRect(int row, int col, Rect* rect) const {
+    Point origin;
+    if (rect == nullptr || !GetCellOrigin(row, col, &origin)) {
+        return false;
+    }
+    *rect = Rect{origin.x, origin.y, origin.x + GetColumnWidth(col) - 1,
+                 origin.y + GetRowHeight(row) - 1};
+    return true;
+}
+
+bool CGrid::IsCellVisible(int row, int col) const {
+    if (m_window == nullptr) {
+        return false;
+    }
+    Point origin;
+    if (!GetCellOrigin(row, col, &origin)) {
+        return false;
+    }
+    // A cell cut off at the right or bottom edge counts as visible.
+    const Rect client = GetClientRect();
+    return origin.x < client.right && origin.y < client.bottom;
+}
+
+void CGrid::EnsureVisible(int row, int col) {
+    const CCellRange visible = GetVisibleNonFixedCellRange();
+    for (int right = col - visible.maxCol; right > 0; --right) {
+        OnHScroll(SB_LINERIGHT);
+    }
+    for (int left = visible.minCol - col; left > 0; --left) {
+        OnHScroll(SB_LINELEFT);
+    }
+    for (int down = row - visible.maxRow; down > 0; --down) {
+        OnVScroll(SB_LINEDOWN);
+    }
+    for (int up = visible.minRow - row; up > 0; --up) {
+        OnVScroll(SB_LINEUP);
+    }
+    // One more line when only a part of the cell shows.
+    Rect cell;
+    if (!GetCellRect(row, col, &cell)) {
+        return;
+    }
+    const Rect client = GetClientRect();
+    if (cell.right > client.right) {
+        OnHScroll(SB_LINERIGHT);
+    }
+    if (cell.bottom > client.bottom) {
+        OnVScroll(SB_LINEDOWN);
+    }
+}
+
+CCellID CGrid::GetCellFromPt(Point point, bool allowFixed) const {
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    const int fixedWidth = GetFixedColumnWidth();
+    const int fixedHeight = GetFixedRowHeight();
+    CCellID cell;
+
+    if (point.x < 0 || (!allowFixed && point.x < fixedWidth)) {
+        cell.col = -1;
+    } else if (point.x < fixedWidth) {
+        int x = 0;
+        int col = 0;
+        for (; col < m_nFixedCols; ++col) {
+            x += GetColumnWidth(col);
+            if (x > point.x) {
+                break;
+            }
+        }
+        cell.col = col < m_nFixedCols ? col : -1;
+    } else {
+        int x = fixedWidth;
+        int col = topLeft.col;
+        for (; col < m_nCols; ++col) {
+            x += GetColumnWidth(col);
+            if (x > point.x) {
+                break;
+            }
+        }
+        cell.col = col < m_nCols ? col : -1;
+    }
+
+    if (point.y < 0 || (!allowFixed && point.y < fixedHeight)) {
+        cell.row = -1;
+    } else if (point.y < fixedHeight) {
+        int y = 0;
+        int row = 0;
+        for (; row < m_nFixedRows; ++row) {
+            y += GetRowHeight(row);
+            if (y > point.y) {
+                break;
+            }
+        }
+        cell.row = row < m_nFixedRows ? row : -1;
+    } else {
+        int y = fixedHeight;
+        int row = topLeft.row;
+        for (; row < m_nRows; ++row) {
+            y += GetRowHeight(row);
+            if (y > point.y) {
+                break;
+            }
+        }
+        cell.row = row < m_nRows ? row : -1;
+    }
+    return cell;
+}
+
+} // namespace kpx

@@ -1,0 +1,29 @@
+// The off-screen paint context.
+#include "grid/grid_mem_dc.h"
+
+namespace kpx {
+
+XCMemDC::XCMemDC(Dc& target, MemDcSource* source) : m_target(target) {
+    // Pages are drawn straight onto the printer; only pixel mappings are buffered.
+    if (target.IsPrinting() || target.GetMapMode() != MM_TEXT) {
+        return;
+    }
+    if (target.GetClipBox(&m_rect) == NULLREGION || m_rect.IsRectEmpty()) {
+        return;
+    }
+    m_mem = source != nullptr ? source->Acquire(m_rect.Width(), m_rect.Height())
+                              : target.CreateCompatibleDc(m_rect.Width(), m_rect.Height());
+    if (m_mem) {
+        m_mem->SetWindowOrg(m_rect.left, m_rect.top);
+    }
+}
+
+XCMemDC::~XCMemDC() {
+    if (!m_mem) {
+        return;
+    }
+    m_target.BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), *m_mem, m_rect.left,
+                    m_rect.top, SRCCOPY);
+}
+
+} // namespace kpx
