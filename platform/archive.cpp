@@ -10,6 +10,8 @@ Archive::Archive() : m_storing(true) {}
 Archive::Archive(std::span<const std::uint8_t> bytes) : m_storing(false), m_in(bytes) {}
 
 void Archive::Write(const void* data, std::size_t n) {
+    if (n == 0)
+        return;
     const auto* p = static_cast<const std::uint8_t*>(data);
     m_out.insert(m_out.end(), p, p + n);
 }
@@ -17,6 +19,9 @@ void Archive::Write(const void* data, std::size_t n) {
 void Archive::Read(void* data, std::size_t n) {
     if (n > Remaining())
         throw ArchiveError("archive ends early");
+    // An empty block may have no storage at all, which memcpy must not be given.
+    if (n == 0)
+        return;
     std::memcpy(data, m_in.data() + m_pos, n);
     m_pos += n;
 }

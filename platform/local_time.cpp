@@ -32,12 +32,16 @@ std::optional<LocalDateTime> ToLocal(std::int64_t seconds) {
 
 std::optional<std::int64_t> FromLocal(int year, int month, int day, int hour, int minute,
                                       int second) {
+    // Months beyond the year are carried into it first, in a width where no int overflows.
+    const std::int64_t monthIndex = static_cast<std::int64_t>(month) - 1;
+    const std::int64_t carry = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
+    const std::int64_t fullYear = static_cast<std::int64_t>(year) + carry;
     // Far outside any test date; keeps tm_year from overflowing.
-    if (year < -100000 || year > 100000)
+    if (fullYear < -100000 || fullYear > 100000)
         return std::nullopt;
     std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
+    tm.tm_year = static_cast<int>(fullYear - 1900);
+    tm.tm_mon = static_cast<int>(monthIndex - 12 * carry);
     tm.tm_mday = day;
     tm.tm_hour = hour;
     tm.tm_min = minute;

@@ -115,9 +115,12 @@ int CTestData::GetGradeTime(int g) const {
 }
 
 namespace {
+// Grade numbers of a read file are taken as stored and may lie at the ends of the range;
+// they wrap there, as the stored 32 bits do.
 void ShiftGradeNumbers(COneGradeData& grade, int delta) {
     for (int i = 0; i < grade.GetSize(); ++i)
-        grade[i].grade += delta;
+        grade[i].grade = static_cast<std::int32_t>(static_cast<std::uint32_t>(grade[i].grade) +
+                                                   static_cast<std::uint32_t>(delta));
 }
 } // namespace
 

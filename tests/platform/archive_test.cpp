@@ -29,5 +29,19 @@ TEST(Archive, ReadingPastTheEndThrows) {
     EXPECT_EQ(buf[2], 3);
 }
 
+TEST(Archive, NothingMovesForAnEmptyBlock) {
+    // An empty grade stores no readings and has no block to load them into.
+    Archive out;
+    out.Write(nullptr, 0);
+    EXPECT_TRUE(out.Buffer().empty());
+    const std::uint8_t bytes[1] = {7};
+    for (std::span<const std::uint8_t> input :
+         {std::span<const std::uint8_t>(), std::span<const std::uint8_t>(bytes)}) {
+        Archive in(input);
+        in.Read(nullptr, 0);
+        EXPECT_EQ(in.Remaining(), input.size());
+    }
+}
+
 } // namespace
 } // namespace kpx

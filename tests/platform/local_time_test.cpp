@@ -1,6 +1,7 @@
 // Local-time helpers; ctest pins TZ=CST-8 (UTC+8, no daylight saving).
 #include "platform/local_time.h"
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -39,6 +40,12 @@ TEST_F(LocalTime, OutOfRangeFieldsCarryOver) {
 TEST_F(LocalTime, AbsurdValuesGiveNothingInsteadOfUndefinedResults) {
     EXPECT_FALSE(ToLocal(INT64_MAX));
     EXPECT_FALSE(FromLocal(2000000000, 1, 1));
+    EXPECT_FALSE(FromLocal(2013, INT_MIN, 1));
+    EXPECT_FALSE(FromLocal(2013, INT_MAX, 1));
+    // Months carried across many years still land where the calendar says.
+    EXPECT_EQ(FromLocal(2013, -11, 1), FromLocal(2012, 1, 1));
+    EXPECT_EQ(FromLocal(2013, 0, 1), FromLocal(2012, 12, 1));
+    EXPECT_EQ(FromLocal(2000, 12 * 13 + 5, 1), FromLocal(2013, 5, 1));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 
 #include "platform/archive.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace kpx {
@@ -208,6 +211,23 @@ TEST(TestData, DeleteGradeRenumbersLaterGrades) {
     ASSERT_EQ(t.GetGradeCount(), 3);
     EXPECT_EQ(GradeNumbers(t), (std::vector<int>{0, 1, 2, 2}));
     EXPECT_EQ(t.GetGradeSettlement(1), 2.0);
+}
+
+TEST(TestData, RenumberingWrapsGradeNumbersAtTheEndsOfTheRange) {
+    // A read file keeps its stored grade numbers, whatever they are.
+    CTestData t = MakeTest({{0.0}, {1.0}, {2.0}, {3.0}});
+    const int lowest = std::numeric_limits<std::int32_t>::min();
+    const int highest = std::numeric_limits<std::int32_t>::max();
+    for (auto [g, number] : {std::pair{2, lowest}, std::pair{3, highest}}) {
+        READING_REC r;
+        t.GetReading(r, g, 0);
+        r.grade = number;
+        t.SetReading(r, g, 0);
+    }
+    t.DeleteGrade(1);
+    EXPECT_EQ(GradeNumbers(t), (std::vector<int>{0, highest, highest - 1}));
+    t.InsertGradeAfter(0);
+    EXPECT_EQ(GradeNumbers(t), (std::vector<int>{0, 1, 1, lowest, highest}));
 }
 
 TEST(TestData, InsertGradeAfterRepeatsLastReadingAtFirstTwoTimes) {
