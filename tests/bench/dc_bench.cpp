@@ -11,6 +11,7 @@
 #include "platform/qt/app_fonts.h"
 #include "platform/qt/qt_dc.h"
 #include "platform/qt/qt_font_cache.h"
+#include "tests/bench/bench_qt_app.h"
 
 namespace kpx {
 namespace {
@@ -23,16 +24,7 @@ constexpr int kWidth = kColumns * kCellWidth;
 constexpr int kHeight = kRows * kCellHeight;
 
 QGuiApplication& App() {
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "dc_bench";
-        static char* argv[] = {name, nullptr};
-        auto* a = new QGuiApplication(argc, argv);
-        InstallAppFonts();
-        return a;
-    }();
-    return *app;
+    return BenchApp();
 }
 
 // Cell texts as the tables hold them: UTF-8, headers in Chinese, readings as numbers.

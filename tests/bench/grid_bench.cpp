@@ -18,6 +18,7 @@
 #include "grid/qt/grid_widget.h"
 #include "platform/qt/app_fonts.h"
 #include "platform/qt/qt_font_cache.h"
+#include "tests/bench/bench_qt_app.h"
 
 namespace kpx {
 namespace {
@@ -28,16 +29,7 @@ constexpr int kWidth = 1200;
 constexpr int kHeight = 700;
 
 QApplication& App() {
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "grid_bench";
-        static char* argv[] = {name, nullptr};
-        auto* a = new QApplication(argc, argv);
-        InstallAppFonts();
-        return a;
-    }();
-    return *app;
+    return BenchApp();
 }
 
 // The texts of a detail table: a header row of loads, a column of times, readings.
