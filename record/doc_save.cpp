@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/file_dialog.h"
 #include "platform/frame.h"
@@ -85,6 +86,20 @@ SavePlan PlanSave(int origin, int currentKind, std::string_view path, int oldFil
     return plan;
 }
 
+bool IsReadOnlyFile(std::string_view path) {
+    namespace fs = std::filesystem;
+    const std::string name(path);
+    std::error_code ec;
+    const fs::file_status st = fs::status(fs::path(name), ec);
+    if (ec || !fs::exists(st))
+        return false;
+    constexpr fs::perms kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    // The mode bits as well: a privileged user may write anything, but a protected test
+    // file must still not be replaced by a save.
+    return (st.permissions() & kWrite) == fs::perms::none || ::access(name.c_str(), W_OK) != 0;
+}
+
 bool NeedsOverwriteQuestion(std::string_view confirmed, std::string_view final) {
     if (confirmed == final)
         return false; // the user chose this very file (and its dialog asked)
@@ -156,7 +171,9 @@ bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, boo
         m_TestHeader.settingsSize = kSettingsSize;
     }
     m_nKindToWrite = plan.kind;
-    if (!WriteToPath(plan.path)) {
+    // The file is written beside the target and renamed over it, which would replace even a
+    // file that may not be written; such a file is refused as the write itself would be.
+    if (IsReadOnlyFile(plan.path) || !WriteToPath(plan.path)) {
         // A failed write leaves the test as it was, so that the user can try elsewhere.
         m_nKindToWrite = kindBefore;
         if (plan.rebuildSnapshots) {

@@ -66,6 +66,8 @@ SavePlan PlanSave(int origin, int currentKind, std::string_view path, int oldFil
 // Whether writing plan.path needs the user's word: it is not the file the user confirmed
 // and a file is there already.
 bool NeedsOverwriteQuestion(std::string_view confirmed, std::string_view final);
+// Whether path is an existing file that may not be written, which a save must leave alone.
+bool IsReadOnlyFile(std::string_view path);
 PromptBox OverwriteQuestion(std::string_view path);
 PromptBox OldFileFormatQuestion();
 PromptBox SaveTestAsAnalysisQuestion();

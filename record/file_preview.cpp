@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -71,6 +72,22 @@ const char* UnitText(int loadUnit) {
 
 std::string DisplacementLine(int direction, double value) {
     return Printf(direction == 2 ? " 最终上拔量：%.2f mm" : " 最终沉降量：%.2f mm", value);
+}
+
+// The raw block right after the header of an instrument test file. With R - 1 at 0 or below
+// there is nothing to skip, so it is the last record, though the readers keep no raw records
+// for such a file; read through them with one block announced, in the file's own layout.
+RAW_RECORD FirstRawBlock(const Bytes& bytes) {
+    Bytes one = bytes;
+    if (one.size() < kOffsetTestCounts + 8)
+        return {};
+    const std::int32_t announced = 1;
+    std::memcpy(one.data() + kOffsetTestCounts + 4, &announced, sizeof announced);
+    LoadedTest test;
+    InitTestHeader(test.header);
+    if (!ParseMrovaFile(one, test).Usable() || test.raw.empty())
+        return {};
+    return test.raw.front();
 }
 
 } // namespace
@@ -145,6 +162,8 @@ void PreviewState::LoadPreview(const std::string& path) {
             const std::int32_t rMinus1 = ValueAt<std::int32_t>(prefix, kOffsetTestCounts + 4);
             if (!test.raw.empty())
                 lastRaw = test.raw.back();
+            else if (rMinus1 <= 0)
+                lastRaw = FirstRawBlock(bytes);
             lastRaw.kind = e;
             lastRaw.gradeId = rMinus1 == INT32_MAX ? rMinus1 : rMinus1 + 1;
         } else {

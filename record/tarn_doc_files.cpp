@@ -1,7 +1,9 @@
 // The document's side of the files: choosing the reader, taking a read test over, writing.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/archive.h"
@@ -150,17 +152,48 @@ bool CTarnDoc::WriteToPath(const std::string& path) {
     Archive ar;
     Serialize(ar);
     const std::vector<std::uint8_t>& bytes = ar.Buffer();
-    // Write beside the target and rename, so that a failed save never leaves a cut file.
-    const std::string temp = path + ".kpxtmp";
-    bool ok = false;
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        ok = file &&
-             file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))
-                 .flush();
+
+    // A link is written through, not replaced by a plain file.
+    std::error_code ec;
+    std::string target = path;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(path, ec);
+        if (ec)
+            return false;
+        target = resolved.string();
     }
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    struct stat existing {};
+    mode_t mode;
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        // Reading the mask means setting it; no other thread of the program creates files.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    // Write a new file beside the target and rename it over, so that a failed save never
+    // leaves a cut file.
+    std::string temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
     if (ok)
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+        ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
         ::unlink(temp.c_str());
     return ok;

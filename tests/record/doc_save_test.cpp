@@ -420,6 +420,25 @@ TEST_F(DocFileTest, FailedWriteReportsAndKeepsTheDocument) {
     EXPECT_EQ(doc.GetPathName(), P("pile3.RWB"));
 }
 
+TEST_F(DocFileTest, ReadOnlyFileIsReportedAndKeptAsItWas) {
+    const Bytes protectedBytes(10, 0x55);
+    Store(dir / "p.KPX", protectedBytes);
+    fs::permissions(dir / "p.KPX",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    doc.OnNewDocument();
+    doc.SetPathName(P("p.KPX"));
+    doc.SetModifiedFlag(true);
+    prompt.Answer(IDOK);
+    EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"保存文档失败。"});
+    EXPECT_EQ(Load(dir / "p.KPX"), protectedBytes);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), P("p.KPX"));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}).size(), 2u);
+    EXPECT_TRUE(IsReadOnlyFile(P("p.KPX")));
+    EXPECT_FALSE(IsReadOnlyFile(P("missing.KPX")));
+}
+
 TEST_F(DocFileTest, SaveWithoutDialogsIsCancelled) {
     doc.SetFileDialogs(nullptr);
     doc.OnNewDocument();

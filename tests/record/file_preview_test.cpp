@@ -288,12 +288,28 @@ TEST_F(PreviewTest, AbsurdCountsAreBoundedByTheFile) {
     EXPECT_EQ(s.status, 5);
     EXPECT_EQ(s.loaded, 0);
 
-    // One raw record only: the readers keep none, so the record stays empty.
+    // One raw record only: nothing is skipped, so the first block is the last record.
     Bytes single = TestFile();
     Put<std::int32_t>(single, 264, 0);
     s = Preview(single);
     EXPECT_EQ(s.loaded, 1);
     EXPECT_EQ(s.lastRaw.gradeId, 1);
+    EXPECT_EQ(s.lastRaw.kind, 3);
+    EXPECT_EQ(s.lastRaw.time, Local(2014, 5, 7, 15, 45));
+    EXPECT_EQ(s.lastRaw.loading, 1);
+    const InfoPanel panel = BuildInfoPanel(s);
+    ASSERT_GE(panel.lines.size(), 7u);
+    EXPECT_EQ(panel.lines[3], " 最后记录时间：2014-05-07 15:45");
+    EXPECT_EQ(panel.lines[6], " 原始数据个数：1");
+
+    // R - 1 below 0 reads the same block; a file that ends after its header has none.
+    Put<std::int32_t>(single, 264, -1);
+    s = Preview(single);
+    EXPECT_EQ(s.lastRaw.gradeId, 0);
+    EXPECT_EQ(s.lastRaw.time, Local(2014, 5, 7, 15, 45));
+    single.resize(268 + sizeof(TEST_HEADER));
+    s = Preview(single);
+    EXPECT_EQ(s.loaded, 1);
     EXPECT_EQ(s.lastRaw.time, 0);
 }
 

@@ -1,4 +1,5 @@
 // Tests of the file writers: layouts at literal offsets, round trips, upload write-back, saving.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -452,6 +453,27 @@ TEST_F(FileOnDiskTest, FailedSaveLeavesNothingBehind) {
     std::filesystem::create_directories(dir / "taken.KPX" / "inner");
     EXPECT_FALSE(doc.WriteToPath((dir / "taken.KPX").string()));
     EXPECT_EQ(Names(), std::vector<std::string>{"taken.KPX"});
+}
+
+TEST_F(FileOnDiskTest, SaveKeepsPermissionsAndWritesThroughALink) {
+    CTarnDoc doc;
+    FillTest(doc, 2);
+    const auto real = dir / "real.KPX";
+    Store(real, Bytes(10, 0x55));
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    const auto link = dir / "link.KPX";
+    std::filesystem::create_symlink(real, link);
+    // A temporary file of the old fixed name is not someone's to overwrite.
+    Store(dir / "real.KPX.kpxtmp", Bytes(3, 0x77));
+
+    ASSERT_TRUE(doc.WriteToPath(link.string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Load(real), Write(doc));
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(Load(dir / "real.KPX.kpxtmp"), Bytes(3, 0x77));
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.KPX", "real.KPX", "real.KPX.kpxtmp"}));
 }
 
 } // namespace

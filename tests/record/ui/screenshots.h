@@ -1,4 +1,4 @@
-// Saves offscreen grabs of dialogs for a look by eye, in KPX_SCREENSHOT_DIR or the working folder.
+// Saves offscreen grabs of dialogs for a look by eye, in KPX_SCREENSHOT_DIR or beside the test.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,7 +16,7 @@ inline void SaveScreenshot(QWidget& widget, const char* name) {
     if (widget.layout())
         widget.layout()->activate();
     QCoreApplication::processEvents();
-    const QString dir = qEnvironmentVariable("KPX_SCREENSHOT_DIR", QDir::currentPath());
+    const QString dir = qEnvironmentVariable("KPX_SCREENSHOT_DIR", QStringLiteral(KPX_TEST_OUTPUT_DIR));
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + QString::fromUtf8(name);
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
