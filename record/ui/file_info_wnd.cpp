@@ -8,18 +8,6 @@
 
 namespace kpx {
 
-CFileInfoWnd::CFileInfoWnd(const PreviewState& state) : m_state(state) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-bool CFileInfoWnd::Create(QWidget* parent, const QRect& rect, int id) {
-    setParent(parent);
-    setGeometry(rect);
-    m_id = id;
-    show();
-    return true;
-}
-
 void CFileInfoWnd::Paint(Dc& dc, const Rect& client, const PreviewState& state) {
     dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
     const InfoPanel panel = BuildInfoPanel(state);
@@ -38,10 +26,6 @@ void CFileInfoWnd::Paint(Dc& dc, const Rect& client, const PreviewState& state) 
         Rect r = InfoLineRect(client, i, panel.slices);
         dc.DrawText(panel.lines[i], &r, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
     }
-}
-
-void CFileInfoWnd::paintEvent(QPaintEvent* event) {
-    PaintPanel(*this, event, [this](Dc& dc, const Rect& client) { Paint(dc, client, m_state); });
 }
 
 } // namespace kpx

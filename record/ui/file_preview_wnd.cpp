@@ -8,18 +8,6 @@
 
 namespace kpx {
 
-CFilePreviewWnd::CFilePreviewWnd(const PreviewState& state) : m_state(state) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-bool CFilePreviewWnd::Create(QWidget* parent, const QRect& rect, int id) {
-    setParent(parent);
-    setGeometry(rect);
-    m_id = id;
-    show();
-    return true;
-}
-
 void CFilePreviewWnd::Paint(Dc& dc, const Rect& client, const PreviewState& state) {
     dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
     const Thumbnail t = BuildThumbnail(state, client);
@@ -53,10 +41,6 @@ void CFilePreviewWnd::Paint(Dc& dc, const Rect& client, const PreviewState& stat
         dc.LineTo(p);
         dc.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
     }
-}
-
-void CFilePreviewWnd::paintEvent(QPaintEvent* event) {
-    PaintPanel(*this, event, [this](Dc& dc, const Rect& client) { Paint(dc, client, m_state); });
 }
 
 } // namespace kpx

@@ -39,4 +39,20 @@ void PaintPanel(QWidget& widget, QPaintEvent* event,
     paintClient(dc, {0, 0, client.Width(), client.Height()});
 }
 
+PreviewPanel::PreviewPanel(const PreviewState& state) : m_state(state) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool PreviewPanel::Create(QWidget* parent, const QRect& rect, int id) {
+    setParent(parent);
+    setGeometry(rect);
+    m_id = id;
+    show();
+    return true;
+}
+
+void PreviewPanel::paintEvent(QPaintEvent* event) {
+    PaintPanel(*this, event, [this](Dc& dc, const Rect& client) { PaintClient(dc, client); });
+}
+
 } // namespace kpx
