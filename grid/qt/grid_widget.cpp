@@ -73,6 +73,11 @@ GridWidget::GridWidget(CGrid& grid, QWidget* parent) : QAbstractScrollArea(paren
             [this] { OnBarReleased(SB_HORZ); });
     connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this,
             [this] { OnBarReleased(SB_VERT); });
+    // A value set without an action ("Scroll here" of the bar's menu) is a thumb position.
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this](int value) { OnBarValueSet(SB_HORZ, value); });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this,
+            [this](int value) { OnBarValueSet(SB_VERT, value); });
 }
 
 GridWidget::~GridWidget() {
@@ -285,6 +290,19 @@ void GridWidget::OnBarReleased(int bar) {
         if (m_grid != nullptr) {
             m_grid->OnHScroll(SB_ENDSCROLL);
         }
+    }
+}
+
+void GridWidget::OnBarValueSet(int bar, int value) {
+    if (m_grid == nullptr || m_syncDepth > 0 || Bar(bar)->isSliderDown() ||
+        value == m_grid->GetScrollPos32(bar)) {
+        return;
+    }
+    m_grid->ScrollBar(bar).SetTrackPos(value);
+    if (bar == SB_VERT) {
+        m_grid->OnVScroll(SB_THUMBPOSITION);
+    } else {
+        m_grid->OnHScroll(SB_THUMBPOSITION);
     }
 }
 

@@ -67,6 +67,7 @@ protected:
 private:
     void OnBarAction(int bar, int action);
     void OnBarReleased(int bar);
+    void OnBarValueSet(int bar, int value);
     QScrollBar* Bar(int bar) const;
     void SizeChanged();
 

@@ -2,6 +2,7 @@
 #include "grid/qt/inplace_edit_widget.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QPointer>
@@ -39,6 +40,8 @@ InPlaceEditWidget::InPlaceEditWidget(QWidget* parent, QWidget* focusTarget, Edit
     }
     setAlignment(AlignmentFor(request.style));
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // Dropped text would skip the character filter.
+    setAcceptDrops(false);
     MoveWindow(request.rect);
     show();
     m_logic.Start();
@@ -161,6 +164,15 @@ void InPlaceEditWidget::keyReleaseEvent(QKeyEvent* e) {
         }
     }
     QLineEdit::keyReleaseEvent(e);
+}
+
+void InPlaceEditWidget::inputMethodEvent(QInputMethodEvent* e) {
+    // Text from an input method is typed text: it passes the character filter one character
+    // at a time. A composition in progress is not shown; only what is committed counts.
+    for (const uint ch : e->commitString().toUcs4()) {
+        m_logic.OnChar(ch);
+    }
+    e->accept();
 }
 
 void InPlaceEditWidget::focusOutEvent(QFocusEvent* e) {

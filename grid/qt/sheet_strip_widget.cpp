@@ -168,7 +168,10 @@ void SheetStripWidget::ScheduleRelayout() {
 
 bool SheetStripWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_bar && event->type() == QEvent::MouseButtonRelease && m_logicBar) {
-        m_strip->OnHScroll(SB_ENDSCROLL, m_logicBar->GetScrollPos(), m_logicBar);
+        // A thumb drag ends in OnBarReleased, whose final position comes before the end.
+        if (!m_bar->isSliderDown()) {
+            m_strip->OnHScroll(SB_ENDSCROLL, m_logicBar->GetScrollPos(), m_logicBar);
+        }
         return false;
     }
     if (watched != parentWidget()) {
@@ -301,6 +304,8 @@ void SheetStripWidget::CreateScrollBarMirror(SheetScrollBar& bar) {
     m_bar->installEventFilter(this);
     connect(m_bar, &QScrollBar::actionTriggered, this, &SheetStripWidget::OnBarAction);
     connect(m_bar, &QScrollBar::sliderReleased, this, &SheetStripWidget::OnBarReleased);
+    // A value set without an action ("Scroll here" of the bar's menu) is a thumb position.
+    connect(m_bar, &QScrollBar::valueChanged, this, &SheetStripWidget::OnBarValueSet);
     bar.SetObserver(this);
     OnScrollBarChanged(bar);
 }
@@ -370,11 +375,24 @@ void SheetStripWidget::OnBarAction(int action) {
     m_bar->setSliderPosition(m_logicBar->GetScrollPos());
 }
 
+void SheetStripWidget::OnBarValueSet(int value) {
+    if (m_syncingBar || m_logicBar == nullptr || m_bar->isSliderDown() ||
+        value == m_logicBar->GetScrollPos()) {
+        return;
+    }
+    m_logicBar->SetTrackPos(value);
+    m_strip->OnHScroll(SB_THUMBPOSITION, m_logicBar->GetTrackPos(), m_logicBar);
+    m_strip->OnHScroll(SB_ENDSCROLL, m_logicBar->GetScrollPos(), m_logicBar);
+    // The bar shows what the receiver made of it.
+    OnScrollBarChanged(*m_logicBar);
+}
+
 void SheetStripWidget::OnBarReleased() {
     if (m_logicBar == nullptr) {
         return;
     }
     m_strip->OnHScroll(SB_THUMBPOSITION, m_logicBar->GetTrackPos(), m_logicBar);
+    m_strip->OnHScroll(SB_ENDSCROLL, m_logicBar->GetScrollPos(), m_logicBar);
     QTimer::singleShot(0, this, [this] {
         if (m_logicBar != nullptr) {
             OnScrollBarChanged(*m_logicBar);

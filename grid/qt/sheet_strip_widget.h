@@ -82,6 +82,7 @@ private:
     void CreateScrollBarMirror(SheetScrollBar& bar);
     void OnBarAction(int action);
     void OnBarReleased();
+    void OnBarValueSet(int value);
     void UpdateCursor(Point p);
     void ScheduleRelayout();
 

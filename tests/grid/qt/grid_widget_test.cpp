@@ -1,6 +1,7 @@
 // The grid on its Qt window: a click, typing into the in-place editor, Enter with the notice,
 // scrolling through the Qt bars, key mapping, focus on resize, and tear-down in either order.
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -136,6 +137,23 @@ TEST_F(GridWidgetTest, TypingADigitOpensTheEditorAndArrowsMoveOn) {
     EXPECT_EQ(grid->notices.back().item.param, VK_ESCAPE);
 }
 
+TEST_F(GridWidgetTest, InputMethodTextPassesTheCharacterFilter) {
+    grid->SetFocusCell(3, 2);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_7);
+    InPlaceEditWidget* editor = widget->Editor();
+    ASSERT_NE(editor, nullptr);
+    // What an input method commits is typed text: only digits, '-' and '.' stay.
+    QInputMethodEvent commit(QString(), {});
+    commit.setCommitString(QStringLiteral("中8.x-"));
+    QApplication::sendEvent(editor, &commit);
+    EXPECT_EQ(editor->text(), "78.-");
+    QInputMethodEvent compose(QStringLiteral("zhong"), {});
+    QApplication::sendEvent(editor, &compose);
+    EXPECT_EQ(editor->text(), "78.-");
+    EXPECT_FALSE(editor->acceptDrops());
+}
+
 TEST_F(GridWidgetTest, ScrollBarsMirrorTheGridAndScrollIt) {
     QScrollBar* bar = widget->verticalScrollBar();
     // 49 scrollable rows of 20 pixels: range 0 .. 979, a page of the client height less the
@@ -168,6 +186,15 @@ TEST_F(GridWidgetTest, ScrollBarsMirrorTheGridAndScrollIt) {
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(grid->GetVisibleNonFixedCellRange().GetMaxRow(), 49);
+
+    // "Scroll here" of the bar's own menu sets the value without an action: the grid follows
+    // as for a thumb let go there, on both bars.
+    bar->setValue(205);
+    EXPECT_EQ(grid->GetScrollPos32(SB_VERT), 205);
+    EXPECT_EQ(grid->GetTopleftNonFixedCell().row, 12);
+    widget->horizontalScrollBar()->setValue(1);
+    EXPECT_EQ(grid->GetScrollPos32(SB_HORZ), 1);
+    EXPECT_EQ(grid->GetTopleftNonFixedCell().col, 2);
 
     // The wheel is not the grid's.
     const int before = grid->GetScrollPos32(SB_VERT);

@@ -150,6 +150,25 @@ TEST_F(SheetStripWidgetTest, TheSharedBarShowsForAWidePaneAndItsActionsReachThat
     EXPECT_EQ(bar->value(), 10);
     EXPECT_EQ(strip->StripAs<CMySheet>()->GetScrollBar()->GetScrollPos(), 10);
 
+    // Dragging the thumb: its track, then the final position, then the end of the scroll.
+    panes[0]->codes.clear();
+    const QPoint thumb(bar->height() + 3, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+    QTest::mouseMove(bar, thumb + QPoint(20, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(20, 0));
+    ASSERT_GE(panes[0]->codes.size(), 3u);
+    EXPECT_EQ(panes[0]->codes.front(), SB_THUMBTRACK);
+    EXPECT_EQ(std::vector<int>(panes[0]->codes.end() - 2, panes[0]->codes.end()),
+              std::vector<int>({SB_THUMBPOSITION, SB_ENDSCROLL}));
+
+    // "Scroll here" of the bar's own menu sets the value without an action: the pane hears it
+    // as a thumb let go there, and the bar shows the position the pane kept.
+    panes[0]->codes.clear();
+    const int kept = strip->StripAs<CMySheet>()->GetScrollBar()->GetScrollPos();
+    bar->setValue(kept + 100);
+    EXPECT_EQ(panes[0]->codes, std::vector<int>({SB_THUMBPOSITION, SB_ENDSCROLL}));
+    EXPECT_EQ(bar->value(), kept);
+
     QTest::mouseClick(strip, Qt::LeftButton, {}, TabCentre(panes[1]));
     EXPECT_FALSE(bar->isVisible());
     QTest::mouseClick(strip, Qt::LeftButton, {}, TabCentre(panes[0]));
