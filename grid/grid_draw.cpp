@@ -10,6 +10,43 @@ namespace kpx {
 
 namespace {
 
+// A block of cells laid out from its first pixel (left, top).
+struct CellBlock {
+    int firstRow, lastRow, firstCol, lastCol;
+    int left, top;
+};
+
+// Calls fn(row, col, rect) for each cell of the block, rectangles inclusive of their last
+// pixel; with a clip box, cells outside it are skipped and the walk stops past it.
+template <typename RowHeight, typename ColWidth, typename Fn>
+void ForEachCell(const CellBlock& b, const Rect* clip, RowHeight rowHeight, ColWidth colWidth,
+                 Fn fn) {
+    Rect rect;
+    rect.bottom = b.top - 1;
+    for (int row = b.firstRow; row <= b.lastRow; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + rowHeight(row) - 1;
+        if (clip && rect.top > clip->bottom)
+            break;
+        if (clip && rect.bottom < clip->top)
+            continue;
+        rect.right = b.left - 1;
+        for (int col = b.firstCol; col <= b.lastCol; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + colWidth(col) - 1;
+            if (clip && rect.left > clip->right)
+                break;
+            if (clip && rect.right < clip->left)
+                continue;
+            fn(row, col, rect);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
 // Puts back the attributes a cell drawing changes. Restoring only what changed keeps the
 // backend's font and pen caches warm from cell to cell, where a whole saved state would
 // reset them for every cell.
@@ -107,94 +144,22 @@ void CGrid::OnDraw(Dc& dc) {
     const LogFont savedFont = dc.GetCurrentFont();
     SelectFontIfNew(dc, m_Logfont);
 
-    Rect rect;
-    // The corner, without clip tests.
-    rect.bottom = -1;
-    for (int row = 0; row < m_nFixedRows; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        rect.right = -1;
-        for (int col = 0; col < m_nFixedCols; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            DrawFixedCell(dc, row, col, rect, false);
-        }
-    }
-
-    // The header columns of the visible rows.
-    rect.bottom = fixedHeight - 1;
-    for (int row = topLeft.row; row <= visible.maxRow; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clip.bottom) {
-            break;
-        }
-        if (rect.bottom < clip.top) {
-            continue;
-        }
-        rect.right = -1;
-        for (int col = 0; col < m_nFixedCols; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clip.right) {
-                break;
-            }
-            if (rect.right < clip.left) {
-                continue;
-            }
-            DrawFixedCell(dc, row, col, rect, false);
-        }
-    }
-
-    // The header rows of the visible columns.
-    rect.bottom = -1;
-    for (int row = 0; row < m_nFixedRows; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clip.bottom) {
-            break;
-        }
-        if (rect.bottom < clip.top) {
-            continue;
-        }
-        rect.right = fixedWidth - 1;
-        for (int col = topLeft.col; col <= visible.maxCol; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clip.right) {
-                break;
-            }
-            if (rect.right < clip.left) {
-                continue;
-            }
-            DrawFixedCell(dc, row, col, rect, false);
-        }
-    }
-
-    // The scrollable cells.
-    rect.bottom = fixedHeight - 1;
-    for (int row = topLeft.row; row <= visible.maxRow; ++row) {
-        rect.top = rect.bottom + 1;
-        rect.bottom = rect.top + GetRowHeight(row) - 1;
-        if (rect.top > clip.bottom) {
-            break;
-        }
-        if (rect.bottom < clip.top) {
-            continue;
-        }
-        rect.right = fixedWidth - 1;
-        for (int col = topLeft.col; col <= visible.maxCol; ++col) {
-            rect.left = rect.right + 1;
-            rect.right = rect.left + GetColumnWidth(col) - 1;
-            if (rect.left > clip.right) {
-                break;
-            }
-            if (rect.right < clip.left) {
-                continue;
-            }
-            DrawCell(dc, row, col, rect, false);
-        }
-    }
+    auto rowHeight = [this](int row) { return GetRowHeight(row); };
+    auto colWidth = [this](int col) { return GetColumnWidth(col); };
+    auto fixedCell = [&](int row, int col, const Rect& rect) {
+        DrawFixedCell(dc, row, col, rect, false);
+    };
+    // The corner, without clip tests; then the header columns of the visible rows, the header
+    // rows of the visible columns and the scrollable cells.
+    ForEachCell({0, m_nFixedRows - 1, 0, m_nFixedCols - 1, 0, 0}, nullptr, rowHeight, colWidth,
+                fixedCell);
+    ForEachCell({topLeft.row, visible.maxRow, 0, m_nFixedCols - 1, 0, fixedHeight}, &clip,
+                rowHeight, colWidth, fixedCell);
+    ForEachCell({0, m_nFixedRows - 1, topLeft.col, visible.maxCol, fixedWidth, 0}, &clip, rowHeight,
+                colWidth, fixedCell);
+    ForEachCell({topLeft.row, visible.maxRow, topLeft.col, visible.maxCol, fixedWidth, fixedHeight},
+                &clip, rowHeight, colWidth,
+                [&](int row, int col, const Rect& rect) { DrawCell(dc, row, col, rect, false); });
 
     // Grid lines on the last pixel of each scrollable column and row, never through headers.
     dc.SelectObject(LogPen{PS_SOLID, 0, m_crGridColour});

@@ -6,6 +6,28 @@
 
 namespace kpx {
 
+namespace {
+
+// The row or column under pos along one axis: a fixed one inside the fixed band (when
+// allowed), else a scrollable one counted from the first visible; -1 for none.
+template <typename SizeOf>
+int IndexAt(int pos, bool allowFixed, int fixedCount, int firstScrollable, int count,
+            int fixedExtent, SizeOf sizeOf) {
+    if (pos < 0 || (!allowFixed && pos < fixedExtent))
+        return -1;
+    const bool inFixed = pos < fixedExtent;
+    int edge = inFixed ? 0 : fixedExtent;
+    const int last = inFixed ? fixedCount : count;
+    for (int i = inFixed ? 0 : firstScrollable; i < last; ++i) {
+        edge += sizeOf(i);
+        if (edge > pos)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 CCellID CGrid::GetTopleftNonFixedCell() const {
     const int vert = GetScrollPos32(SB_VERT);
     const int horz = GetScrollPos32(SB_HORZ);
@@ -178,57 +200,13 @@ void CGrid::EnsureVisible(int row, int col) {
 
 CCellID CGrid::GetCellFromPt(Point point, bool allowFixed) const {
     const CCellID topLeft = GetTopleftNonFixedCell();
-    const int fixedWidth = GetFixedColumnWidth();
-    const int fixedHeight = GetFixedRowHeight();
+    auto rowHeight = [this](int row) { return GetRowHeight(row); };
+    auto colWidth = [this](int col) { return GetColumnWidth(col); };
     CCellID cell;
-
-    if (point.x < 0 || (!allowFixed && point.x < fixedWidth)) {
-        cell.col = -1;
-    } else if (point.x < fixedWidth) {
-        int x = 0;
-        int col = 0;
-        for (; col < m_nFixedCols; ++col) {
-            x += GetColumnWidth(col);
-            if (x > point.x) {
-                break;
-            }
-        }
-        cell.col = col < m_nFixedCols ? col : -1;
-    } else {
-        int x = fixedWidth;
-        int col = topLeft.col;
-        for (; col < m_nCols; ++col) {
-            x += GetColumnWidth(col);
-            if (x > point.x) {
-                break;
-            }
-        }
-        cell.col = col < m_nCols ? col : -1;
-    }
-
-    if (point.y < 0 || (!allowFixed && point.y < fixedHeight)) {
-        cell.row = -1;
-    } else if (point.y < fixedHeight) {
-        int y = 0;
-        int row = 0;
-        for (; row < m_nFixedRows; ++row) {
-            y += GetRowHeight(row);
-            if (y > point.y) {
-                break;
-            }
-        }
-        cell.row = row < m_nFixedRows ? row : -1;
-    } else {
-        int y = fixedHeight;
-        int row = topLeft.row;
-        for (; row < m_nRows; ++row) {
-            y += GetRowHeight(row);
-            if (y > point.y) {
-                break;
-            }
-        }
-        cell.row = row < m_nRows ? row : -1;
-    }
+    cell.col = IndexAt(point.x, allowFixed, m_nFixedCols, topLeft.col, m_nCols,
+                       GetFixedColumnWidth(), colWidth);
+    cell.row = IndexAt(point.y, allowFixed, m_nFixedRows, topLeft.row, m_nRows, GetFixedRowHeight(),
+                       rowHeight);
     return cell;
 }
 
