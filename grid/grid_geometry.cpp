@@ -26,6 +26,23 @@ int IndexAt(int pos, bool allowFixed, int fixedCount, int firstScrollable, int c
     return -1;
 }
 
+// The last row or column from first on that lies wholly before limit along one axis (at
+// least the first one reached).
+template <typename SizeOf>
+int LastWhole(int first, int count, int start, int limit, SizeOf sizeOf) {
+    int edge = start;
+    int i = first;
+    for (; i < count; ++i) {
+        edge += sizeOf(i);
+        if (edge >= limit)
+            break;
+    }
+    int last = std::min(i, count - 1);
+    if (last > 0 && edge > limit)
+        --last;
+    return last;
+}
+
 } // namespace
 
 CCellID CGrid::GetTopleftNonFixedCell() const {
@@ -82,31 +99,10 @@ CCellRange CGrid::GetUnobstructedNonFixedCellRange() const {
     const Rect client = GetClientRect();
     const CCellID topLeft = GetTopleftNonFixedCell();
 
-    int bottom = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom) {
-            break;
-        }
-    }
-    int maxRow = std::min(row, m_nRows - 1);
-    if (maxRow > 0 && bottom > client.bottom) {
-        --maxRow;
-    }
-
-    int right = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right) {
-            break;
-        }
-    }
-    int maxCol = std::min(col, m_nCols - 1);
-    if (maxCol > 0 && right > client.right) {
-        --maxCol;
-    }
+    const int maxRow = LastWhole(topLeft.row, m_nRows, GetFixedRowHeight(), client.bottom,
+                                 [this](int row) { return GetRowHeight(row); });
+    const int maxCol = LastWhole(topLeft.col, m_nCols, GetFixedColumnWidth(), client.right,
+                                 [this](int col) { return GetColumnWidth(col); });
     return {topLeft.row, topLeft.col, maxRow, maxCol};
 }
 
