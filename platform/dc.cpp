@@ -184,12 +184,21 @@ void Dc::DPtoLP(Rect* rect) const {
     *rect = m_state.ToLogical(*rect);
 }
 
+namespace {
+// Sizes scale by the magnitudes of the extents: the axis direction never flips a size's sign.
+int WithSignOf(int from, int length) {
+    return from < 0 ? -length : length;
+}
+} // namespace
+
 void Dc::LPtoDP(Size* size) const {
-    *size = {m_state.ToDeviceWidth(size->cx), m_state.ToDeviceHeight(size->cy)};
+    *size = {WithSignOf(size->cx, m_state.ToDeviceWidth(size->cx)),
+             WithSignOf(size->cy, m_state.ToDeviceHeight(size->cy))};
 }
 
 void Dc::DPtoLP(Size* size) const {
-    *size = {m_state.ToLogicalWidth(size->cx), m_state.ToLogicalHeight(size->cy)};
+    *size = {WithSignOf(size->cx, m_state.ToLogicalWidth(size->cx)),
+             WithSignOf(size->cy, m_state.ToLogicalHeight(size->cy))};
 }
 
 // --- saved states ---

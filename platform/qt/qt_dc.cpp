@@ -24,6 +24,14 @@ QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
+// QPainter::fillRect paints a rectangle of negative size beside its corner; the pixel rules
+// shrink degenerate shapes to nothing instead.
+void FillArea(QPainter& painter, int left, int top, int width, int height, const QColor& color) {
+    if (width > 0 && height > 0) {
+        painter.fillRect(QRect(left, top, width, height), color);
+    }
+}
+
 QPointF Centre(Point p) {
     return QPointF(p.x + 0.5, p.y + 0.5);
 }
@@ -349,14 +357,14 @@ void QtDc::DoRectangle(const Rect& rect) {
     const QColor brush = ToQColor(attr.brush.color);
     if (PenIsNull()) {
         if (fill) {
-            m_painter->fillRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), brush);
+            FillArea(*m_painter, r.left, r.top, r.Width() - 1, r.Height() - 1, brush);
         }
         return;
     }
     const int width = State().DevicePenWidth(attr.pen);
     if (width == 1 && m_raster) {
         if (fill) {
-            m_painter->fillRect(QRect(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2), brush);
+            FillArea(*m_painter, r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2, brush);
         }
         const Point c[4] = {{r.left, r.top},
                             {r.right - 1, r.top},
@@ -368,7 +376,7 @@ void QtDc::DoRectangle(const Rect& rect) {
         return;
     }
     if (fill) {
-        m_painter->fillRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), brush);
+        FillArea(*m_painter, r.left, r.top, r.Width() - 1, r.Height() - 1, brush);
     }
     ApplyLinePen();
     QPen pen = m_linePen;

@@ -104,7 +104,13 @@ TEST(DcMapping, RectanglesKeepTheirOrientationPerSpace) {
     EXPECT_EQ(page, (Rect{0, 0, 2100, -2970}));
     Size s{100, 100};
     dc.LPtoDP(&s);
-    EXPECT_EQ(s, (Size{100, 100})); // lengths stay positive
+    EXPECT_EQ(s, (Size{100, 100})); // the y-up axis does not flip a length
+    // A negative size (a page's extent downwards) keeps its sign both ways.
+    Size down{-100, -2970};
+    dc.LPtoDP(&down);
+    EXPECT_EQ(down, (Size{-100, -2970}));
+    dc.DPtoLP(&down);
+    EXPECT_EQ(down, (Size{-100, -2970}));
 }
 
 TEST(DcMapping, ExtentsApplyOnlyToTheScalableModes) {

@@ -157,6 +157,30 @@ inline std::vector<PixelCase> PixelCases() {
                      },
                      {{{20, 10}, kBlack}, {{21, 10}, kBlack}, {{20, 14}, kWhite}}});
 
+    // A filled area that the pixel rules shrink to nothing paints no pixel at all, not even
+    // beside the shape.
+    cases.push_back({"ShapesWithoutAreaPaintNothing",
+                     [](Dc& dc) {
+                         dc.SelectStockObject(NULL_PEN);
+                         dc.SelectObject(SolidBrush(kRed));
+                         dc.Rectangle(5, 5, 5, 10);   // no width
+                         dc.Rectangle(10, 5, 11, 10); // one pixel less: none
+                         dc.Rectangle(15, 5, 20, 5);  // no height
+                         dc.Ellipse(25, 5, 25, 10);
+                         dc.Ellipse(30, 5, 35, 6);
+                     },
+                     {{{4, 5}, kWhite},
+                      {{5, 5}, kWhite},
+                      {{9, 5}, kWhite},
+                      {{10, 5}, kWhite},
+                      {{14, 4}, kWhite},
+                      {{15, 4}, kWhite},
+                      {{17, 4}, kWhite},
+                      {{24, 5}, kWhite},
+                      {{24, 7}, kWhite},
+                      {{32, 4}, kWhite},
+                      {{32, 5}, kWhite}}});
+
     const COLORREF face = GetSysColor(COLOR_3DLIGHT);
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
