@@ -1,0 +1,452 @@
+// The metafile backend, read back with a small reader written from the documented layout.
+#include "platform/wmf_dc.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace kpx {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// Function numbers as the format documents them, kept apart from the writer's table.
+enum : std::uint16_t {
+    kEof = 0x0000,
+    kSaveDc = 0x001E,
+    kSetBkMode = 0x0102,
+    kSetMapMode = 0x0103,
+    kSetPolyFillMode = 0x0106,
+    kRestoreDc = 0x0127,
+    kSelectObject = 0x012D,
+    kSetTextAlign = 0x012E,
+    kDeleteObject = 0x01F0,
+    kSetBkColor = 0x0201,
+    kSetTextColor = 0x0209,
+    kSetWindowOrg = 0x020B,
+    kSetWindowExt = 0x020C,
+    kSetViewportOrg = 0x020D,
+    kSetViewportExt = 0x020E,
+    kLineTo = 0x0213,
+    kMoveTo = 0x0214,
+    kCreatePen = 0x02FA,
+    kCreateFont = 0x02FB,
+    kCreateBrush = 0x02FC,
+    kPolygon = 0x0324,
+    kPolyline = 0x0325,
+    kIntersectClipRect = 0x0416,
+    kEllipse = 0x0418,
+    kRectangle = 0x041B,
+    kTextOut = 0x0521,
+    kExtTextOut = 0x0A32,
+};
+
+struct WmfRecord {
+    std::uint16_t function = 0;
+    std::vector<int> params; // signed 16-bit values
+    std::vector<std::uint16_t> raw;
+};
+
+struct WmfFile {
+    bool placeable = false;
+    std::vector<std::uint16_t> placeableWords; // 11 words
+    std::uint16_t type = 0, headerSize = 0, version = 0, objects = 0, members = 0;
+    std::uint32_t sizeWords = 0, maxRecord = 0;
+    std::vector<WmfRecord> records; // without META_EOF
+    bool endsWithEof = false;
+    std::size_t recordBytes = 0; // header and records, EOF included
+};
+
+std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8));
+}
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return U16(b, at) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
+}
+
+WmfFile Parse(const std::vector<std::uint8_t>& b) {
+    WmfFile f;
+    std::size_t at = 0;
+    if (b.size() >= 4 && U32(b, 0) == 0x9AC6CDD7) {
+        f.placeable = true;
+        for (int i = 0; i < 11; ++i) {
+            f.placeableWords.push_back(U16(b, 2 * i));
+        }
+        at = 22;
+    }
+    const std::size_t start = at;
+    f.type = U16(b, at);
+    f.headerSize = U16(b, at + 2);
+    f.version = U16(b, at + 4);
+    f.sizeWords = U32(b, at + 6);
+    f.objects = U16(b, at + 10);
+    f.maxRecord = U32(b, at + 12);
+    f.members = U16(b, at + 16);
+    at += 18;
+    while (at + 6 <= b.size()) {
+        const std::uint32_t words = U32(b, at);
+        WmfRecord r;
+        r.function = U16(b, at + 4);
+        EXPECT_GE(words, 3u);
+        EXPECT_LE(words, f.maxRecord);
+        for (std::uint32_t i = 3; i < words; ++i) {
+            const std::uint16_t w = U16(b, at + 2 * i);
+            r.raw.push_back(w);
+            r.params.push_back(static_cast<std::int16_t>(w));
+        }
+        at += 2 * static_cast<std::size_t>(words);
+        if (r.function == kEof) {
+            f.endsWithEof = at == b.size();
+            break;
+        }
+        f.records.push_back(std::move(r));
+    }
+    f.recordBytes = at - start;
+    return f;
+}
+
+std::vector<std::uint16_t> Functions(const WmfFile& f) {
+    std::vector<std::uint16_t> out;
+    for (const WmfRecord& r : f.records) {
+        out.push_back(r.function);
+    }
+    return out;
+}
+
+// The bytes of a record's parameters from word `from` on.
+std::string Bytes(const WmfRecord& r, std::size_t from, std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t w = r.raw.at(from + i / 2);
+        s.push_back(static_cast<char>(i % 2 == 0 ? w & 0xFF : w >> 8));
+    }
+    return s;
+}
+
+WmfDc::Options Bare() {
+    WmfDc::Options o;
+    o.placeable = false;
+    return o;
+}
+
+TEST(WmfDc, HeaderSizesAndPlaceableChecksumAgree) {
+    WmfDc::Options o;
+    o.bounds = {0, 0, 1333, 2000};
+    WmfDc dc(o);
+    dc.SelectObject(LogPen{PS_SOLID, 3, RGB(0, 0, 0)});
+    dc.Rectangle(10, 20, 300, 400);
+    dc.SelectObject(LogPen{PS_DASH, 0, RGB(255, 0, 0)});
+    dc.LineTo(5, 5);
+    const std::vector<std::uint8_t> bytes = dc.Finish();
+
+    const WmfFile f = Parse(bytes);
+    ASSERT_TRUE(f.placeable);
+    EXPECT_THAT(f.placeableWords, ElementsAre(0xCDD7, 0x9AC6, 0, 0, 0, 1333, 2000, 254, 0, 0,
+                                              0xCDD7 ^ 0x9AC6 ^ 1333 ^ 2000 ^ 254));
+    EXPECT_EQ(f.type, 1);
+    EXPECT_EQ(f.headerSize, 9);
+    EXPECT_EQ(f.version, 0x0300);
+    EXPECT_EQ(f.members, 0);
+    EXPECT_TRUE(f.endsWithEof);
+    EXPECT_EQ(bytes.size(), 22 + f.recordBytes);
+    EXPECT_EQ(f.sizeWords * 2, f.recordBytes);
+    EXPECT_EQ(f.objects, 2);
+    std::uint32_t largest = 3;
+    for (const WmfRecord& r : f.records) {
+        largest = std::max<std::uint32_t>(largest, 3 + static_cast<std::uint32_t>(r.raw.size()));
+    }
+    EXPECT_EQ(f.maxRecord, largest);
+    EXPECT_THAT(Functions(f), ElementsAre(kCreatePen, kSelectObject, kRectangle, kCreatePen,
+                                          kSelectObject, kDeleteObject, kLineTo));
+
+    const std::string path = ::testing::TempDir() + "wmf_dc_test.wmf";
+    ASSERT_TRUE(WriteWmfFile(path, bytes));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> back{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(back, bytes);
+    std::remove(path.c_str());
+    EXPECT_FALSE(WriteWmfFile("/nonexistent-dir/x.wmf", bytes));
+
+    WmfDc bare(Bare());
+    const std::vector<std::uint8_t> empty = bare.Finish();
+    const WmfFile e = Parse(empty);
+    EXPECT_FALSE(e.placeable);
+    EXPECT_TRUE(e.records.empty());
+    EXPECT_TRUE(e.endsWithEof);
+    EXPECT_EQ(empty.size(), 18u + 6u);
+    EXPECT_EQ(e.sizeWords, 12u);
+    EXPECT_EQ(e.objects, 0);
+}
+
+TEST(WmfDc, PlaceableBoundsDefaultToWhatWasDrawn) {
+    WmfDc dc;
+    dc.MoveTo(-10, 5);
+    dc.LineTo(40, 7);
+    dc.Ellipse(0, -20, 30, 10);
+    const WmfFile f = Parse(dc.Finish());
+    ASSERT_TRUE(f.placeable);
+    EXPECT_EQ(static_cast<std::int16_t>(f.placeableWords[3]), -10);
+    EXPECT_EQ(static_cast<std::int16_t>(f.placeableWords[4]), -20);
+    EXPECT_EQ(f.placeableWords[5], 40);
+    EXPECT_EQ(f.placeableWords[6], 10);
+}
+
+TEST(WmfDc, MappingCallsWriteTheirRecords) {
+    WmfDc dc(Bare());
+    dc.SetWindowExt(5, 5); // ignored outside the scalable modes: nothing to write
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.SetWindowOrg(-250, 150);
+    dc.OffsetWindowOrg(10, 0);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1333, -2000);
+    dc.SetViewportExt(100, 100);
+    dc.SetViewportOrg(5, 6);
+    const WmfFile f = Parse(dc.Finish());
+    ASSERT_EQ(f.records.size(), 7u);
+    EXPECT_EQ(f.records[0].function, kSetMapMode);
+    EXPECT_THAT(f.records[0].params, ElementsAre(MM_LOMETRIC));
+    EXPECT_EQ(f.records[1].function, kSetWindowOrg);
+    EXPECT_THAT(f.records[1].params, ElementsAre(150, -250));
+    EXPECT_THAT(f.records[2].params, ElementsAre(150, -240));
+    EXPECT_THAT(f.records[3].params, ElementsAre(MM_ANISOTROPIC));
+    EXPECT_EQ(f.records[4].function, kSetWindowExt);
+    EXPECT_THAT(f.records[4].params, ElementsAre(-2000, 1333));
+    EXPECT_EQ(f.records[5].function, kSetViewportExt);
+    EXPECT_THAT(f.records[5].params, ElementsAre(100, 100));
+    EXPECT_EQ(f.records[6].function, kSetViewportOrg);
+    EXPECT_THAT(f.records[6].params, ElementsAre(6, 5));
+}
+
+TEST(WmfDc, OneRecordPerStateChangeAndPrimitive) {
+    WmfDc dc(Bare());
+    dc.SetTextColor(RGB(1, 2, 3));
+    dc.SetBkColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    dc.SetPolyFillMode(WINDING);
+    dc.MoveTo(10, 20);
+    dc.LineTo(30, 40);
+    const Point line[] = {{1, 2}, {3, 4}, {5, 6}};
+    dc.Polyline(line, 3);
+    dc.Polygon(line, 3);
+    dc.Rectangle(1, 2, 3, 4);
+    dc.Ellipse(-5, -6, 7, 8);
+    dc.IntersectClipRect(0, 0, 100, 50);
+    dc.TextOut(5, 6, "AB");
+    dc.SaveDC();
+    dc.RestoreDC(-1);
+    const WmfFile f = Parse(dc.Finish());
+    EXPECT_THAT(Functions(f),
+                ElementsAre(kSetTextColor, kSetBkColor, kSetBkMode, kSetTextAlign, kSetPolyFillMode,
+                            kMoveTo, kLineTo, kPolyline, kPolygon, kRectangle, kEllipse,
+                            kIntersectClipRect, kTextOut, kSaveDc, kRestoreDc));
+    ASSERT_EQ(f.records.size(), 15u);
+    EXPECT_THAT(f.records[0].raw, ElementsAre(0x0201, 0x0003));
+    EXPECT_THAT(f.records[1].raw, ElementsAre(0xFFFF, 0x00FF));
+    EXPECT_THAT(f.records[2].params, ElementsAre(TRANSPARENT));
+    EXPECT_THAT(f.records[3].params, ElementsAre(30));
+    EXPECT_THAT(f.records[4].params, ElementsAre(WINDING));
+    EXPECT_THAT(f.records[5].params, ElementsAre(20, 10));
+    EXPECT_THAT(f.records[6].params, ElementsAre(40, 30));
+    EXPECT_THAT(f.records[7].params, ElementsAre(3, 1, 2, 3, 4, 5, 6));
+    EXPECT_THAT(f.records[8].params, ElementsAre(3, 1, 2, 3, 4, 5, 6));
+    EXPECT_THAT(f.records[9].params, ElementsAre(4, 3, 2, 1));
+    EXPECT_THAT(f.records[10].params, ElementsAre(8, 7, -6, -5));
+    EXPECT_THAT(f.records[11].params, ElementsAre(50, 100, 0, 0));
+    EXPECT_THAT(f.records[12].params, ElementsAre(2, 'A' | ('B' << 8), 6, 5));
+    EXPECT_TRUE(f.records[13].params.empty());
+    EXPECT_THAT(f.records[14].params, ElementsAre(-1));
+}
+
+TEST(WmfDc, ObjectSlotsAreReusedAndKeptForSavedStates) {
+    WmfDc dc(Bare());
+    dc.SelectObject(LogPen{PS_SOLID, 3, RGB(0x10, 0x20, 0x30)}); // slot 0
+    dc.SelectObject(SolidBrush(RGB(1, 2, 3)));                   // slot 1
+    dc.SelectObject(LogPen{PS_DOT, 0, 0});                       // slot 2, frees 0
+    dc.SelectObject(LogPen{PS_NULL, 0, 0});                      // reuses 0, frees 2
+    dc.SaveDC();
+    dc.SelectObject(LogPen{PS_SOLID, 1, 0}); // slot 2; 0 stays for the saved state
+    dc.RestoreDC(-1);                        // 2 is no longer used
+    const WmfFile f = Parse(dc.Finish());
+    EXPECT_THAT(Functions(f),
+                ElementsAre(kCreatePen, kSelectObject, kCreateBrush, kSelectObject, kCreatePen,
+                            kSelectObject, kDeleteObject, kCreatePen, kSelectObject, kDeleteObject,
+                            kSaveDc, kCreatePen, kSelectObject, kRestoreDc, kDeleteObject));
+    ASSERT_EQ(f.records.size(), 15u);
+    EXPECT_THAT(f.records[0].raw, ElementsAre(PS_SOLID, 3, 0, 0x2010, 0x0030));
+    EXPECT_THAT(f.records[1].params, ElementsAre(0));
+    EXPECT_THAT(f.records[2].raw, ElementsAre(BS_SOLID, 0x0201, 0x0003, 0));
+    EXPECT_THAT(f.records[3].params, ElementsAre(1));
+    EXPECT_THAT(f.records[5].params, ElementsAre(2));
+    EXPECT_THAT(f.records[6].params, ElementsAre(0));
+    EXPECT_THAT(f.records[8].params, ElementsAre(0));
+    EXPECT_THAT(f.records[9].params, ElementsAre(2));
+    EXPECT_THAT(f.records[12].params, ElementsAre(2));
+    EXPECT_THAT(f.records[14].params, ElementsAre(2));
+    EXPECT_EQ(f.objects, 3);
+}
+
+TEST(WmfDc, ChineseTextIsWrittenAsGbkWithItsFont) {
+    WmfDc dc(Bare());
+    LogFont font = MakeFont(-12, FW_BOLD, "宋体", GB2312_CHARSET);
+    font.italic = true;
+    dc.SelectObject(font);
+    dc.TextOut(7, 9, "荷载kN");
+    const WmfFile f = Parse(dc.Finish());
+    EXPECT_THAT(Functions(f), ElementsAre(kCreateFont, kSelectObject, kTextOut));
+    ASSERT_EQ(f.records.size(), 3u);
+    const WmfRecord& fr = f.records[0];
+    ASSERT_EQ(fr.raw.size(), 9u + 16u);
+    EXPECT_THAT(std::vector<int>(fr.params.begin(), fr.params.begin() + 5),
+                ElementsAre(-12, 0, 0, 0, FW_BOLD));
+    EXPECT_EQ(Bytes(fr, 5, 8), std::string("\x01\x00\x00\x86\x00\x00\x00\x00", 8));
+    EXPECT_EQ(Bytes(fr, 9, 32), std::string("\xCB\xCE\xCC\xE5", 4) + std::string(28, '\0'));
+    const WmfRecord& t = f.records[2];
+    ASSERT_EQ(t.params.at(0), 6);
+    EXPECT_EQ(Bytes(t, 1, 6), "\xBA\xC9\xD4\xD8kN");
+    EXPECT_THAT(std::vector<int>(t.params.end() - 2, t.params.end()), ElementsAre(9, 7));
+
+    // A face of 16 Chinese characters keeps 15 and the terminating zero.
+    WmfDc longer(Bare());
+    std::string face;
+    for (int i = 0; i < 16; ++i) {
+        face += "宋";
+    }
+    longer.SelectObject(MakeFont(-12, FW_NORMAL, face, GB2312_CHARSET));
+    const WmfFile g = Parse(longer.Finish());
+    ASSERT_FALSE(g.records.empty());
+    std::string kept;
+    for (int i = 0; i < 15; ++i) {
+        kept += "\xCB\xCE";
+    }
+    EXPECT_EQ(Bytes(g.records[0], 9, 32), kept + std::string(2, '\0'));
+}
+
+TEST(WmfDc, FillsAndDrawTextUseOpaqueAndBaselineText) {
+    WmfDc dc(Bare());
+    dc.FillSolidRect(Rect{1, 2, 11, 22}, RGB(0, 0, 255));
+    dc.FillRect(Rect{0, 0, 4, 4}, SolidBrush(RGB(0, 255, 0)));
+    dc.SelectObject(MakeFont(-20, FW_NORMAL, "Arial"));
+    Rect r{0, 0, 200, 40};
+    dc.DrawText("Ab", &r, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOCLIP);
+    const Point tri[] = {{0, 0}, {10, 0}, {0, 10}};
+    dc.FillPolygonRgn(tri, 3, WINDING, SolidBrush(RGB(9, 9, 9)));
+    const WmfFile f = Parse(dc.Finish());
+    EXPECT_THAT(Functions(f),
+                ElementsAre(kSetBkColor, kExtTextOut, kSetBkColor, kExtTextOut, kSetBkColor,
+                            kCreateFont, kSelectObject, kSetTextAlign, kTextOut, kSetTextAlign,
+                            kSaveDc, kCreatePen, kSelectObject, kCreateBrush, kSelectObject,
+                            kSetPolyFillMode, kPolygon, kRestoreDc, kDeleteObject, kDeleteObject));
+    ASSERT_EQ(f.records.size(), 20u);
+    EXPECT_THAT(f.records[1].params, ElementsAre(2, 1, 0, 2, 1, 2, 11, 22));
+    EXPECT_THAT(f.records[2].raw, ElementsAre(0xFF00, 0x0000));
+    EXPECT_THAT(f.records[4].raw, ElementsAre(0x0000, 0x00FF));
+    EXPECT_THAT(f.records[7].params, ElementsAre(TA_LEFT | TA_BASELINE));
+    // Cell 20, ascent 15: the baseline of a line at the top.
+    EXPECT_THAT(f.records[8].params, ElementsAre(2, 'A' | ('b' << 8), 15, 0));
+    EXPECT_THAT(f.records[9].params, ElementsAre(TA_LEFT | TA_TOP));
+    EXPECT_THAT(f.records[11].raw, ElementsAre(PS_NULL, 0, 0, 0, 0));
+    EXPECT_THAT(f.records[12].params, ElementsAre(1));
+    EXPECT_THAT(f.records[14].params, ElementsAre(2));
+    EXPECT_THAT(f.records[15].params, ElementsAre(WINDING));
+    EXPECT_THAT(f.records[17].params, ElementsAre(-1));
+    EXPECT_THAT(f.records[18].params, ElementsAre(1));
+    EXPECT_THAT(f.records[19].params, ElementsAre(2));
+    EXPECT_EQ(f.objects, 3);
+}
+
+TEST(WmfDc, ClippedExtTextOutCarriesItsRectangle) {
+    WmfDc dc(Bare());
+    const Rect box{0, 0, 50, 20};
+    dc.ExtTextOut(3, 4, ETO_CLIPPED | ETO_OPAQUE, &box, "x");
+    dc.ExcludeClipRect(10, 10, 20, 20);
+    dc.SelectClipRect(nullptr);
+    const WmfFile f = Parse(dc.Finish());
+    ASSERT_EQ(f.records.size(), 3u);
+    EXPECT_EQ(f.records[0].function, kExtTextOut);
+    EXPECT_THAT(f.records[0].params,
+                ElementsAre(4, 3, 1, ETO_CLIPPED | ETO_OPAQUE, 0, 0, 50, 20, 'x'));
+    EXPECT_EQ(f.records[1].function, 0x0415); // exclude the rectangle
+    EXPECT_THAT(f.records[1].params, ElementsAre(20, 20, 10, 10));
+    EXPECT_EQ(f.records[2].function, 0x012C); // no clip region
+    EXPECT_THAT(f.records[2].params, ElementsAre(0));
+    EXPECT_FALSE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_METAFILE);
+}
+
+TEST(WmfDc, KeepsTheLogicalUnitsOfAYUpPicture) {
+    WmfDc dc; // the curves draw in 0.1 mm, y upward
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.SelectObject(MakeFont(-50, FW_NORMAL, "Times New Roman"));
+    dc.Rectangle(0, 0, 1333, -2000);
+    dc.TextOut(100, -200, "AB");
+    EXPECT_GT(dc.GetTextExtent("AB").cx, 0);
+    EXPECT_EQ(dc.GetTextExtent("AB").cy, 50);
+    const WmfFile f = Parse(dc.Finish());
+    EXPECT_THAT(Functions(f),
+                ElementsAre(kSetMapMode, kCreateFont, kSelectObject, kRectangle, kTextOut));
+    ASSERT_EQ(f.records.size(), 5u);
+    EXPECT_THAT(f.records[0].params, ElementsAre(MM_LOMETRIC));
+    EXPECT_EQ(f.records[1].params[0], -50);
+    EXPECT_THAT(f.records[3].params, ElementsAre(-2000, 1333, 0, 0));
+    // The text point passes through the 96 dpi reference device.
+    EXPECT_NEAR(f.records[4].params[2], -200, 2);
+    EXPECT_NEAR(f.records[4].params[3], 100, 2);
+    EXPECT_EQ(static_cast<std::int16_t>(f.placeableWords[4]), -2000);
+    EXPECT_EQ(f.placeableWords[5], 1333);
+    EXPECT_EQ(f.placeableWords[6], 0);
+}
+
+TEST(WmfDc, LongPolylinesAreSplitAtTheCountLimit) {
+    WmfDc dc(Bare());
+    std::vector<Point> points;
+    for (int i = 0; i < 40000; ++i) {
+        points.push_back({i % 1000, i / 1000});
+    }
+    dc.Polyline(points.data(), static_cast<int>(points.size()));
+    const WmfFile f = Parse(dc.Finish());
+    ASSERT_EQ(f.records.size(), 2u);
+    EXPECT_EQ(f.records[0].params[0], 32767);
+    EXPECT_EQ(f.records[1].params[0], 40000 - 32767 + 1);
+    // The second part starts where the first ended.
+    EXPECT_EQ(f.records[1].params[1], f.records[0].params[2 * 32767 - 1]);
+    EXPECT_EQ(f.records[1].params[2], f.records[0].params[2 * 32767]);
+}
+
+TEST(WmfDc, PlayerFrameOpensAnAnisotropicWindowOnThePicture) {
+    WmfDc::Options o;
+    o.playerFrame = true;
+    WmfDc dc(o);
+    dc.SetMapMode(MM_LOMETRIC);  // stays with the Dc
+    dc.SetViewportOrg(-30, -40); // a scroll position: the player owns the viewport
+    dc.Rectangle(50, 10, 1383, -1990);
+    dc.SetWindowOrg(100, 0);
+    dc.MoveTo(150, 0); // (50, 0) from the new origin, inside the picture
+    dc.LineTo(200, -100);
+    const std::vector<std::uint8_t> bytes = dc.Finish();
+    const WmfFile f = Parse(bytes);
+    EXPECT_THAT(Functions(f), ElementsAre(kSetMapMode, kSetWindowOrg, kSetWindowExt, kRectangle,
+                                          kSetWindowOrg, kMoveTo, kLineTo));
+    ASSERT_EQ(f.records.size(), 7u);
+    EXPECT_THAT(f.records[0].params, ElementsAre(MM_ANISOTROPIC));
+    EXPECT_THAT(f.records[1].params, ElementsAre(10, 50)); // the top-left of a y-up picture
+    EXPECT_THAT(f.records[2].params, ElementsAre(-2000, 1333));
+    EXPECT_THAT(f.records[3].params, ElementsAre(-1990, 1383, 10, 50));
+    EXPECT_THAT(f.records[4].params, ElementsAre(10, 150));
+    EXPECT_THAT(f.records[6].params, ElementsAre(-100, 200));
+    ASSERT_TRUE(f.placeable);
+    EXPECT_THAT(
+        std::vector<std::uint16_t>(f.placeableWords.begin() + 3, f.placeableWords.begin() + 8),
+        ElementsAre(0, 0, 1333, 2000, 254));
+    EXPECT_TRUE(f.endsWithEof);
+    EXPECT_EQ(f.sizeWords * 2, f.recordBytes);
+    EXPECT_EQ(bytes.size(), 22 + f.recordBytes);
+}
+
+} // namespace
+} // namespace kpx
