@@ -33,7 +33,9 @@ public:
         // For a document that fits the picture into a frame of its own: the file opens with
         // MM_ANISOTROPIC and a window on the bounds (oriented as the final mapping, so a y-up
         // picture stays upright); fixed modes, extents and the viewport stay with this Dc, and
-        // only window origin changes are written, shifted by the bounds' corner.
+        // only window origin changes are written, shifted by the bounds' corner. Office
+        // players place a placeable file with a fixed mapping mode wrongly (a y-up MM_LOMETRIC
+        // picture came out nearly empty), so files for documents want this on.
         bool playerFrame = false;
         DeviceInfo reference = Reference();
     };
