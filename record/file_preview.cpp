@@ -14,6 +14,7 @@
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
 #include "record/file_format.h"
+#include "record/file_prefix.h"
 #include "record/loaded_test.h"
 
 namespace kpx {
@@ -124,64 +125,61 @@ void PreviewState::LoadPreview(const std::string& path) {
     if (ec || !file)
         return;
     const Bytes prefix = ReadStart(file, kPrefixSize);
-    const std::string signature =
-        prefix.empty() ? std::string() : LeadingText(prefix, kSignatureField);
+    const FilePrefix facts = ReadFilePrefix(prefix);
+    const std::int32_t kind = facts.kind;
 
-    if (signature.find(kSignatureMrova) != std::string::npos) {
-        const std::int64_t version = VersionCode(ValueAt<double>(prefix, kOffsetVersion));
-        const std::int32_t kind = ValueAt<std::int32_t>(prefix, kOffsetKind);
-        const bool analysis = kind == kKindReadings || kind == kKindReadingsRaw;
-        if ((kind == kKindTestFile && version > kVersionTest) ||
-            (analysis && version > kVersionAnalysis)) {
-            status = kPreviewNewerVersion;
-            return;
-        }
-        if (kind != kKindTestFile && !analysis) {
-            status = kPreviewUnknownKind;
-            return;
-        }
-        kindCode = kind;
-        status = kind == kKindTestFile && ValueAt<std::int32_t>(prefix, kOffsetUnfinished) == 1
-                     ? kPreviewUnfinished
-                     : kPreviewReadable;
-        // A file the document refuses for its size is not read here either.
-        if (size > kMaxFileSize)
-            return;
-
-        // The readers' own layout handling, so that the preview shows what opening gives.
-        file.clear();
-        file.seekg(0);
-        const Bytes bytes = ReadStart(file, static_cast<std::size_t>(size));
-        LoadedTest test;
-        InitTestHeader(test.header);
-        if (!ParseMrovaFile(bytes, test).Usable())
-            return;
-        header = test.header;
-        if (kind == kKindTestFile) {
-            const std::int32_t e = ValueAt<std::int32_t>(prefix, kOffsetTestCounts);
-            const std::int32_t rMinus1 = ValueAt<std::int32_t>(prefix, kOffsetTestCounts + 4);
-            if (!test.raw.empty())
-                lastRaw = test.raw.back();
-            else if (rMinus1 <= 0)
-                lastRaw = FirstRawBlock(bytes);
-            lastRaw.kind = e;
-            lastRaw.gradeId = rMinus1 == INT32_MAX ? rMinus1 : rMinus1 + 1;
-        } else {
-            hasRawRecords = kind == kKindReadingsRaw ? 1 : 0;
-            grades = std::move(test.grades);
-            instrumentNo.clear();
-        }
-        loaded = 1;
-        header.ToProjectInfo(project);
-        return;
-    }
-    if (signature.find(kSignatureHobvex) != std::string::npos) {
+    switch (JudgePrefix(facts)) {
+    case PrefixVerdict::kOldFile:
         oldFile = 1;
         kindCode = kPreviewKindOldFile;
         status = kPreviewOpenDirectly;
         return;
+    case PrefixVerdict::kNotATestFile:
+        status = kPreviewNotATestFile;
+        return;
+    case PrefixVerdict::kNewerVersion:
+        status = kPreviewNewerVersion;
+        return;
+    case PrefixVerdict::kUnknownKind:
+        status = kPreviewUnknownKind;
+        return;
+    case PrefixVerdict::kUnfinished:
+        status = kPreviewUnfinished;
+        break;
+    case PrefixVerdict::kReadable:
+        status = kPreviewReadable;
+        break;
     }
-    status = kPreviewNotATestFile;
+    kindCode = kind;
+    // A file the document refuses for its size is not read here either.
+    if (size > kMaxFileSize)
+        return;
+
+    // The readers' own layout handling, so that the preview shows what opening gives.
+    file.clear();
+    file.seekg(0);
+    const Bytes bytes = ReadStart(file, static_cast<std::size_t>(size));
+    LoadedTest test;
+    InitTestHeader(test.header);
+    if (!ParseMrovaFile(bytes, test).Usable())
+        return;
+    header = test.header;
+    if (kind == kKindTestFile) {
+        const std::int32_t e = ValueAt<std::int32_t>(prefix, kOffsetTestCounts);
+        const std::int32_t rMinus1 = ValueAt<std::int32_t>(prefix, kOffsetTestCounts + 4);
+        if (!test.raw.empty())
+            lastRaw = test.raw.back();
+        else if (rMinus1 <= 0)
+            lastRaw = FirstRawBlock(bytes);
+        lastRaw.kind = e;
+        lastRaw.gradeId = rMinus1 == INT32_MAX ? rMinus1 : rMinus1 + 1;
+    } else {
+        hasRawRecords = kind == kKindReadingsRaw ? 1 : 0;
+        grades = std::move(test.grades);
+        instrumentNo.clear();
+    }
+    loaded = 1;
+    header.ToProjectInfo(project);
 }
 
 bool PreviewState::OnFileNameChange(const std::string& path) {

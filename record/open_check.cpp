@@ -2,13 +2,10 @@
 #include "record/open_check.h"
 
 #include <array>
-#include <cstring>
 #include <fstream>
 
-#include "platform/byte_cursor.h"
-#include "record/file_format.h"
 #include "record/file_messages.h"
-#include "record/loaded_test.h"
+#include "record/file_prefix.h"
 
 namespace kpx {
 
@@ -20,7 +17,7 @@ bool Refuse(Prompt& prompt, const char* message) {
 } // namespace
 
 bool CheckFileOnOpen(const std::string& path, Prompt& prompt) {
-    std::array<std::uint8_t, kOffsetUnfinished + 4> head{};
+    std::array<std::uint8_t, kPrefixBytes> head{};
     std::size_t got = 0;
     {
         std::ifstream file(path, std::ios::binary);
@@ -29,37 +26,18 @@ bool CheckFileOnOpen(const std::string& path, Prompt& prompt) {
         file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
         got = static_cast<std::size_t>(file.gcount());
     }
-    const std::span<const std::uint8_t> bytes(head.data(), got);
-    const std::string signature = LeadingText(bytes, kSignatureField);
-
-    if (signature.find(kSignatureMrova) != std::string::npos) {
-        ByteCursor in(bytes);
-        double version = 0;
-        std::int32_t kind = 0;
-        in.Seek(kOffsetVersion);
-        in.Read(version);
-        in.Read(kind);
-        const std::int64_t code = VersionCode(version);
-        if (kind == kKindTestFile) {
-            if (code > kVersionTest)
-                return Refuse(prompt, kMsgNewerVersion);
-            std::int32_t unfinished = 0;
-            in.Seek(kOffsetUnfinished);
-            in.Read(unfinished);
-            if (unfinished == 1)
-                return prompt.MessageBox(kMsgUnfinished, kCaptionHint,
-                                         MB_YESNO | MB_ICONQUESTION) == IDYES;
-            return true;
-        }
-        if (kind == kKindReadings || kind == kKindReadingsRaw) {
-            if (code > kVersionAnalysis)
-                return Refuse(prompt, kMsgNewerVersion);
-            return true;
-        }
-        return Refuse(prompt, kMsgUnknownType);
-    }
-    if (signature.find(kSignatureHobvex) != std::string::npos)
+    switch (JudgePrefix(ReadFilePrefix(std::span<const std::uint8_t>(head.data(), got)))) {
+    case PrefixVerdict::kReadable:
+    case PrefixVerdict::kOldFile:
         return true;
+    case PrefixVerdict::kUnfinished:
+        return prompt.MessageBox(kMsgUnfinished, kCaptionHint, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    case PrefixVerdict::kNewerVersion:
+        return Refuse(prompt, kMsgNewerVersion);
+    case PrefixVerdict::kUnknownKind:
+    case PrefixVerdict::kNotATestFile:
+        break;
+    }
     return Refuse(prompt, kMsgUnknownType);
 }
 
