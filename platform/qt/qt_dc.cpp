@@ -8,6 +8,8 @@
 #include <QPolygon>
 #include <QPrinter>
 #include <QRegion>
+#include <QTextLayout>
+#include <algorithm>
 #include <vector>
 
 #include "platform/line_raster.h"
@@ -443,7 +445,46 @@ int QtDc::DeviceTextWidth(std::string_view text) const {
     if (text.empty()) {
         return 0;
     }
-    return qRound(Font().metrics.horizontalAdvance(ToQString(text)));
+    const QtFontEntry& font = Font();
+    if (int width = font.texts.FindWidth(text); width >= 0) {
+        return width;
+    }
+    const int width = qRound(font.metrics.horizontalAdvance(ToQString(text)));
+    font.texts.AddWidth(text, width);
+    return width;
+}
+
+const QList<QGlyphRun>* QtDc::Glyphs(std::string_view utf8) {
+    // Decorations and tab stops are laid out differently from drawText, printers keep
+    // drawText for the text it puts into the file, and the glyphs are kept left to right.
+    const QtFontEntry& font = *m_font;
+    if (!m_raster || m_painter->layoutDirection() != Qt::LeftToRight || font.font.underline() ||
+        font.font.strikeOut() || font.font.overline() ||
+        std::any_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        return nullptr;
+    }
+    if (const QList<QGlyphRun>* glyphs = font.texts.FindGlyphs(utf8)) {
+        return glyphs;
+    }
+    QTextLayout layout(ToQString(utf8), font.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = line.glyphRuns();
+    const qreal ascent = line.ascent();
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) {
+            p.ry() -= ascent;
+        }
+        run.setPositions(positions);
+    }
+    return &font.texts.AddGlyphs(utf8, std::move(runs));
 }
 
 void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const Rect* opaque) {
@@ -474,16 +515,21 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
             m_painter->fillRect(QRect(run.x, run.top, run.width, run.height),
                                 ToQColor(attr.bkColor));
         }
-        const QString& text = ToQString(run.text);
         if (run.escapement != 0) {
+            const QString& text = ToQString(run.text);
             m_painter->save();
             m_painter->translate(run.origin.x, run.origin.y);
             m_painter->rotate(-run.escapement / 10.0);
             m_painter->drawText(QPointF(run.x - run.origin.x, run.top + run.ascent - run.origin.y),
                                 text);
             m_painter->restore();
+        } else if (const QList<QGlyphRun>* glyphs = Glyphs(run.text)) {
+            const QPointF baseline(run.x, run.top + run.ascent);
+            for (const QGlyphRun& g : *glyphs) {
+                m_painter->drawGlyphRun(baseline, g);
+            }
         } else {
-            m_painter->drawText(QPointF(run.x, run.top + run.ascent), text);
+            m_painter->drawText(QPointF(run.x, run.top + run.ascent), ToQString(run.text));
         }
     }
     if (clip != nullptr) {

@@ -71,6 +71,8 @@ private:
     // The text as a QString; the last conversion is kept, as DrawText measures a line and
     // then draws the same line.
     const QString& ToQString(std::string_view text) const;
+    // The laid-out glyphs of a line in the current font, or null where drawText must draw it.
+    const QList<QGlyphRun>* Glyphs(std::string_view utf8);
     bool PenIsNull() const;
     void ThinLine(Point a, Point b);
     void StrokePath(std::span<const Point> points, bool closed);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/dc_types.h"
+#include "platform/qt/qt_text_cache.h"
 
 namespace kpx {
 
@@ -13,6 +14,8 @@ struct QtFontEntry {
     QFont font;
     QFontMetricsF metrics{QFont()};
     TextMetric tm; // device pixels
+    // Shaping results belong to the font and go with it, before the application does.
+    mutable QtTextCache texts;
 };
 
 // deviceHeight: the LogFont height mapped to device pixels with its sign (0: the default

@@ -1,0 +1,42 @@
+// Texts already shaped in one font, remembered so that repaints do not shape them again.
+#pragma once
+
+#include <QGlyphRun>
+#include <QList>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace kpx {
+
+// Bounded: forgets everything when it grows past its limits, as the texts of one view fit
+// easily and a fresh start is cheaper than bookkeeping. GUI thread only.
+class QtTextCache {
+public:
+    // The rounded advance of the text, or -1 if it has not been measured.
+    int FindWidth(std::string_view utf8) const;
+    void AddWidth(std::string_view utf8, int width);
+
+    // The glyphs of the text laid out on a baseline at 0, or null if not laid out yet.
+    const QList<QGlyphRun>* FindGlyphs(std::string_view utf8) const;
+    const QList<QGlyphRun>& AddGlyphs(std::string_view utf8, QList<QGlyphRun> runs);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    template <class T> using Map = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+
+    Map<int> m_widths;
+    std::size_t m_widthBytes = 0;
+    Map<QList<QGlyphRun>> m_glyphs;
+    std::size_t m_glyphBytes = 0;
+};
+
+} // namespace kpx
