@@ -43,6 +43,21 @@ void ForEachCell(const CellBlock& b, const Rect* clip, RowHeight rowHeight, ColW
     }
 }
 
+// Calls fn(pos) with the last pixel of each row or column from first to last along one axis,
+// laid out from start, for those within [lo, hi).
+template <typename SizeOf, typename Fn>
+void ForEachLastPixel(int first, int last, int start, int lo, int hi, SizeOf sizeOf, Fn fn) {
+    int edge = start;
+    for (int i = first; i <= last; ++i) {
+        edge += sizeOf(i);
+        if (edge - 1 < lo)
+            continue;
+        if (edge - 1 >= hi)
+            break;
+        fn(edge - 1);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -164,32 +179,18 @@ void CGrid::OnDraw(Dc& dc) {
     // Grid lines on the last pixel of each scrollable column and row, never through headers.
     dc.SelectObject(LogPen{PS_SOLID, 0, m_crGridColour});
     if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT) {
-        int x = fixedWidth;
-        for (int col = topLeft.col; col <= visible.maxCol; ++col) {
-            x += GetColumnWidth(col);
-            if (x - 1 < clip.left) {
-                continue;
-            }
-            if (x - 1 >= clip.right) {
-                break;
-            }
-            dc.MoveTo(x - 1, fixedHeight);
-            dc.LineTo(x - 1, visibleArea.bottom);
-        }
+        ForEachLastPixel(topLeft.col, visible.maxCol, fixedWidth, clip.left, clip.right, colWidth,
+                         [&](int x) {
+                             dc.MoveTo(x, fixedHeight);
+                             dc.LineTo(x, visibleArea.bottom);
+                         });
     }
     if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ) {
-        int y = fixedHeight;
-        for (int row = topLeft.row; row <= visible.maxRow; ++row) {
-            y += GetRowHeight(row);
-            if (y - 1 < clip.top) {
-                continue;
-            }
-            if (y - 1 >= clip.bottom) {
-                break;
-            }
-            dc.MoveTo(fixedWidth, y - 1);
-            dc.LineTo(visibleArea.right, y - 1);
-        }
+        ForEachLastPixel(topLeft.row, visible.maxRow, fixedHeight, clip.top, clip.bottom, rowHeight,
+                         [&](int y) {
+                             dc.MoveTo(fixedWidth, y);
+                             dc.LineTo(visibleArea.right, y);
+                         });
     }
     dc.SelectStockObject(NULL_PEN);
     SelectFontIfNew(dc, savedFont);

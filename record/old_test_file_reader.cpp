@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/byte_cursor.h"
+#include "platform/byte_order.h"
 #include "platform/fixed_field.h"
 #include "record/file_format.h"
 #include "record/file_messages.h"
@@ -67,7 +68,7 @@ ReadOutcome ParseHobvexFile(std::span<const std::uint8_t> bytes, LoadedTest& out
     for (std::size_t i = 0; i < n; ++i) {
         std::array<std::uint8_t, kHobvexRecordSize> rec{};
         in.ReadBytes(rec.data(), rec.size());
-        const int gradeId = rec[0] | (rec[1] << 8);
+        const int gradeId = ReadLE<std::uint16_t>(rec.data());
         HobvexRecordToRaw(rec, counter.Next(gradeId), raw[i + 1]);
     }
     if (n > 0) {

@@ -20,6 +20,8 @@
 #include "record/file_preview.h"
 #include "record/file_writer.h"
 
+#include "tests/record/grade_rows.h"
+
 namespace kpx {
 namespace {
 
@@ -62,28 +64,8 @@ TEST_HEADER Header() {
     return h;
 }
 
-struct GradeRow {
-    int loading;
-    int load;
-    double average;
-};
-
-CTestData Grades(const std::vector<GradeRow>& rows) {
-    CTestData data;
-    for (std::size_t g = 0; g < rows.size(); ++g) {
-        auto grade = std::make_unique<COneGradeData>();
-        READING_REC r{};
-        r.grade = static_cast<int>(g);
-        r.loading = rows[g].loading;
-        r.load = rows[g].load;
-        r.average = rows[g].average;
-        grade->Add(r);
-        if (g > 0)
-            grade->Add(r);
-        data.AddTail(std::move(grade));
-    }
-    return data;
-}
+using test::GradeRow;
+using test::Grades;
 
 // Loads 0 to 300 with settlements rising to 6.25, then one unloading grade.
 const std::vector<GradeRow> kCompression = {

@@ -36,6 +36,8 @@
 #include "tests/platform/qt/qt_test_env.h"
 #include "tests/record/ui/screenshots.h"
 
+#include "tests/record/grade_rows.h"
+
 namespace kpx {
 namespace {
 
@@ -72,25 +74,8 @@ TEST_HEADER Header(int direction) {
 
 // Loads 0 to 400 with settlements rising to 8.5, then one unloading grade.
 CTestData Grades() {
-    const struct {
-        int loading, load;
-        double average;
-    } rows[] = {{1, 0, 0.0},    {1, 100, 1.5}, {1, 200, 3.0},
-                {1, 300, 5.25}, {1, 400, 8.5}, {0, 0, 6.0}};
-    CTestData data;
-    for (std::size_t g = 0; g < std::size(rows); ++g) {
-        auto grade = std::make_unique<COneGradeData>();
-        READING_REC r{};
-        r.grade = static_cast<int>(g);
-        r.loading = rows[g].loading;
-        r.load = rows[g].load;
-        r.average = rows[g].average;
-        grade->Add(r);
-        if (g > 0)
-            grade->Add(r);
-        data.AddTail(std::move(grade));
-    }
-    return data;
+    return test::Grades(
+        {{1, 0, 0.0}, {1, 100, 1.5}, {1, 200, 3.0}, {1, 300, 5.25}, {1, 400, 8.5}, {0, 0, 6.0}});
 }
 
 Bytes AnalysisFile(int kind, int direction) {
