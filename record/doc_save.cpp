@@ -45,7 +45,8 @@ SplitPath SplitAtExtension(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string_view::npos || dot <= nameStart)
+    // A name that begins with its only dot (".RWB") is all extension.
+    if (dot == std::string_view::npos || dot < nameStart)
         return {std::string(path), {}, false};
     return {std::string(path.substr(0, dot)), std::string(path.substr(dot + 1)), true};
 }

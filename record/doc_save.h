@@ -38,8 +38,8 @@ struct PromptBox {
     unsigned flags = 0;
 };
 
-// A path split at the last dot of its file name; a dot inside a folder name or at the start
-// of the file name starts no extension.
+// A path split at the last dot of its file name, also when that dot is the name's first
+// character; a dot inside a folder name starts no extension.
 struct SplitPath {
     std::string stem;      // everything before the dot, or the whole path without one
     std::string extension; // after the dot, as written

@@ -203,9 +203,8 @@ int PreviewState::OnOk(const std::string& path) {
 
 InfoPanel BuildInfoPanel(const PreviewState& s) {
     InfoPanel panel;
-    if (!s.IsPreviewOn())
-        return panel; // nothing previewed: the cross
-    if (s.IsLoaded() && s.kindCode == kKindTestFile) {
+    const bool shown = s.IsPreviewOn() && s.IsLoaded();
+    if (shown && s.kindCode == kKindTestFile) {
         const TEST_HEADER& h = s.header;
         const RAW_RECORD& last = s.lastRaw;
         double sum = 0.0;
@@ -232,7 +231,7 @@ InfoPanel BuildInfoPanel(const PreviewState& s) {
         panel.slices = static_cast<int>(panel.lines.size());
         return panel;
     }
-    if (s.IsLoaded() && (s.kindCode == kKindReadings || s.kindCode == kKindReadingsRaw)) {
+    if (shown && (s.kindCode == kKindReadings || s.kindCode == kKindReadingsRaw)) {
         const PROJECT_INFO& p = s.project;
         const int last = s.grades.GetLoadGradeCount() - 1;
         // Without a loading grade there is no final load to show.
@@ -250,6 +249,7 @@ InfoPanel BuildInfoPanel(const PreviewState& s) {
         panel.slices = 7;
         return panel;
     }
+    // These texts stay while the preview is off: they speak of the file looked at last.
     if (s.oldFile) {
         panel.kind = InfoPanel::Kind::Text;
         panel.text = "\n\n\n   老版本RWB文件\n 无法预览详细数据 ！";

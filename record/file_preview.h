@@ -78,6 +78,8 @@ struct InfoPanel {
     std::string text;
 };
 
+// The lines need the preview on; the texts of an old file, a file that is not a test file and
+// a newer version show whether it is on or not.
 InfoPanel BuildInfoPanel(const PreviewState& state);
 // The slice of the client rectangle that line index is centred in.
 Rect InfoLineRect(const Rect& client, int index, int slices);

@@ -2,9 +2,13 @@
 #include "record/file_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/byte_order.h"
@@ -102,6 +106,97 @@ std::size_t StationIdOffset(int kind) {
 std::size_t UploadedCountOffset(int kind) {
     return (kind == kKindTestFile ? kOffsetTestHeader : kOffsetAnalysisHeader) +
            kHeaderOffsetUploaded;
+}
+
+int FileCalls::DefaultMakeTemp(char* pattern) {
+    return ::mkstemp(pattern);
+}
+
+ssize_t FileCalls::DefaultWriteAt(int fd, const void* data, std::size_t n, off_t offset) {
+    return ::pwrite(fd, data, n, offset);
+}
+
+int FileCalls::DefaultRename(const char* from, const char* to) {
+    return std::rename(from, to);
+}
+
+namespace {
+
+// Every byte at its offset, or false.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const FileCalls& calls) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = calls.writeAt(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Permission refusals of the folder; other failures (a full disk) would fail in place too,
+// and there they would spoil the file.
+bool FolderRefused(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// Into the existing file. Its length is set only once all the new content is in it, so a
+// write that fails midway leaves no shortened file behind.
+bool WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes,
+                  const FileCalls& calls) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ok = ok && WriteAll(fd, bytes, calls) && ::ftruncate(fd, off_t(bytes.size())) == 0 &&
+         ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
+
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
+                         const FileCalls& calls) {
+    // A link is written through, not replaced by a plain file.
+    std::error_code ec;
+    std::string target = path;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(path, ec);
+        if (ec)
+            return false;
+        target = resolved.string();
+    }
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    mode_t mode;
+    if (exists) {
+        mode = existing.st_mode & 07777;
+    } else {
+        // Reading the mask means setting it; no other thread of the program creates files.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const bool regular = exists && S_ISREG(existing.st_mode);
+
+    // A new file beside the target, renamed over it, so that a failed save never leaves a
+    // cut file.
+    std::string temp = target + ".XXXXXX";
+    const int fd = calls.makeTemp(temp.data());
+    if (fd < 0)
+        return regular && FolderRefused(errno) && WriteInPlace(target, bytes, calls);
+    bool ok = WriteAll(fd, bytes, calls) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && calls.renameOver(temp.c_str(), target.c_str()) == 0)
+        return true;
+    // A folder that lets files be made but not replaced (sticky, another owner's file).
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return ok && regular && FolderRefused(error) && WriteInPlace(target, bytes, calls);
 }
 
 bool WriteUploadResult(const std::string& path, int kind, std::int32_t stationId,

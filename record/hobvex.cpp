@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/byte_order.h"
 #include "platform/fixed_field.h"
 #include "platform/local_time.h"
+#include "record/rounding.h"
 
 namespace kpx {
 
@@ -29,11 +29,10 @@ void ReadIntervals(const std::uint8_t* at, std::int32_t (&to)[12]) {
         to[i] = ReadLE<std::uint16_t>(at + 2 * std::min(i, kHobvexIntervals - 1));
 }
 
-// The instrument stored millimetres as floats; only hundredths are meaningful.
+// The instrument stored millimetres as floats; only hundredths are meaningful, rounded by the
+// program's one rule (a float such as 1.125 is an exact half and goes up).
 double ToHundredths(float value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    return std::strtod(text, nullptr);
+    return RoundDisplacement(value);
 }
 
 } // namespace

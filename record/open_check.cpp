@@ -2,7 +2,9 @@
 #include "record/open_check.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "record/file_messages.h"
 #include "record/file_prefix.h"
@@ -17,6 +19,10 @@ bool Refuse(Prompt& prompt, const char* message) {
 } // namespace
 
 bool CheckFileOnOpen(const std::string& path, Prompt& prompt) {
+    // A folder or a device is no file to examine; it is refused as File > Open refuses it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::array<std::uint8_t, kPrefixBytes> head{};
     std::size_t got = 0;
     {

@@ -7,8 +7,9 @@
 
 namespace kpx {
 
-// True when the file may be opened; a refusal shows its message (none when the file cannot be
-// opened at all). An unfinished instrument test is opened only on the user's Yes.
+// True when the file may be opened; a refusal shows its message (none when the path is not a
+// regular file or cannot be opened at all). An unfinished instrument test is opened only on
+// the user's Yes.
 bool CheckFileOnOpen(const std::string& path, Prompt& prompt);
 
 } // namespace kpx

@@ -23,12 +23,13 @@ void CTarnDoc::RebuildFromRaw() {
         const RAW_RECORD& record = m_RawRecords[i];
         const bool hasNext = i + 1 < count;
         if (!unloadingSeen && record.loading == 0) {
-            // The first unloading record only marks where unloading begins. When the grade id
-            // changed just before it, that grade is already closed and must not be counted
-            // twice; without a grade yet, grade 0 keeps its zero load.
+            // The first unloading record only marks where unloading begins; the next record's
+            // target load follows, for grade 0 too when unloading starts at the first record.
+            // When the grade id changed just before it, that grade is already closed and must
+            // not be counted twice.
             unloadingSeen = true;
             builder.Close();
-            if (hasNext && builder.GradeNumber() > 0)
+            if (hasNext)
                 builder.SetLoad(m_RawRecords[i + 1].targetLoad);
             continue;
         }

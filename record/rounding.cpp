@@ -10,7 +10,9 @@ double RoundDisplacement(long double v) {
     // The addend is the double constant 0.005 widened, as the rule has always been computed.
     const long double half = static_cast<long double>(0.005);
     const long double scaled = (v < 0 ? v - half : v + half) * 100.0L;
-    return static_cast<double>(std::trunc(scaled)) / 100.0;
+    const double rounded = static_cast<double>(std::trunc(scaled)) / 100.0;
+    // A small negative mean truncates to -0, which would print as "-0.00".
+    return rounded == 0.0 ? 0.0 : rounded;
 }
 
 double RoundedMean(const double* values, const bool* selected, int count) {

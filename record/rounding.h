@@ -8,7 +8,7 @@ namespace kpx {
 static_assert(std::numeric_limits<long double>::digits >= 64,
               "the rounding rule needs an extended-precision long double");
 
-// v is the exact sum, mean or product as computed in extended precision.
+// v is the exact sum, mean or product as computed in extended precision. Never gives -0.
 double RoundDisplacement(long double v);
 
 // The rounded mean of values[i] for the channels whose selected[i] is true; 0 when none is.

@@ -114,7 +114,8 @@ public:
     bool ReadDataFile(std::span<const std::uint8_t> bytes);
     bool ReadOldAnalysisFile(std::span<const std::uint8_t> bytes);
     bool ReadOldTestFile(std::span<const std::uint8_t> bytes);
-    // Chooses the reader by the signature.
+    // Chooses the reader by the signature. Bytes with neither signature read nothing and
+    // leave the test empty, without a message.
     bool ReadFileBytes(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> WriteAnalysisFile() const;
     // Sets the header's snapshot size to 68 first.

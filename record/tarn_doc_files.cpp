@@ -1,10 +1,6 @@
 // The document's side of the files: choosing the reader, taking a read test over, writing.
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/archive.h"
 #include "platform/frame.h"
@@ -60,8 +56,10 @@ bool CTarnDoc::ReadFileBytes(std::span<const std::uint8_t> bytes) {
         return ReadDataFile(bytes);
     if (lead.find(kSignatureHobvex) != std::string::npos)
         return ReadOldTestFile(bytes);
-    GetPrompt().MessageBox(kMsgUnknownType, kCaptionError, MB_OK | MB_ICONERROR);
-    return false;
+    // Nothing to read: the open leaves the test empty, as it always empties it before a read.
+    // The open-time check and File > Open have already told the user about such a file.
+    DeleteContents();
+    return true;
 }
 
 bool CTarnDoc::TakeOver(std::span<const std::uint8_t> bytes,
@@ -151,52 +149,7 @@ bool CTarnDoc::ReadFromPath(const std::string& path) {
 bool CTarnDoc::WriteToPath(const std::string& path) {
     Archive ar;
     Serialize(ar);
-    const std::vector<std::uint8_t>& bytes = ar.Buffer();
-
-    // A link is written through, not replaced by a plain file.
-    std::error_code ec;
-    std::string target = path;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (ec)
-            return false;
-        target = resolved.string();
-    }
-    // A replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat existing {};
-    mode_t mode;
-    if (::stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        // Reading the mask means setting it; no other thread of the program creates files.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    // Write a new file beside the target and rename it over, so that a failed save never
-    // leaves a cut file.
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return ReplaceFileContents(path, ar.Buffer());
 }
 
 } // namespace kpx

@@ -42,6 +42,16 @@ public:
     std::vector<std::intptr_t> hints;
 };
 
+// The questions and captions of saving, as the user reads them.
+constexpr char kAskTestAsAnalysis[] =
+    "后缀名.RWB或.RWB2测试文件 将另存为 后缀名.KPX或.KPX2分析文件，是否继续？";
+constexpr char kAskOldFileFormat[] =
+    "将老版本rwb文件保存成什么格式？\n\n选择“是”将保存为分析文件KPX格式\n\n"
+    "选择“否”将保存为新的RWB文件格式\n\n选择“取消”取消本次操作";
+constexpr char kOldFileFormatCaption[] = "转换数据格式";
+constexpr char kAskRestore[] = "从原始数据恢复将废除对数据进行的所有修改!\n您是否继续?";
+constexpr char kRestoreCaption[] = "警告";
+
 template <typename T> T At(const Bytes& b, std::size_t offset) {
     T v{};
     std::memcpy(&v, b.data() + offset, sizeof v);
@@ -65,7 +75,11 @@ TEST(SaveDecisionTest, ProposedNameCutsTheFileNamesExtensionOnly) {
              Case{"/d/pile3.Rwb2", "", "/d/pile3"},
              Case{"/d/pile3.KPX", "", "/d/pile3"},
              Case{"/d/a.b.RWB", "", "/d/a.b.KPX"},
-             Case{"/d/.RWB", "", "/d/.RWB"},
+             // A name that is only an extension.
+             Case{"/d/.RWB", "", "/d/.KPX"},
+             Case{"/d/data.2014/.RWB2", "", "/d/data.2014/.KPX2"},
+             Case{"", ".RWB", ".KPX"},
+             Case{".RWB", "", ".KPX"},
              Case{"", "", ""},
          }) {
         EXPECT_EQ(ProposedSaveName(c.pathName, c.title), c.proposed) << c.pathName;
@@ -87,6 +101,10 @@ TEST(SaveDecisionTest, PathAndKindForEachOrigin) {
              Case{1, "/d/p.rwb2", 0, "/d/p.KPX2", 3, true, false},
              Case{1, "/d/p.KPX", 0, "/d/p.KPX", 3, false, false},
              Case{1, "/d/data.2014/p", 0, "/d/data.2014/p", 3, false, false},
+             Case{1, "/d/.RWB", 0, "/d/.KPX", 3, true, false},
+             Case{1, "/d/data.2014/.rwb2", 0, "/d/data.2014/.KPX2", 3, true, false},
+             Case{5, "/d/.RWB", IDYES, "/d/.KPX", 3, true, true},
+             Case{5, "/d/.KPX", IDNO, "/d/.RWB", 1, true, true},
              Case{5, "/d/old.RWB", IDYES, "/d/old.KPX", 3, true, true},
              Case{5, "/d/old.KPX", IDYES, "/d/old.KPX", 3, false, true},
              Case{5, "/d/old.KPX", IDNO, "/d/old.RWB", 1, true, true},
@@ -110,11 +128,14 @@ TEST(SaveDecisionTest, QuestionsAndTheirButtons) {
     EXPECT_EQ(overwrite.text, "文件 /d/p.KPX 已存在，是否覆盖？");
     EXPECT_EQ(overwrite.flags, unsigned(MB_YESNO | MB_ICONQUESTION));
     const PromptBox restore = RestoreQuestion();
-    EXPECT_EQ(restore.text, "从原始数据恢复将废除对数据进行的所有修改!\n您是否继续?");
-    EXPECT_EQ(restore.caption, "警告");
+    EXPECT_EQ(restore.text, kAskRestore);
+    EXPECT_EQ(restore.caption, kRestoreCaption);
     EXPECT_EQ(restore.flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
-    EXPECT_EQ(OldFileFormatQuestion().caption, "转换数据格式");
+    EXPECT_EQ(OldFileFormatQuestion().text, kAskOldFileFormat);
+    EXPECT_EQ(OldFileFormatQuestion().caption, kOldFileFormatCaption);
     EXPECT_EQ(OldFileFormatQuestion().flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(SaveTestAsAnalysisQuestion().text, kAskTestAsAnalysis);
+    EXPECT_EQ(SaveTestAsAnalysisQuestion().caption, ""); // the program's name
     EXPECT_EQ(SaveTestAsAnalysisQuestion().flags, unsigned(MB_YESNO | MB_ICONQUESTION));
 }
 
@@ -304,12 +325,42 @@ TEST_F(DocFileTest, TestFileInADottedFolderIsSavedAsKindThreeBesideIt) {
     prompt.Answer(IDYES);
     dialogs.Answer(P("data.2014/pile3.KPX"));
     ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kMsgSaveTestAsAnalysis});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kAskTestAsAnalysis});
+    EXPECT_EQ(prompt.Boxes()[0].caption, "");
+    EXPECT_EQ(prompt.Boxes()[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(dialogs.Requests()[0].options.fileName, P("data.2014/pile3.KPX"));
     EXPECT_EQ(At<std::int32_t>(Load(dir / "data.2014" / "pile3.KPX"), 18), 3);
     EXPECT_EQ(Load(dir / "data.2014" / "pile3.RWB"), testBytes);
     EXPECT_EQ(doc.GetTitle(), "pile3.KPX");
     EXPECT_EQ(doc.GetKindToWrite(), 3);
+}
+
+TEST_F(DocFileTest, TestFileNamedOnlyByItsExtensionIsNeverWrittenOverAsKindThree) {
+    const Bytes testBytes = TestFileBytes();
+    Store(dir / ".RWB", testBytes);
+    ASSERT_TRUE(doc.OnOpenDocument(P(".RWB")));
+    ASSERT_EQ(doc.GetOrigin(), 1);
+
+    // The proposal, confirmed as it is.
+    prompt.Answer(IDYES);
+    dialogs.Answer(P(".KPX"));
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(dialogs.Requests()[0].options.fileName, P(".KPX"));
+    EXPECT_EQ(At<std::int32_t>(Load(dir / ".KPX"), 18), 3);
+    EXPECT_EQ(Load(dir / ".RWB"), testBytes);
+    EXPECT_EQ(doc.GetPathName(), P(".KPX"));
+
+    // The test file itself picked in the dialog: the analysis file goes beside it.
+    doc.SetPathName(P(".RWB"));
+    doc.SetOrigin(1);
+    prompt.Answer(IDYES);
+    dialogs.Answer(P(".RWB"));
+    prompt.Answer(IDYES); // replace the .KPX written before
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(BoxTexts().back(), "文件 " + P(".KPX") + " 已存在，是否覆盖？");
+    EXPECT_EQ(Load(dir / ".RWB"), testBytes);
+    EXPECT_EQ(At<std::int32_t>(Load(dir / ".KPX"), 18), 3);
+    EXPECT_EQ(doc.GetPathName(), P(".KPX"));
 }
 
 TEST_F(DocFileTest, TestFileQuestionAnsweredNoShowsNoDialog) {
@@ -390,7 +441,10 @@ TEST_F(DocFileTest, OldFileConversionNeverReplacesTheSourceUnasked) {
     EXPECT_FALSE(fs::exists(dir / "old.KPX"));
     EXPECT_EQ(doc.GetRecordSettings().size(), doc.GetRawRecords().size());
     EXPECT_EQ(doc.m_TestHeader.settingsSize, 68);
-    EXPECT_EQ(std::string(OldFileFormatQuestion().text), prompt.Boxes()[1].text);
+    EXPECT_EQ(prompt.Boxes()[0].text, kAskTestAsAnalysis);
+    EXPECT_EQ(prompt.Boxes()[1].text, kAskOldFileFormat);
+    EXPECT_EQ(prompt.Boxes()[1].caption, kOldFileFormatCaption);
+    EXPECT_EQ(prompt.Boxes()[1].flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
 }
 
 TEST_F(DocFileTest, OldFileSavedAsAnalysisFileGetsKindThree) {
@@ -439,6 +493,40 @@ TEST_F(DocFileTest, ReadOnlyFileIsReportedAndKeptAsItWas) {
     EXPECT_FALSE(IsReadOnlyFile(P("missing.KPX")));
 }
 
+TEST_F(DocFileTest, FolderThatMayNotBeChangedStillTakesTheSaveOfItsWritableFile) {
+    const fs::path folder = dir / "locked";
+    fs::create_directories(folder);
+    Store(folder / "p.KPX", Bytes(5000, 0x55));
+    fs::permissions(folder, fs::perms(0555));
+    // Put the folder back however the test ends, so that it can be cleaned away.
+    struct Unlock {
+        fs::path folder;
+        ~Unlock() { fs::permissions(folder, fs::perms(0755)); }
+    } unlock{folder};
+    // A privileged user may change any folder; the route this test is after is not taken.
+    if (std::ofstream(folder / "probe")) {
+        fs::remove(folder / "probe");
+        GTEST_SKIP() << "the folder stays writable for this user";
+    }
+
+    doc.OnNewDocument();
+    doc.SetPathName((folder / "p.KPX").string());
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
+    const Bytes written = Load(folder / "p.KPX");
+    EXPECT_EQ(written.size(), 1900u + 31u * 152u); // no old bytes left past the new end
+    EXPECT_EQ(At<std::int32_t>(written, 18), 2);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(folder), {}).size(), 1u);
+
+    // A new file cannot be made there: reported, and nothing changes.
+    doc.SetModifiedFlag(true);
+    prompt.Answer(IDOK);
+    EXPECT_FALSE(doc.DoSave((folder / "new.KPX").string()));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"保存文档失败。"});
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(DocFileTest, SaveWithoutDialogsIsCancelled) {
     doc.SetFileDialogs(nullptr);
     doc.OnNewDocument();
@@ -464,6 +552,12 @@ TEST_F(DocFileTest, RefusedOpenLeavesTheDocumentAsItWas) {
     Store(dir / "unfinished.RWB", TestFileBytes(1));
     prompt.Answer(IDNO);
     EXPECT_FALSE(doc.OnOpenDocument(P("unfinished.RWB")));
+
+    // A folder where the recent-file list names a file: refused without a word.
+    fs::create_directories(dir / "folder.RWB");
+    const std::size_t boxes = prompt.Boxes().size();
+    EXPECT_FALSE(doc.OnOpenDocument(P("folder.RWB")));
+    EXPECT_EQ(prompt.Boxes().size(), boxes);
 
     EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
     EXPECT_EQ(doc.GetPathName(), P("kept.KPX"));
@@ -553,8 +647,8 @@ TEST_F(DocCommandTest, RestoreIsGreyedWithoutRawRecordsAndAsksFirst) {
     EXPECT_TRUE(doc.OnDocCommand(32800));
     EXPECT_EQ(prompt.Beeps(), std::vector<unsigned>{0});
     ASSERT_EQ(prompt.Boxes().size(), 1u);
-    EXPECT_EQ(prompt.Boxes()[0].text, RestoreQuestion().text);
-    EXPECT_EQ(prompt.Boxes()[0].caption, "警告");
+    EXPECT_EQ(prompt.Boxes()[0].text, kAskRestore);
+    EXPECT_EQ(prompt.Boxes()[0].caption, kRestoreCaption);
     EXPECT_EQ(prompt.Boxes()[0].flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
     EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
     EXPECT_EQ(doc.GetMarkCount(), 1);

@@ -417,16 +417,28 @@ TEST_F(PreviewTest, TextsAndCrossesOfTheOtherCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PreviewState s = Preview(c.bytes);
+        PreviewState s = Preview(c.bytes);
         const InfoPanel panel = BuildInfoPanel(s);
         EXPECT_EQ(panel.kind, c.kind);
         EXPECT_EQ(panel.text, c.text);
         EXPECT_EQ(BuildThumbnail(s, {0, 0, 200, 150}).kind, Thumbnail::Kind::Cross);
+
+        // Switching the preview off keeps these texts (and the cross).
+        s.OnPreviewCheck(s.loadedPath);
+        ASSERT_FALSE(s.IsPreviewOn());
+        const InfoPanel off = BuildInfoPanel(s);
+        EXPECT_EQ(off.kind, c.kind);
+        EXPECT_EQ(off.text, c.text);
+        EXPECT_EQ(BuildThumbnail(s, {0, 0, 200, 150}).kind, Thumbnail::Kind::Cross);
     }
-    PreviewState off = Preview(AnalysisFile(2));
-    off.previewOn = 0;
-    EXPECT_EQ(BuildInfoPanel(off).kind, InfoPanel::Kind::Cross);
-    EXPECT_EQ(BuildThumbnail(off, {0, 0, 200, 150}).kind, Thumbnail::Kind::Cross);
+    // The lines of a readable file need the preview on.
+    for (const Bytes& file : {AnalysisFile(2), TestFile()}) {
+        PreviewState off = Preview(file);
+        ASSERT_EQ(BuildInfoPanel(off).kind, InfoPanel::Kind::Lines);
+        off.previewOn = 0;
+        EXPECT_EQ(BuildInfoPanel(off).kind, InfoPanel::Kind::Cross);
+        EXPECT_EQ(BuildThumbnail(off, {0, 0, 200, 150}).kind, Thumbnail::Kind::Cross);
+    }
 }
 
 TEST(InfoLineTest, EqualSlicesOfTheClientHeight) {

@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "record/globals.h"
 #include "record/hobvex.h"
+#include "record/loaded_test.h"
 #include "record/tarn_doc.h"
 #include "tests/record/file_fixtures.h"
 
@@ -648,6 +649,49 @@ TEST_F(FileReaderTest, OldInstrumentFileWithoutRecordsGivesAnEmptyTest) {
     EXPECT_EQ(doc.GetOrigin(), 5);
 }
 
+TEST(OldInstrumentProjectTest, ProjectRecordFromTheTestTypeCode) {
+    // Foundation flag: 0 up to code 3, 1 for codes 5 and 6, what the record held otherwise.
+    constexpr std::int32_t kHeld = 7;
+    struct Case {
+        std::uint16_t code;
+        std::int32_t foundation;
+    };
+    const Case cases[] = {{0, 0},     {1, 0},       {2, 0},       {3, 0},
+                          {4, kHeld}, {5, 1},       {6, 1},       {7, kHeld},
+                          {8, kHeld}, {256, kHeld}, {261, kHeld}, {65535, kHeld}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        HobvexPlan plan = FiveOldRecords();
+        plan.typeCode = c.code;
+        LoadedTest test;
+        test.project.foundation = kHeld;
+        test.project.testDirection = 2;
+        test.project.manualAxes = 1;
+        test.project.loadUnit = 1;
+        ASSERT_TRUE(ParseHobvexFile(BuildHobvex(plan), test).Usable());
+        EXPECT_EQ(test.instrument.testTypeCode, c.code);
+        EXPECT_EQ(test.project.foundation, c.foundation);
+        EXPECT_EQ(test.project.testDirection, 1);
+        EXPECT_EQ(test.project.manualAxes, 0);
+        EXPECT_EQ(test.project.loadUnit, 0); // kN
+        // The header rebuilt from the project record carries the same.
+        EXPECT_EQ(test.header.objectKind, c.foundation);
+        EXPECT_EQ(test.header.testDirection, 1);
+        EXPECT_EQ(test.header.manualAxes, 0);
+        EXPECT_EQ(test.header.loadUnit, 0);
+    }
+}
+
+TEST_F(FileReaderTest, OldInstrumentFileRoundsExactHalvesAwayFromZero) {
+    HobvexPlan h = FiveOldRecords();
+    h.records[1].d[0] = 1.125f; // an exact half in binary
+    h.records[1].d[1] = -2.625f;
+    ASSERT_TRUE(Read(BuildHobvex(h)));
+    EXPECT_EQ(doc.GetRawRecords()[2].displacement[0], 1.13);
+    EXPECT_EQ(doc.GetRawRecords()[2].displacement[1], -2.63);
+    EXPECT_EQ((*doc.GetTestData().GetGrade(1))[1].average, 1.13);
+}
+
 TEST_F(FileReaderTest, OldInstrumentFileWithABadDateIsRefused) {
     ASSERT_TRUE(Read(Kind3()));
     for (const char* date : {"20131301", "18991231", "2013050 ", "abcdefgh"}) {
@@ -669,8 +713,31 @@ TEST_F(FileReaderTest, UnknownKindOrSignatureIsRefused) {
             ExpectRefused(b, kUnknown);
         }
     }
-    ExpectRefused(Bytes(4000, 0x41), kUnknown);
-    ExpectRefused(Bytes{}, kUnknown);
+}
+
+TEST_F(FileReaderTest, BytesWithoutASignatureReadNothingSilently) {
+    Bytes misplaced(400, 'x');
+    PutText(misplaced, 199, "MROVA"); // past the bytes the signature is looked for in
+    const Bytes cases[] = {Bytes(4000, 0x41), Bytes{}, Bytes(10, 0), misplaced};
+    for (const Bytes& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(Read(Kind3()));
+        const int origin = doc.GetOrigin();
+        Forget();
+        EXPECT_TRUE(Read(bytes));
+        EXPECT_TRUE(prompt.Boxes().empty());
+        // The test is left empty, as an open leaves it before reading.
+        EXPECT_EQ(doc.GetTestData().GetGradeCount(), 0);
+        EXPECT_TRUE(doc.GetRawRecords().empty());
+        EXPECT_TRUE(doc.GetModificationRecords().empty());
+        EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 0);
+        EXPECT_STREQ(doc.GetProjectInfo().siteName, "");
+        EXPECT_EQ(doc.GetOrigin(), origin);
+        // Nothing read, so nothing to tell the views or the window.
+        EXPECT_TRUE(view.hints.empty());
+        EXPECT_TRUE(frame.tables.empty());
+        EXPECT_TRUE(frame.menu.empty());
+    }
 }
 
 TEST_F(FileReaderTest, DamagedSnapshotSizeIsRefusedAndTheTestStays) {
@@ -776,6 +843,14 @@ void CheckCuts(CTarnDoc& doc, ScriptedPrompt& prompt, const Bytes& full,
         prompt = ScriptedPrompt{};
         const Bytes bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
         const bool ok = read(doc, bytes);
+        if (cut < 5) {
+            // Not even the whole signature: nothing is read and nothing said.
+            EXPECT_TRUE(ok) << cut;
+            EXPECT_TRUE(prompt.Boxes().empty()) << cut;
+            EXPECT_TRUE(Capture(doc).readings.empty()) << cut;
+            ASSERT_TRUE(read(doc, full));
+            continue;
+        }
         ASSERT_EQ(prompt.Boxes().size(), 1u) << cut;
         if (!ok) {
             EXPECT_EQ(prompt.Boxes()[0].caption, "错误") << cut;
@@ -834,6 +909,14 @@ TEST_F(FileReaderTest, CutOldInstrumentFilesGiveWhatTheyHold) {
         prompt = ScriptedPrompt{};
         const Bytes bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
         const bool ok = Read(bytes);
+        if (cut < 6) {
+            // Not even the whole signature: nothing is read and nothing said.
+            EXPECT_TRUE(ok) << cut;
+            EXPECT_TRUE(prompt.Boxes().empty()) << cut;
+            EXPECT_EQ(doc.GetTestData().GetGradeCount(), 0) << cut;
+            ASSERT_TRUE(Read(full));
+            continue;
+        }
         ASSERT_EQ(prompt.Boxes().size(), 1u) << cut;
         if (!ok) {
             EXPECT_TRUE(Capture(doc) == before) << cut;
@@ -884,15 +967,14 @@ TEST_F(FilePathTest, RefusesMissingAndOversizedFilesWithOneBox) {
     EXPECT_TRUE(Capture(doc) == before);
 }
 
-TEST_F(FilePathTest, EmptyFileIsRefusedWithOneBox) {
+TEST_F(FilePathTest, EmptyFileReadsNothingWithoutABox) {
     ASSERT_TRUE(Read(Kind3()));
     std::ofstream(path, std::ios::binary).close();
-    const DocState before = Capture(doc);
     Forget();
-    EXPECT_FALSE(doc.ReadFromPath(path));
-    ASSERT_EQ(prompt.Boxes().size(), 1u);
-    EXPECT_EQ(prompt.Boxes()[0].caption, "错误");
-    EXPECT_TRUE(Capture(doc) == before);
+    EXPECT_TRUE(doc.ReadFromPath(path));
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_EQ(doc.GetTestData().GetGradeCount(), 0);
+    EXPECT_TRUE(doc.GetRawRecords().empty());
 }
 
 } // namespace

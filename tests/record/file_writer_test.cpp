@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -474,6 +475,100 @@ TEST_F(FileOnDiskTest, SaveKeepsPermissionsAndWritesThroughALink) {
     std::vector<std::string> names = Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"link.KPX", "real.KPX", "real.KPX.kpxtmp"}));
+}
+
+// ---- Replacing a file whose folder may not be changed ----------------------------------
+
+int FolderRefusesNewFiles(char*) {
+    errno = EACCES;
+    return -1;
+}
+int FolderIsFull(char*) {
+    errno = ENOSPC;
+    return -1;
+}
+int FolderRefusesTheRename(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+// Writes at most 100 bytes once, then fails as a full disk does.
+int g_writesLeft = 0;
+ssize_t FailsAfterTheFirstWrite(int fd, const void* data, std::size_t n, off_t offset) {
+    if (g_writesLeft-- <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::pwrite(fd, data, std::min<std::size_t>(n, 100), offset);
+}
+
+Bytes Pattern(std::size_t size) {
+    Bytes b(size);
+    for (std::size_t i = 0; i < size; ++i)
+        b[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    return b;
+}
+
+TEST_F(FileOnDiskTest, FolderThatRefusesChangesGetsTheFileWrittenInPlace) {
+    const auto path = dir / "p.KPX";
+    const Bytes bytes = Pattern(1000);
+    FileCalls noTemp;
+    noTemp.makeTemp = FolderRefusesNewFiles;
+    FileCalls noRename;
+    noRename.renameOver = FolderRefusesTheRename;
+    for (const FileCalls& calls : {noTemp, noRename}) {
+        // Longer, equal, shorter and empty old files all end where the new content ends.
+        for (const std::size_t old : {4000u, 1000u, 10u, 0u}) {
+            SCOPED_TRACE(old);
+            Store(path, Bytes(old, 0x55));
+            std::filesystem::permissions(path, std::filesystem::perms(0604));
+            ASSERT_TRUE(ReplaceFileContents(path.string(), bytes, calls));
+            EXPECT_EQ(Load(path), bytes);
+            EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0604));
+            EXPECT_EQ(Names(), std::vector<std::string>{"p.KPX"});
+        }
+        // Through a link, into the file it names.
+        const auto link = dir / "link.KPX";
+        std::filesystem::create_symlink(path, link);
+        Store(path, Bytes(3000, 0x55));
+        ASSERT_TRUE(ReplaceFileContents(link.string(), Pattern(500), calls));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(Load(path), Pattern(500));
+        std::filesystem::remove(link);
+    }
+    // Without a file to write into, nothing can be saved there.
+    EXPECT_FALSE(ReplaceFileContents((dir / "new.KPX").string(), bytes, noTemp));
+    EXPECT_FALSE(ReplaceFileContents((dir / "new.KPX").string(), bytes, noRename));
+    EXPECT_EQ(Names(), std::vector<std::string>{"p.KPX"});
+}
+
+TEST_F(FileOnDiskTest, OtherFailuresAreReportedAndTheFileStays) {
+    const auto path = dir / "p.KPX";
+    const Bytes old = Pattern(4000);
+    Store(path, old);
+
+    // A full disk is no reason to write over the file itself.
+    FileCalls full;
+    full.makeTemp = FolderIsFull;
+    EXPECT_FALSE(ReplaceFileContents(path.string(), Pattern(1000), full));
+    EXPECT_EQ(Load(path), old);
+
+    // The temporary file fails: the file is untouched and the temporary gone.
+    FileCalls failing;
+    failing.writeAt = FailsAfterTheFirstWrite;
+    g_writesLeft = 1;
+    EXPECT_FALSE(ReplaceFileContents(path.string(), Pattern(1000), failing));
+    EXPECT_EQ(Load(path), old);
+    EXPECT_EQ(Names(), std::vector<std::string>{"p.KPX"});
+
+    // Writing in place fails midway: reported, and the file is not cut to the new length.
+    failing.makeTemp = FolderRefusesNewFiles;
+    g_writesLeft = 1;
+    EXPECT_FALSE(ReplaceFileContents(path.string(), Pattern(1000), failing));
+    EXPECT_EQ(Load(path).size(), old.size());
+    g_writesLeft = 0;
+    EXPECT_FALSE(ReplaceFileContents(path.string(), Pattern(1000), failing));
+    EXPECT_EQ(Load(path).size(), old.size());
+    EXPECT_EQ(Names(), std::vector<std::string>{"p.KPX"});
 }
 
 } // namespace

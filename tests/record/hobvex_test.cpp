@@ -220,18 +220,21 @@ TEST_F(HobvexRecordTest, LoadingFlagIsTheWholeInt16) {
 }
 
 TEST_F(HobvexRecordTest, DisplacementsRoundToHundredthsOfTheStoredFloat) {
-    // The float's own value decides: 1.005f and 2.675f lie just below the half.
+    // The float's own value decides: 1.005f and 2.675f lie just below the half, while 1.125f,
+    // -0.125f and 2.625f are exact halves and go away from zero like every displacement.
     const std::pair<float, double> cases[12] = {
-        {1.005f, 1.00}, {2.675f, 2.67},   {-1.005f, -1.00}, {1.125f, 1.12},
-        {0.015f, 0.01}, {3.14159f, 3.14}, {-0.004f, 0.0},   {123.456f, 123.46},
-        {7.999f, 8.00}, {-2.5f, -2.5},    {0.0f, 0.0},      {-45.678f, -45.68},
+        {1.005f, 1.00}, {2.675f, 2.67},   {-1.005f, -1.00}, {1.125f, 1.13},
+        {0.015f, 0.01}, {-0.125f, -0.13}, {-0.004f, 0.0},   {123.456f, 123.46},
+        {7.999f, 8.00}, {2.625f, 2.63},   {0.0f, 0.0},      {-45.678f, -45.68},
     };
     for (int c = 0; c < 12; ++c)
         Put<float>(r.data(), 36 + 4 * c, cases[c].first);
     HobvexRecordToRaw(r, 0, out);
-    for (int c = 0; c < 12; ++c)
+    for (int c = 0; c < 12; ++c) {
         EXPECT_EQ(out.displacement[c], cases[c].second)
             << "channel " << c << ": " << cases[c].first;
+        EXPECT_EQ(std::signbit(out.displacement[c]), cases[c].second < 0) << "channel " << c;
+    }
 }
 
 TEST(HobvexReadingCounterTest, CountsWithinRunsOfEqualGradeIds) {

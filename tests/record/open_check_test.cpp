@@ -119,10 +119,16 @@ TEST_F(OpenCheckTest, SignatureVersionKindAndUnfinishedTest) {
     }
 }
 
-TEST_F(OpenCheckTest, MissingFileIsRefusedWithoutAMessage) {
-    ScriptedPrompt prompt;
-    EXPECT_FALSE(CheckFileOnOpen(path + ".missing", prompt));
-    EXPECT_TRUE(prompt.Boxes().empty());
+TEST_F(OpenCheckTest, MissingFileOrNoRegularFileIsRefusedWithoutAMessage) {
+    // A folder named like a test file, as the recent-file list may hold one.
+    const std::string folder = path + ".dir.RWB";
+    std::filesystem::create_directory(folder);
+    for (const std::string& p : {path + ".missing", folder, std::string("/dev/null")}) {
+        ScriptedPrompt prompt;
+        EXPECT_FALSE(CheckFileOnOpen(p, prompt)) << p;
+        EXPECT_TRUE(prompt.Boxes().empty()) << p;
+    }
+    std::filesystem::remove(folder);
 }
 
 } // namespace

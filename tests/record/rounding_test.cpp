@@ -21,6 +21,20 @@ TEST(Rounding, HalfAwayFromZeroInExtendedPrecision) {
         EXPECT_DOUBLE_EQ(RoundDisplacement(c.in), c.out) << static_cast<double>(c.in);
 }
 
+TEST(Rounding, NoResultIsNegativeZero) {
+    // Everything that truncates to zero, from either side, gives +0 (a cell would show
+    // " -0.00" otherwise).
+    for (const long double v : {-0.0L, 0.0L, -0.004L, -0.0049999L, -1e-300L, -0.001L, 0.004L}) {
+        const double r = RoundDisplacement(v);
+        EXPECT_EQ(r, 0.0) << static_cast<double>(v);
+        EXPECT_FALSE(std::signbit(r)) << static_cast<double>(v);
+    }
+    EXPECT_TRUE(std::signbit(RoundDisplacement(-0.005L)));
+    const double tiny[2] = {-0.002, -0.004};
+    const bool both[2] = {true, true};
+    EXPECT_FALSE(std::signbit(RoundedMean(tiny, both, 2)));
+}
+
 TEST(Rounding, MeanOfSelectedChannels) {
     const double values[4] = {1.0, 1.25, 99.0, -7.0};
     const bool selected[4] = {true, true, false, false};
