@@ -1,0 +1,53 @@
+// Presets, text exchange and cancel rules of the one-number reading-edit dialogs.
+#include "curves/number_dialog_member.h"
+
+#include <utility>
+
+#include "platform/data_exchange.h"
+
+namespace kpx {
+
+NumberDialogMember::NumberDialogMember(NumberDialogKind kind, double preset)
+    : m_kind(kind), m_value(preset) {}
+
+NumberDialogMember::NumberDialogMember(int presetLoad, std::string unit)
+    : m_kind(NumberDialogKind::ChangeValue), m_load(presetLoad), m_unit(std::move(unit)) {}
+
+std::string NumberDialogMember::Text() const {
+    if (m_kind == NumberDialogKind::ChangeValue)
+        return FormatIntField(m_load);
+    return FormatDoubleField(m_value);
+}
+
+std::string NumberDialogMember::Take(std::string_view text) {
+    if (m_kind == NumberDialogKind::ChangeValue) {
+        const FieldResult<int> load = ParseIntField(text, kLoadMin, kLoadMax);
+        if (!load.ok())
+            return load.message;
+        m_load = *load.value;
+        return {};
+    }
+    const FieldResult<double> value = ParseDoubleField(text);
+    if (!value.ok())
+        return value.message;
+    m_value = *value.value;
+    return {};
+}
+
+void NumberDialogMember::Cancel() {
+    switch (m_kind) {
+    case NumberDialogKind::AddNum:
+        m_value = kAddNumCancelValue;
+        break;
+    case NumberDialogKind::MulNum:
+        m_value = kMulNumCancelValue;
+        break;
+    case NumberDialogKind::ChangeValue:
+        m_load = kChangeValueCancelLoad;
+        break;
+    case NumberDialogKind::Moveto:
+        break; // the caller compares with its preset and finds no change
+    }
+}
+
+} // namespace kpx
