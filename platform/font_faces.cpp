@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "platform/dc_types.h"
@@ -165,6 +166,33 @@ std::span<const std::string_view> RoleCandidates(FaceRole role) {
         return kCjkMono;
     }
     return {};
+}
+
+std::span<const std::string_view> HalfWidthCandidates(FaceRole role) {
+    // Latin-only faces for the serif role, so that the Chinese characters keep their Song
+    // family; the sans role's mono sibling has the same ideographs as its family.
+    static constexpr std::array<std::string_view, 2> kSerif = {"Inconsolata",
+                                                               "M PLUS Code Latin 50"};
+    static constexpr std::array<std::string_view, 3> kSans = {
+        "Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", "Inconsolata"};
+    switch (role) {
+    case FaceRole::CjkSerif:
+        return kSerif;
+    case FaceRole::CjkSans:
+    case FaceRole::CjkMono:
+        return kSans;
+    default:
+        return {};
+    }
+}
+
+bool IsHalfWidthAt(const std::function<double(char)>& advance, int pixelSize) {
+    const double first = advance(kHalfWidthChars.front());
+    if (std::abs(first - pixelSize / 2.0) > 0.5) {
+        return false;
+    }
+    return std::all_of(kHalfWidthChars.begin(), kHalfWidthChars.end(),
+                       [&](char c) { return advance(c) == first; });
 }
 
 double WeightedAverageCharWidth(const std::function<double(char)>& advance) {

@@ -32,6 +32,19 @@ FaceRole CjkFallbackRole(FaceRole role);
 // faces (metric-compatible with the Windows ones), Noto CJK SC for the Chinese ones.
 std::span<const std::string_view> RoleCandidates(FaceRole role);
 
+// The characters tables write numbers with. The Windows Chinese faces give each of them
+// exactly half an em, so that columns of "%6.2f" readings line up digit under digit.
+inline constexpr std::string_view kHalfWidthChars = "0123456789 .-";
+
+// Families whose half-width characters are all half an em, most preferred first: one goes
+// before a Chinese role's family whose own are not, to supply them (the Chinese characters
+// still come from the Chinese family). Empty for the Latin roles.
+std::span<const std::string_view> HalfWidthCandidates(FaceRole role);
+
+// Whether every one of kHalfWidthChars advances by the same amount at a pixel size, and that
+// amount is half the size rounded either way (6 at 12 px, 6 or 7 at 13 px).
+bool IsHalfWidthAt(const std::function<double(char)>& advance, int pixelSize);
+
 // The average character width as the classic font tables define it: the advances of 'a' to
 // 'z' and the space weighted by their frequency in English text.
 double WeightedAverageCharWidth(const std::function<double(char)>& advance);

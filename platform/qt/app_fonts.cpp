@@ -3,7 +3,9 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <array>
+#include <optional>
 
 namespace kpx {
 
@@ -11,34 +13,75 @@ namespace {
 
 constexpr std::size_t kRoles = 6;
 
-std::array<QString, kRoles>& RoleCache() {
-    static std::array<QString, kRoles> cache;
+// The sizes tables and prints use most, from 9-point text on screen to headings.
+constexpr std::array kHalfWidthProbeSizes = {12, 13, 14, 16, 18, 24};
+
+std::array<std::optional<QString>, kRoles>& RoleCache() {
+    static std::array<std::optional<QString>, kRoles> cache;
     return cache;
 }
 
-std::array<bool, kRoles>& RoleResolved() {
-    static std::array<bool, kRoles> resolved{};
-    return resolved;
+std::array<std::optional<QStringList>, kRoles>& FamiliesCache() {
+    static std::array<std::optional<QStringList>, kRoles> cache;
+    return cache;
 }
 
 QString FromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// Measured as the Dc draws: whole-pixel hinted advances, the family alone.
+bool IsHalfWidthFamily(const QString& family) {
+    for (int px : kHalfWidthProbeSizes) {
+        QFont f;
+        f.setFamilies({family});
+        f.setPixelSize(px);
+        f.setKerning(false);
+        f.setHintingPreference(QFont::PreferFullHinting);
+        const QFontMetricsF fm(f);
+        if (!IsHalfWidthAt([&fm](char c) { return fm.horizontalAdvance(QChar(QLatin1Char(c))); },
+                           px)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString InstalledFamily(FaceRole role) {
-    const auto i = static_cast<std::size_t>(role);
-    if (!RoleResolved()[i]) {
+    std::optional<QString>& cached = RoleCache()[static_cast<std::size_t>(role)];
+    if (!cached) {
+        cached.emplace();
         for (std::string_view candidate : RoleCandidates(role)) {
             if (QFontDatabase::hasFamily(FromUtf8(candidate))) {
-                RoleCache()[i] = FromUtf8(candidate);
+                *cached = FromUtf8(candidate);
                 break;
             }
         }
-        RoleResolved()[i] = true;
     }
-    return RoleCache()[i];
+    return *cached;
+}
+
+QStringList RoleFamilies(FaceRole role) {
+    std::optional<QStringList>& cached = FamiliesCache()[static_cast<std::size_t>(role)];
+    if (!cached) {
+        cached.emplace();
+        const QString family = InstalledFamily(role);
+        if (IsCjkRole(role) && (family.isEmpty() || !IsHalfWidthFamily(family))) {
+            for (std::string_view candidate : HalfWidthCandidates(role)) {
+                const QString name = FromUtf8(candidate);
+                if (name != family && QFontDatabase::hasFamily(name) && IsHalfWidthFamily(name)) {
+                    *cached << name;
+                    break;
+                }
+            }
+        }
+        if (!family.isEmpty()) {
+            *cached << family;
+        }
+    }
+    return *cached;
 }
 
 QStringList FamiliesFor(std::string_view face, int charSet, int pitchAndFamily) {
@@ -50,8 +93,10 @@ QStringList FamiliesFor(std::string_view face, int charSet, int pitchAndFamily) 
             families << name;
         }
     }
-    if (QString f = InstalledFamily(choice.role); !f.isEmpty() && !families.contains(f)) {
-        families << f;
+    for (const QString& f : RoleFamilies(choice.role)) {
+        if (!families.contains(f)) {
+            families << f;
+        }
     }
     if (!IsCjkRole(choice.role)) {
         if (QString f = InstalledFamily(CjkFallbackRole(choice.role)); !f.isEmpty()) {
@@ -63,10 +108,7 @@ QStringList FamiliesFor(std::string_view face, int charSet, int pitchAndFamily) 
 
 void InstallAppFonts() {
     ForEachKnownFace([](std::string_view name, FaceRole role) {
-        QStringList subs;
-        if (QString f = InstalledFamily(role); !f.isEmpty()) {
-            subs << f;
-        }
+        QStringList subs = RoleFamilies(role);
         if (!IsCjkRole(role)) {
             if (QString f = InstalledFamily(CjkFallbackRole(role)); !f.isEmpty()) {
                 subs << f;

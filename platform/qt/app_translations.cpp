@@ -3,11 +3,14 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace kpx {
 
 bool InstallQtTranslations(QCoreApplication& app) {
+    // The program speaks Chinese whatever the machine's language is.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const QString name = QStringLiteral("kpx-qt-translations");
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly))
         return true;

@@ -61,6 +61,10 @@ protected:
 
 private:
     void OnInitDialog();
+    // The list's columns in Chinese, each as wide as its usual texts.
+    void InitFileColumns();
+    // Widens the dialog on its first showing until the list shows every column whole.
+    void FitFileColumns();
     void AlignPicturePanel();
     std::string CurrentSelection() const;
     void RedrawPanels();
@@ -73,6 +77,7 @@ private:
     QCheckBox* m_previewCheck = nullptr;
     CFileInfoWnd* m_infoWnd = nullptr;
     CFilePreviewWnd* m_pictureWnd = nullptr;
+    bool m_columnsFitted = false;
 };
 
 } // namespace kpx

@@ -1,6 +1,7 @@
 // The Windows face names resolve to the right kind of installed font.
 #include "platform/font_faces.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/dc_types.h"
@@ -53,6 +54,30 @@ TEST(FontFaces, LatinRolesFallBackOnChineseFonts) {
     EXPECT_EQ(CjkFallbackRole(FaceRole::Mono), FaceRole::CjkMono);
     EXPECT_EQ(RoleCandidates(FaceRole::Serif).front(), "Liberation Serif");
     EXPECT_EQ(RoleCandidates(FaceRole::CjkSerif).front(), "Noto Serif CJK SC");
+}
+
+TEST(FontFaces, HalfWidthMeansEveryNumberCharacterHalfAnEm) {
+    struct Case {
+        const char* what;
+        std::function<double(char)> advance;
+        int pixelSize;
+        bool halfWidth;
+    };
+    const Case cases[] = {
+        {"all half", [](char) { return 6.0; }, 12, true},
+        {"odd size rounded up", [](char) { return 7.0; }, 13, true},
+        {"odd size rounded down", [](char) { return 6.0; }, 13, true},
+        {"all equal but wider", [](char) { return 7.0; }, 12, false},
+        // A proportional face's narrower space and point, as Noto Serif CJK has them.
+        {"narrow space", [](char c) { return c == ' ' ? 3.0 : 6.0; }, 12, false},
+        {"narrow point", [](char c) { return c == '.' ? 4.0 : 6.0; }, 12, false},
+        {"narrow minus", [](char c) { return c == '-' ? 5.0 : 6.0; }, 12, false},
+        {"narrow one", [](char c) { return c == '1' ? 5.0 : 6.0; }, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsHalfWidthAt(c.advance, c.pixelSize), c.halfWidth);
+    }
 }
 
 TEST(FontFaces, AverageWidthWeighsLettersByFrequency) {

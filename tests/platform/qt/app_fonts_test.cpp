@@ -3,6 +3,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ class AppFonts : public ::testing::Test {
 protected:
     AppFonts() { test::EnsurePaintingApp(); }
     void SetUp() override {
-        for (const char* f : {"Liberation Serif", "Liberation Sans", "Liberation Mono",
-                              "Noto Serif CJK SC", "Noto Sans CJK SC"}) {
+        for (const char* f :
+             {"Liberation Serif", "Liberation Sans", "Liberation Mono", "Noto Serif CJK SC",
+              "Noto Sans CJK SC", "Noto Sans Mono CJK SC", "Inconsolata"}) {
             if (!QFontDatabase::hasFamily(f)) {
                 GTEST_SKIP() << f << " is not installed";
             }
@@ -35,9 +37,13 @@ TEST_F(AppFonts, DcFamiliesPutTheChineseFallbackAfterLatinFaces) {
         {"Times New Roman", DEFAULT_CHARSET, {"Liberation Serif", "Noto Serif CJK SC"}},
         {"Arial", DEFAULT_CHARSET, {"Liberation Sans", "Noto Sans CJK SC"}},
         {"Courier New", DEFAULT_CHARSET, {"Liberation Mono", "Noto Sans Mono CJK SC"}},
-        {"宋体", GB2312_CHARSET, {"Noto Serif CJK SC"}},
-        {"黑体", GB2312_CHARSET, {"Noto Sans CJK SC"}},
-        {"Times New Roman", GB2312_CHARSET, {"Noto Serif CJK SC"}},
+        // The Chinese faces take their half-width characters from a face that gives them
+        // half an em, as the Windows ones do.
+        {"宋体", GB2312_CHARSET, {"Inconsolata", "Noto Serif CJK SC"}},
+        {"黑体", GB2312_CHARSET, {"Noto Sans Mono CJK SC", "Noto Sans CJK SC"}},
+        {"Times New Roman", GB2312_CHARSET, {"Inconsolata", "Noto Serif CJK SC"}},
+        // One whose own already are keeps them.
+        {"Courier New", GB2312_CHARSET, {"Noto Sans Mono CJK SC"}},
         // An installed face that is no Windows name is used as it is.
         {"DejaVu Sans", DEFAULT_CHARSET, {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC"}},
     };
@@ -52,10 +58,10 @@ TEST_F(AppFonts, WidgetFontsByWindowsNameResolve) {
         const char* face;
         const char* family;
     };
-    for (Case c : {Case{"Times New Roman", "Liberation Serif"}, Case{"宋体", "Noto Serif CJK SC"},
-                   Case{"SimSun", "Noto Serif CJK SC"}, Case{"黑体", "Noto Sans CJK SC"},
-                   Case{"SimHei", "Noto Sans CJK SC"}, Case{"楷体_GB2312", "Noto Serif CJK SC"},
-                   Case{"仿宋_GB2312", "Noto Serif CJK SC"}, Case{"Arial", "Liberation Sans"},
+    for (Case c : {Case{"Times New Roman", "Liberation Serif"}, Case{"宋体", "Inconsolata"},
+                   Case{"SimSun", "Inconsolata"}, Case{"黑体", "Noto Sans Mono CJK SC"},
+                   Case{"SimHei", "Noto Sans Mono CJK SC"}, Case{"楷体_GB2312", "Inconsolata"},
+                   Case{"仿宋_GB2312", "Inconsolata"}, Case{"Arial", "Liberation Sans"},
                    Case{"Courier New", "Liberation Mono"}, Case{"MS Sans Serif", "Liberation Sans"},
                    Case{"System", "Liberation Sans"}}) {
         SCOPED_TRACE(c.face);
@@ -76,6 +82,24 @@ TEST_F(AppFonts, WidgetTextInALatinFaceGetsSimplifiedChineseGlyphs) {
         << families.join(",").toStdString();
     EXPECT_TRUE(families.contains("Liberation Serif", Qt::CaseInsensitive))
         << families.join(",").toStdString();
+}
+
+// Widgets in "宋体" write their digits half an em wide and their Chinese in the Song face.
+TEST_F(AppFonts, WidgetTextInSongGetsHalfWidthDigitsAndSongGlyphs) {
+    QFont song(QString::fromUtf8("宋体"));
+    song.setPixelSize(12);
+    QTextLayout layout(QString::fromUtf8("单桩 10.04"), song);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+    }
+    EXPECT_TRUE(families.contains("Noto Serif CJK SC")) << families.join(",").toStdString();
+    EXPECT_TRUE(families.contains("Inconsolata", Qt::CaseInsensitive))
+        << families.join(",").toStdString();
+    EXPECT_EQ(QFontMetrics(song).horizontalAdvance(QStringLiteral("10.04")), 5 * 6);
 }
 
 } // namespace

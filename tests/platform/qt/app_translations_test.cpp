@@ -2,6 +2,8 @@
 #include "platform/qt/app_translations.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "tests/platform/qt/qt_app_fixture.h"
@@ -17,6 +19,17 @@ TEST(AppTranslations, QtDialogTextsBecomeChinese) {
     const QString open = QCoreApplication::translate("QFileDialog", "&Open");
     EXPECT_NE(open, QStringLiteral("&Open"));
     EXPECT_TRUE(open.contains(QStringLiteral("打开"))) << open.toStdString();
+}
+
+TEST(AppTranslations, DatesAndSizesComeInChinese) {
+    test::EnsureQtApp();
+    InstallQtTranslations(*QCoreApplication::instance());
+    const QLocale locale;
+    EXPECT_EQ(locale.language(), QLocale::Chinese);
+    EXPECT_EQ(locale.territory(), QLocale::China);
+    const QDateTime modified(QDate(2026, 12, 16), QTime(12, 17, 48));
+    EXPECT_EQ(locale.toString(modified, QLocale::ShortFormat), QStringLiteral("2026/12/16 12:17"));
+    EXPECT_EQ(locale.formattedDataSize(500), QStringLiteral("500 字节"));
 }
 
 } // namespace

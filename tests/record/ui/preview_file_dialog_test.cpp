@@ -4,22 +4,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "platform/fixed_field.h"
@@ -231,9 +236,11 @@ protected:
         ASSERT_NE(stack, nullptr);
         auto* view = stack->currentWidget()->findChild<QAbstractItemView*>();
         ASSERT_NE(view, nullptr);
-        auto* model = qobject_cast<QFileSystemModel*>(view->model());
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model());
+        ASSERT_NE(proxy, nullptr);
+        auto* model = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
         ASSERT_NE(model, nullptr);
-        const QModelIndex index = model->index(path);
+        const QModelIndex index = proxy->mapFromSource(model->index(path));
         ASSERT_TRUE(index.isValid());
         view->setCurrentIndex(index);
     }
@@ -451,6 +458,70 @@ TEST_F(PreviewDialogTest, SwitchingThePreviewBackOnLoadsTheCurrentSelection) {
                                   [&](const std::string& p) { return opened.push_back(p), true; }));
     EXPECT_EQ(opened, std::vector<std::string>{old.toStdString()});
     EXPECT_TRUE(prompt.Boxes().empty());
+}
+
+// The list speaks Chinese: dates in the Chinese short form, sizes in 字节, types after the
+// extension, and every column wide enough for what it shows, header included.
+TEST_F(PreviewDialogTest, FileListColumnsAreChineseAndWhole) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("子目录"));
+    CPreviewFileDlg dlg(options);
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.show();
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    const QModelIndex folder = view->rootIndex();
+    // The folder is read on another thread; the sizes and dates come with it.
+    for (int i = 0; i < 200 && model->rowCount(folder) < 7; ++i)
+        QTest::qWait(10);
+    QTest::qWait(50);
+    ASSERT_EQ(model->rowCount(folder), 7);
+
+    const QStringList titles = {"名称", "大小", "类型", "修改日期"};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), titles[c]);
+
+    const QRegularExpression chineseDate(
+        QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{2}:\\d{2}$"));
+    const std::map<QString, std::pair<QString, QString>> expected = {
+        {"kind3.KPX", {"KPX 文件", ""}},
+        {"uplift.KPX2", {"KPX2 文件", ""}},
+        {"newer.KPX", {"KPX 文件", "1.95 KiB"}},
+        {"old.RWB", {"RWB 文件", "1.39 KiB"}},
+        {"garbage.KPX", {"KPX 文件", "500 字节"}},
+        {"unfinished.RWB", {"RWB 文件", ""}},
+        {"子目录", {"文件夹", ""}},
+    };
+    QHeaderView* header = view->header();
+    for (int r = 0; r < model->rowCount(folder); ++r) {
+        const QString name = model->index(r, 0, folder).data().toString();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(expected.count(name), 1u);
+        const auto& [type, size] = expected.at(name);
+        EXPECT_EQ(model->index(r, 2, folder).data().toString(), type);
+        const QString sizeText = model->index(r, 1, folder).data().toString();
+        if (!size.isEmpty()) {
+            EXPECT_EQ(sizeText, size);
+        }
+        EXPECT_EQ(sizeText.isEmpty(), type == "文件夹") << sizeText.toStdString();
+        EXPECT_FALSE(sizeText.contains("bytes")) << sizeText.toStdString();
+        const QString date = model->index(r, 3, folder).data().toString();
+        EXPECT_TRUE(chineseDate.match(date).hasMatch()) << date.toStdString();
+        for (int c = 0; c < 4; ++c) {
+            const QModelIndex cell = model->index(r, c, folder);
+            EXPECT_LE(view->sizeHintForIndex(cell).width(), header->sectionSize(c))
+                << "column " << c << ": " << cell.data().toString().toStdString();
+        }
+    }
+    // Every column whole in the list, without scrolling.
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_LE(header->sectionSizeHint(c), header->sectionSize(c));
+        EXPECT_GE(header->sectionViewportPosition(c), 0);
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                  view->viewport()->width());
+    }
+    test::SaveScreenshot(dlg, "preview_file_dialog_columns.png");
 }
 
 // ---- The panels' drawing calls ----------------------------------------------------------------
