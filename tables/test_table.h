@@ -1,0 +1,96 @@
+// CTestTable: the common base of the loading and unloading detail tables: one column per
+// grade of its grade list, one row per scheduled reading, typed corrections, and the
+// transposed paper form with one row per reading.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/my_grid.h"
+
+namespace kpx {
+
+// Rows of the screen table: the header row and 100 reading rows.
+inline constexpr int kDetailTableRows = 101;
+
+class CTestTable : public CMyGrid {
+public:
+    // One printed row: a reading of a grade.
+    struct PrintedRow {
+        int grade = 0;
+        int reading = 0;
+        friend bool operator==(const PrintedRow&, const PrintedRow&) = default;
+    };
+
+    explicit CTestTable(const TableContext& context);
+
+    std::string_view GetRuntimeClassName() const override { return "CTestTable"; }
+
+    // Creates the editable grid window with one fixed row and column and the header height.
+    bool Create(const Rect& rect, std::string_view title, GridParent* parent, unsigned id,
+                unsigned style = WS_CHILD);
+
+    bool IsDetailTable() const override { return true; }
+
+    // --- overrides of CGrid ---
+    // Fill, scroll bars, the grid's drawing (CMyGrid::DrawFilled, which the summary and
+    // anchor-pile tables use too).
+    void OnDraw(Dc& dc) override;
+    void OnLButtonDblClk(unsigned flags, Point point) override;
+    void OnFixedColumnClick(CCellID& cell) override;
+    void OnFixedRowClick(CCellID& cell) override;
+    // The base drawing, and the diagonal header in the corner cell.
+    bool DrawFixedCell(Dc& dc, int row, int col, Rect rect, bool erase = false) override;
+    // The edit gate, then the table base's key filter.
+    bool OnEditCell(int row, int col, unsigned key) override;
+    // Applies a typed schedule time, grade load or settlement.
+    void OnEndEditCell(int row, int col, std::string text) override;
+
+    // --- overrides of CMyGrid ---
+    void FillTable() override;
+    int GetPrintRowCount() override;
+    void GetItemRect(Rect* rect, int grade, int reading) override;
+    void PrintColumnHeaders(Dc* dc, CPrintInfo* info) override;
+    void PrintRows(Dc* dc, CPrintInfo* info, int firstRow) override;
+
+    // The print work fields for one reading: the displacements in printed-column order and
+    // the average of the channels that are averaged and in use (0.00 when none is). Returns
+    // the average. The Word report uses it too.
+    double CalcReadingAverage(int grade, int reading);
+    double GetPrintDisplacement(int k) const;
+    double GetPrintAverage() const { return m_dPrintAverage; }
+    double GetPrintIncrement() const { return m_dPrintIncrement; }
+
+    // The merged load cell of a grade on paper, from the row where it is drawn over the
+    // grade's remaining printed rows, cut at the page's last row.
+    void PrintGradeCell(Dc* dc, int grade, int reading, int rowOnPage, int colWidth, int rowHeight);
+
+    // The printed sequence, whose length is the printed row count.
+    std::vector<PrintedRow> PrintedRows() const;
+    // The reading-time interval list of the table (loading or unloading) in PROJECT_INFO.
+    const std::int32_t* Intervals() const;
+
+protected:
+    // The loading table: loading intervals, "加载" texts.
+    virtual bool IsLoadingSide() const = 0;
+    // The position in the grade list of the first printed grade (the loading table does not
+    // print the zero-load grade).
+    virtual int FirstPrintedColumnGrade() const = 0;
+
+private:
+    bool EditSchedule(int row, double value);
+    bool EditLoad(int grade, double value);
+    bool EditReading(int grade, int reading, double value);
+    bool AppendReadings(int grade, int row, double value);
+    void RefuseSchedule(const std::string& text);
+    int GaugeColumns() const;
+    void PrintCellLines(Dc* dc, const Rect& cell);
+
+    double m_dPrintDisplacement[kChannelCount] = {};
+    double m_dPrintAverage = 0.0;
+    double m_dPrintIncrement = 0.0;
+};
+
+} // namespace kpx

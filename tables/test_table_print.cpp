@@ -1,0 +1,209 @@
+// The detail tables on paper: one row per reading with the time in the grade, the cumulative
+// time, each gauge, the grade's increment and the cumulative average.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "grid/grid_print_scale.h"
+#include "record/rounding.h"
+#include "record/settings_records.h"
+#include "record/tarn_doc.h"
+#include "tables/test_table.h"
+
+namespace kpx {
+
+namespace {
+
+constexpr unsigned kCellText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+
+void Text(Dc* dc, std::string_view text, Rect rect) {
+    dc->DrawText(text, &rect, kCellText);
+}
+
+void Line(Dc* dc, int x0, int y0, int x1, int y1) {
+    dc->MoveTo(x0, y0);
+    dc->LineTo(x1, y1);
+}
+
+std::string Fixed2(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%7.2f", v);
+    return buf;
+}
+
+} // namespace
+
+std::vector<CTestTable::PrintedRow> CTestTable::PrintedRows() const {
+    const CTarnDoc& doc = *GetDocument();
+    const CTestData& data = doc.GetTestData();
+    const bool zeroMinuteRows = doc.GetPrintOptions().zeroMinuteRows != 0;
+    const std::vector<int> grades = ColumnGrades();
+    std::vector<PrintedRow> rows;
+    for (std::size_t i = static_cast<std::size_t>(FirstPrintedColumnGrade()); i < grades.size();
+         ++i) {
+        const int g = grades[i];
+        const bool first = i == static_cast<std::size_t>(FirstPrintedColumnGrade());
+        // Reading 0 repeats the previous grade's last reading; only the first printed grade
+        // and the zero-minute rows show it.
+        for (int r = (first || zeroMinuteRows) ? 0 : 1; r < data.GetReadingCount(g); ++r) {
+            rows.push_back({g, r});
+        }
+    }
+    return rows;
+}
+
+int CTestTable::GetPrintRowCount() {
+    return static_cast<int>(PrintedRows().size());
+}
+
+double CTestTable::GetPrintDisplacement(int k) const {
+    return k >= 0 && k < kChannelCount ? m_dPrintDisplacement[k] : 0.0;
+}
+
+double CTestTable::CalcReadingAverage(int grade, int reading) {
+    const CTarnDoc& doc = *GetDocument();
+    const PROJECT_INFO& p = doc.GetProjectInfo();
+    READING_REC rec;
+    doc.GetTestData().GetReading(rec, grade, reading);
+    for (int k = 0; k < kChannelCount; ++k) {
+        m_dPrintDisplacement[k] = rec.displacement[GetPrintChannel(k)];
+    }
+    long double sum = 0.0L;
+    int n = 0;
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (p.averaged[c] != 0 && p.channelUse[c] == kChannelTestPile) {
+            sum += rec.displacement[c];
+            ++n;
+        }
+    }
+    // No channel both averaged and in use: nothing settles, the average is 0.00.
+    m_dPrintAverage = n > 0 ? RoundDisplacement(sum / n) : 0.0;
+    return m_dPrintAverage;
+}
+
+int CTestTable::GaugeColumns() const {
+    return GetPrintChannelCount();
+}
+
+void CTestTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
+    if (dc == nullptr || m_pPageSetup == nullptr) {
+        return;
+    }
+    const int width = GetPrintableWidth();
+    const int heading = m_pPageSetup->headingHeight;
+    const int half = -(heading / 2);
+    const int p = GaugeColumns();
+    const int n = p + 5;
+    auto x = [&](int k) { return ScaleToPaper(k, width, n); };
+
+    const LogBrush brush = dc->SelectObject(NullBrush());
+    dc->Rectangle(0, 0, width, -heading);
+    dc->SelectObject(brush);
+    for (int k : {1, 3, p + 3}) {
+        Line(dc, x(k), 0, x(k), -heading);
+    }
+    Line(dc, x(2), half, x(2), -heading);
+    for (int k = 4; k <= p + 2; ++k) {
+        Line(dc, x(k), half, x(k), -heading);
+    }
+    Line(dc, x(p + 4), half, x(p + 4), -heading);
+    Line(dc, x(1), half, width, half);
+
+    const bool kpa = GetDocument()->GetProjectInfo().loadUnit == 1;
+    const bool uplift = GetDocument()->GetProjectInfo().testDirection == 2;
+    Text(dc, "荷 载", Rect{0, 0, x(1), half});
+    Text(dc, kpa ? "(kPa)" : "(kN)", Rect{0, half, x(1), -heading});
+    Text(dc, "观测时间(分)", Rect{x(1), 0, x(3), half});
+    Text(dc, "本级", Rect{x(1), half, x(2), -heading});
+    Text(dc, "累计", Rect{x(2), half, x(3), -heading});
+    Text(dc, "读    数  (mm)", Rect{x(3), 0, x(p + 3), half});
+    for (int k = 0; k < p; ++k) {
+        char label[32];
+        std::snprintf(label, sizeof label, "表 %d", GetPrintChannel(k) + 1);
+        Text(dc, label, Rect{x(3 + k), half, x(4 + k), -heading});
+    }
+    Text(dc, uplift ? "平均上拔(mm)" : "平均沉降(mm)", Rect{x(p + 3), 0, width, half});
+    Text(dc, "本级", Rect{x(p + 3), half, x(p + 4), -heading});
+    Text(dc, "累计", Rect{x(p + 4), half, width, -heading});
+}
+
+void CTestTable::PrintCellLines(Dc* dc, const Rect& cell) {
+    const int mode = GetGridLines();
+    if (mode == GVL_HORZ || mode == GVL_BOTH) {
+        Line(dc, cell.left, cell.bottom, cell.right, cell.bottom);
+    }
+    if (mode == GVL_VERT || mode == GVL_BOTH) {
+        Line(dc, cell.right, cell.top, cell.right, cell.bottom);
+    }
+}
+
+void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
+    if (dc == nullptr || m_pPageSetup == nullptr || m_nRowsPerPage < 1 || firstRow < 0) {
+        return;
+    }
+    const CTarnDoc& doc = *GetDocument();
+    const CTestData& data = doc.GetTestData();
+    const PROJECT_INFO& project = doc.GetProjectInfo();
+    const std::vector<PrintedRow> rows = PrintedRows();
+    const int h = m_pPageSetup->rowHeight;
+    const int width = GetPrintableWidth();
+    const int p = GaugeColumns();
+    const int n = p + 5;
+    auto x = [&](int k) { return ScaleToPaper(k, width, n); };
+
+    for (int i = firstRow, j = 0; i < static_cast<int>(rows.size()) && j < m_nRowsPerPage;
+         ++i, ++j) {
+        const PrintedRow& row = rows[static_cast<std::size_t>(i)];
+        const int top = -(j * h);
+        const int bottom = -((j + 1) * h);
+        if (j == 0 || rows[static_cast<std::size_t>(i - 1)].grade != row.grade) {
+            PrintGradeCell(dc, row.grade, row.reading, j, x(1), h);
+        }
+        READING_REC rec;
+        data.GetReading(rec, row.grade, row.reading);
+        long long base = 0;
+        for (int g = 0; g < row.grade; ++g) {
+            base += std::max(0, data.GetGradeTime(g));
+        }
+        const double first = CalcReadingAverage(row.grade, 0);
+        const double average =
+            row.reading != 0 ? CalcReadingAverage(row.grade, row.reading) : first;
+        m_dPrintIncrement =
+            row.reading != 0 ? RoundDisplacement(static_cast<long double>(average) - first) : 0.0;
+
+        auto cell = [&](int k, const std::string& text) {
+            const Rect r{x(k), top, x(k + 1), bottom};
+            Text(dc, text, r);
+            PrintCellLines(dc, r);
+        };
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%d", rec.minutes);
+        cell(1, buf);
+        std::snprintf(buf, sizeof buf, "%lld", base + rec.minutes);
+        cell(2, buf);
+        for (int k = 0; k < p; ++k) {
+            const int channel = GetPrintChannel(k);
+            cell(3 + k, project.averaged[channel] != 0 ? Fixed2(m_dPrintDisplacement[k]) : "--");
+        }
+        cell(p + 3, Fixed2(m_dPrintIncrement));
+        cell(p + 4, Fixed2(m_dPrintAverage));
+    }
+}
+
+void CTestTable::PrintGradeCell(Dc* dc, int grade, int reading, int rowOnPage, int colWidth,
+                                int rowHeight) {
+    if (dc == nullptr) {
+        return;
+    }
+    // The grade's remaining printed rows, cut at the page's last row.
+    const int remaining = GetDocument()->GetTestData().GetReadingCount(grade) - reading;
+    const int span = std::max(1, std::min(remaining, m_nRowsPerPage - rowOnPage));
+    const Rect r{0, -(rowOnPage * rowHeight), colWidth, -((rowOnPage + span) * rowHeight)};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d", GetDocument()->GetTestData().GetGradeLoad(grade));
+    Text(dc, buf, r);
+    Line(dc, r.left, r.top, r.left, r.bottom);
+    PrintCellLines(dc, r);
+}
+
+} // namespace kpx

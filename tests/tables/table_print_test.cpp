@@ -1,0 +1,433 @@
+// Table printing: page counts from the page setup, the page layout in 0.1 mm, the default
+// steps, the printed channel columns and the detail tables' paper form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/fixed_field.h"
+#include "platform/gbk_text.h"
+#include "platform/local_time.h"
+#include "tests/tables/table_rig.h"
+
+namespace kpx {
+namespace {
+
+using test::DocRig;
+using test::TableRig;
+
+// A text the recording context drew: its device position and text.
+struct TextRun {
+    int x = 0;
+    int y = 0;
+    std::string text;
+};
+
+std::vector<TextRun> Runs(const RecordingDc& dc) {
+    std::vector<TextRun> runs;
+    for (const std::string& line : dc.Log()) {
+        TextRun run;
+        if (std::sscanf(line.c_str(), "Text (%d,%d)", &run.x, &run.y) != 2) {
+            continue;
+        }
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.rfind('"');
+        run.text = line.substr(open + 1, close - open - 1);
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+int Count(const std::vector<TextRun>& runs, const std::string& text) {
+    return static_cast<int>(
+        std::count_if(runs.begin(), runs.end(), [&](const TextRun& r) { return r.text == text; }));
+}
+
+const TextRun* Find(const std::vector<TextRun>& runs, const std::string& text) {
+    const auto at =
+        std::find_if(runs.begin(), runs.end(), [&](const TextRun& r) { return r.text == text; });
+    return at == runs.end() ? nullptr : &*at;
+}
+
+// A 0.1 mm page of A4 with y upward, one device pixel a logical unit.
+struct PaperDc {
+    PaperDc() : dc(RecordingDc::Printer(254, 2100, 2970)) { dc.SetMapMode(MM_LOMETRIC); }
+    RecordingDc dc;
+};
+
+// A table of `rows` data rows under one header row, each row 20 pixels high (the header
+// as tall as a row unless said), three columns of 50.
+class ListTable : public CMyGrid {
+public:
+    using CMyGrid::CMyGrid;
+    void FillTable() override {
+        SetRowCount(1 + rows);
+        SetColumnCount(3);
+        SetFixedRowCount(1);
+        for (int r = 0; r <= rows; ++r) {
+            SetRowHeight(r, r == 0 ? headerHeight : rowHeight);
+            for (int c = 0; c < 3; ++c) {
+                SetItemText(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            SetColumnWidth(c, columnWidth);
+        }
+    }
+    int rows = 0;
+    int headerHeight = 20;
+    int rowHeight = 20;
+    int columnWidth = 50;
+};
+
+struct ListRig : DocRig {
+    ListRig() : table(Context()) {}
+    ListTable table;
+    CPrintInfo info;
+};
+
+TEST(TablePageCountTest, TheA4ExampleHoldsThirtySixRowsAPage) {
+    ListRig rig;
+    struct Case {
+        int rows, pages;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{36, 1}, Case{37, 2}, Case{72, 2}}) {
+        rig.table.rows = c.rows;
+        EXPECT_EQ(rig.table.GetPageCount(), c.pages) << c.rows;
+    }
+    // 2970 - 3 x 60 - 60 - 80 - 80 - 150 - 250 = 2170.
+    EXPECT_EQ(rig.table.GetRowsAreaHeight(), 2170);
+    EXPECT_EQ(rig.table.GetRowsPerPage(), 36);
+    EXPECT_EQ(rig.doc.GetPageSetup().headingHeight, 60);
+}
+
+TEST(TablePageCountTest, TheHeadingKeepsTheScreensProportionAndIsWrittenBack) {
+    ListRig rig;
+    rig.table.rows = 10;
+    rig.table.headerHeight = 40;
+    EXPECT_EQ(rig.table.GetPageCount(), 1);
+    EXPECT_EQ(rig.doc.GetPageSetup().headingHeight, 120);
+    EXPECT_EQ(rig.table.GetRowsPerPage(), (2970 - 180 - 120 - 80 - 80 - 150 - 250) / 60);
+}
+
+// Sizes a grid or a page setup can have that leave nothing to divide by.
+TEST(TablePageCountTest, ZeroSizesGiveNoPagesAndPrintNothing) {
+    struct Case {
+        const char* what;
+        int rowHeight, firstRow, columns, paperHeight, paperWidth;
+    };
+    const Case cases[] = {
+        {"row height", 0, 20, 50, 2970, 2100},   {"first data row", 60, 0, 50, 2970, 2100},
+        {"print width", 60, 20, 0, 2970, 2100},  {"short paper", 60, 20, 50, 700, 2100},
+        {"narrow paper", 60, 20, 50, 2970, 500},
+    };
+    for (const Case& c : cases) {
+        ListRig rig;
+        rig.table.rows = 5;
+        rig.table.rowHeight = c.firstRow;
+        rig.table.columnWidth = c.columns;
+        rig.doc.GetPageSetup().rowHeight = c.rowHeight;
+        rig.doc.GetPageSetup().paperHeight = c.paperHeight;
+        rig.doc.GetPageSetup().paperWidth = c.paperWidth;
+        EXPECT_EQ(rig.table.GetPageCount(), 0) << c.what;
+        PaperDc paper;
+        rig.table.PrintPage(&paper.dc, &rig.info);
+        EXPECT_TRUE(paper.dc.Log().empty()) << c.what;
+    }
+}
+
+TEST(TablePrintPageTest, TheFooterStandsAtTheBottomOfThePageAreaAndFollowsTheAnnotationMode) {
+    struct Case {
+        int mode, page;
+        bool footer;
+    };
+    const Case cases[] = {{0, 1, true},  {0, 2, true}, {1, 1, false},
+                          {1, 2, false}, {2, 1, true}, {2, 2, false}};
+    for (const Case& c : cases) {
+        ListRig rig;
+        rig.table.rows = 40; // page 2 holds 4 rows
+        rig.doc.GetPrintOptions().annotation = c.mode;
+        ASSERT_EQ(rig.table.GetPageCount(), 2);
+        rig.info.m_nCurPage = c.page;
+        PaperDc paper;
+        rig.table.PrintPage(&paper.dc, &rig.info);
+        const std::vector<TextRun> runs = Runs(paper.dc);
+        const TextRun* tested = Find(runs, "试验：");
+        EXPECT_EQ(tested != nullptr, c.footer) << c.mode << " page " << c.page;
+        EXPECT_EQ(Find(runs, "校核：") != nullptr, c.footer);
+        if (tested != nullptr) {
+            // Below the margin, title, spacing, header block, heading and rows area.
+            const int top = 250 + 80 + 80 + 120 + 60 + 2170;
+            EXPECT_EQ(tested->x, 250);
+            EXPECT_GE(tested->y, top);
+            EXPECT_LT(tested->y, top + 60);
+            EXPECT_EQ(Find(runs, "校核：")->x, 250 + 3 * 1600 / 4);
+        }
+    }
+}
+
+TEST(TablePrintPageTest, DefaultRowsPrintTheGridTextsInScaledColumns) {
+    ListRig rig;
+    rig.table.rows = 40;
+    ASSERT_EQ(rig.table.GetPageCount(), 2);
+    PaperDc paper;
+    rig.info.m_nCurPage = 2;
+    rig.table.PrintPage(&paper.dc, &rig.info);
+    const std::vector<TextRun> runs = Runs(paper.dc);
+    EXPECT_EQ(Count(runs, "r37c0"), 1);
+    EXPECT_EQ(Count(runs, "r40c2"), 1);
+    EXPECT_EQ(Count(runs, "r36c0"), 0);
+    // Column headers are the header row's texts but the last column's.
+    EXPECT_EQ(Count(runs, "r0c0"), 1);
+    EXPECT_EQ(Count(runs, "r0c2"), 0);
+    // Page 3 does not exist.
+    PaperDc beyond;
+    rig.info.m_nCurPage = 3;
+    rig.table.PrintPage(&beyond.dc, &rig.info);
+    EXPECT_TRUE(beyond.dc.Log().empty());
+}
+
+TEST(TablePrintPageTest, TheHeaderBlockNamesTheProjectOfAPileOrAFoundation) {
+    struct Case {
+        const char* what;
+        bool foundation;
+        double length, area, ratio;
+        int diameter, shape;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"round pile",
+         false,
+         12.5,
+         0,
+         0,
+         600,
+         0,
+         {"试验桩号： P-7", "桩长：  12.5 m", "桩径： Φ600 mm"}},
+        {"square pile", false, 0, 0, 0, 400, 1, {"桩长：", "桩径： 400×400 mm"}},
+        {"no diameter", false, 8, 0, 0, 0, 0, {"桩长：   8.0 m", "桩径："}},
+        {"plate",
+         true,
+         0,
+         2.25,
+         0.125,
+         0,
+         0,
+         {"试验点号： P-7", "压板面积： 2.25 ㎡", "置换率： 0.125"}},
+        {"plate of no area", true, 0, 0, 0, 0, 0, {"压板面积：", "置换率："}},
+    };
+    for (const Case& c : cases) {
+        ListRig rig;
+        rig.table.rows = 3;
+        PROJECT_INFO& p = rig.doc.GetProjectInfo();
+        CopyToField(p.siteName, Utf8ToGbk("江边大桥"));
+        CopyToField(p.pileNo, Utf8ToGbk("P-7"));
+        p.testDate = *FromLocal(2024, 3, 5, 10, 0, 0);
+        p.foundation = c.foundation ? 1 : 0;
+        p.pileLength = c.length;
+        p.plateArea = c.area;
+        p.replacementRatio = c.ratio;
+        p.pileDiameter = c.diameter;
+        rig.doc.GetPileShape() = c.shape;
+        ASSERT_EQ(rig.table.GetPageCount(), 1);
+        PaperDc paper;
+        rig.table.PrintPage(&paper.dc, &rig.info);
+        const std::vector<TextRun> runs = Runs(paper.dc);
+        EXPECT_EQ(Count(runs, "工程名称： 江边大桥"), 1) << c.what;
+        EXPECT_EQ(Count(runs, "测试日期： 2024-03-05"), 1) << c.what;
+        for (const std::string& text : c.texts) {
+            EXPECT_EQ(Count(runs, text), 1) << c.what << ": " << text;
+        }
+    }
+}
+
+TEST(TablePrintPageTest, TheTitleIsTheReportTitleAndTheTablesName) {
+    struct Case {
+        int index;
+        const char* title;
+    };
+    for (const Case c :
+         {Case{0, "单桩竖向抗压静载试验加载详测表"}, Case{7, "压板静载试验加载详测表"},
+          Case{8, "单桩竖向抗压静载试验加载详测表"}, Case{-3, "单桩竖向抗压静载试验加载详测表"}}) {
+        TableRig<CLoadTable> rig;
+        rig.doc.GetPrintOptions().titleIndex = c.index;
+        ASSERT_GT(rig.table.GetPageCount(), 0);
+        PaperDc paper;
+        CPrintInfo info;
+        rig.table.PrintPage(&paper.dc, &info);
+        EXPECT_EQ(Count(Runs(paper.dc), c.title), 1) << c.index;
+    }
+}
+
+TEST(PrintedChannelsTest, AveragedChannelsInUseFirstThenOthersWithoutRepeats) {
+    struct Case {
+        const char* what;
+        std::vector<int> used, averaged;
+        std::vector<int> order;
+    };
+    std::vector<int> all(16);
+    for (int c = 0; c < 16; ++c) {
+        all[c] = c;
+    }
+    const Case cases[] = {
+        {"1, 3, 5 averaged", {1, 3, 5}, {1, 3, 5}, {0, 1, 3, 5}},
+        {"a new test", {0}, {0}, {0, 1, 2, 3}},
+        {"nothing averaged", {0, 1}, {}, {0, 1, 2, 3}},
+        // Every channel averaged but two in use: too few unaveraged channels to fill four.
+        {"averaged but unused", {0, 1}, all, {0, 1, 2, 3}},
+        {"sixteen", all, all, all},
+    };
+    for (const Case& c : cases) {
+        DocRig rig;
+        PROJECT_INFO& p = rig.doc.GetProjectInfo();
+        std::fill(std::begin(p.channelUse), std::end(p.channelUse), kChannelUnused);
+        std::fill(std::begin(p.averaged), std::end(p.averaged), 0);
+        for (int ch : c.used) {
+            p.channelUse[ch] = kChannelTestPile;
+        }
+        for (int ch : c.averaged) {
+            p.averaged[ch] = 1;
+        }
+        ListTable table(rig.Context());
+        table.ArrangeChannelColumns();
+        std::vector<int> order;
+        for (int k = 0; k < table.GetPrintChannelCount(); ++k) {
+            order.push_back(table.GetPrintChannel(k));
+        }
+        EXPECT_EQ(order, c.order) << c.what;
+    }
+}
+
+TEST(DetailTablePrintTest, PrintedRowsAreThePrintedSequence) {
+    struct Case {
+        const char* what;
+        bool zeroMinuteRows;
+        int loading, unloading;
+    };
+    const Case cases[] = {{"zero-minute rows", true, 20, 10}, {"without", false, 11, 6}};
+    for (const Case& c : cases) {
+        TableRig<CLoadTable> load;
+        // Built from instrument records, the zero-load grade has two readings; none printed.
+        load.AddReadings(0, 1);
+        load.doc.GetPrintOptions().zeroMinuteRows = c.zeroMinuteRows ? 1 : 0;
+        EXPECT_EQ(load.table.GetPrintRowCount(), c.loading) << c.what;
+        const std::vector<CTestTable::PrintedRow> rows = load.table.PrintedRows();
+        EXPECT_EQ(rows.front(), (CTestTable::PrintedRow{1, 0})) << c.what;
+        EXPECT_EQ(rows.back(), (CTestTable::PrintedRow{10, 1})) << c.what;
+        EXPECT_TRUE(std::none_of(rows.begin(), rows.end(),
+                                 [](const CTestTable::PrintedRow& r) { return r.grade == 0; }));
+
+        TableRig<CUnloadTable> unload;
+        unload.doc.GetPrintOptions().zeroMinuteRows = c.zeroMinuteRows ? 1 : 0;
+        EXPECT_EQ(unload.table.GetPrintRowCount(), c.unloading) << c.what;
+    }
+    // Only the zero-load grade: nothing to print.
+    TableRig<CLoadTable> rig;
+    for (int g = 15; g >= 1; --g) {
+        rig.doc.GetTestData().DeleteGrade(g);
+    }
+    EXPECT_EQ(rig.table.GetPrintRowCount(), 0);
+    EXPECT_EQ(rig.table.GetPageCount(), 0);
+}
+
+TEST(DetailTablePrintTest, TheLastPageEndsWithTheLastPrintedRow) {
+    TableRig<CLoadTable> rig;
+    rig.AddReadings(0, 1);
+    rig.doc.GetPageSetup().rowHeight = 200; // six rows a page
+    ASSERT_EQ(rig.table.GetPageCount(), 4);
+    ASSERT_EQ(rig.table.GetRowsPerPage(), 6);
+    CPrintInfo info;
+    info.m_nCurPage = 4; // rows 18 and 19: grade 10
+    PaperDc paper;
+    rig.table.PrintPage(&paper.dc, &info);
+    const std::vector<TextRun> runs = Runs(paper.dc);
+    EXPECT_EQ(Count(runs, "1000"), 1);
+    EXPECT_EQ(Count(runs, "900"), 0);
+    PaperDc beyond;
+    info.m_nCurPage = 5;
+    rig.table.PrintPage(&beyond.dc, &info);
+    EXPECT_TRUE(beyond.dc.Log().empty());
+}
+
+TEST(DetailTablePrintTest, RowsCarryTimesGaugesIncrementAndAverage) {
+    TableRig<CLoadTable> rig;
+    rig.SetChannel(1, 1, 0, 1.25);
+    rig.doc.RecalcReadingTimes();
+    ASSERT_EQ(rig.table.GetPageCount(), 1);
+    CPrintInfo info;
+    PaperDc paper;
+    rig.table.PrintPage(&paper.dc, &info);
+    const std::vector<TextRun> runs = Runs(paper.dc);
+    // Headings of the default four gauge columns, channel numbers from 1.
+    for (const char* heading : {"荷 载", "(kN)", "观测时间(分)", "本级", "累计", "读    数  (mm)",
+                                "表 1", "表 4", "平均沉降(mm)"}) {
+        EXPECT_GE(Count(runs, heading), 1) << heading;
+    }
+    // The rows of grade 1 (reading 0, reading 1) and grade 2's zero-minute row.
+    const int h = 60;
+    const int firstRowTop = 250 + 80 + 80 + 2 * h + rig.doc.GetPageSetup().headingHeight;
+    auto row = [&](int j) {
+        std::vector<std::string> texts;
+        std::vector<TextRun> in;
+        for (const TextRun& r : runs) {
+            if (r.y >= firstRowTop + j * h && r.y < firstRowTop + (j + 1) * h) {
+                in.push_back(r);
+            }
+        }
+        std::sort(in.begin(), in.end(),
+                  [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
+        for (const TextRun& r : in) {
+            texts.push_back(r.text);
+        }
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(row(0), (Texts{"100", "0", "0", "   0.00", "--", "--", "--", "   0.00", "   0.00"}));
+    EXPECT_EQ(row(1), (Texts{"5", "5", "   1.25", "--", "--", "--", "   1.25", "   1.25"}));
+    EXPECT_EQ(row(2), (Texts{"200", "0", "5", "   1.25", "--", "--", "--", "   0.00", "   1.25"}));
+}
+
+TEST(DetailTablePrintTest, SixteenAveragedChannelsPrintSixteenGaugeColumns) {
+    TableRig<CUnloadTable> rig;
+    PROJECT_INFO& p = rig.doc.GetProjectInfo();
+    for (int c = 0; c < 16; ++c) {
+        p.channelUse[c] = kChannelTestPile;
+        p.averaged[c] = 1;
+        rig.SetChannel(11, 1, c, c + 1.0);
+    }
+    p.testDirection = 2;
+    p.loadUnit = 1;
+    ASSERT_GT(rig.table.GetPageCount(), 0);
+    CPrintInfo info;
+    PaperDc paper;
+    rig.table.PrintPage(&paper.dc, &info);
+    const std::vector<TextRun> runs = Runs(paper.dc);
+    EXPECT_EQ(Count(runs, "表 16"), 1);
+    EXPECT_EQ(Count(runs, "平均上拔(mm)"), 1);
+    EXPECT_EQ(Count(runs, "(kPa)"), 1);
+    int previousX = -1;
+    for (int c = 1; c <= 16; ++c) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%7.2f", c * 1.0);
+        const TextRun* run = Find(runs, text);
+        ASSERT_NE(run, nullptr) << text;
+        EXPECT_GT(run->x, previousX) << text;
+        previousX = run->x;
+    }
+    EXPECT_GE(Count(runs, "   8.50"), 2); // increment and average of the second row
+}
+
+TEST(DetailTablePrintTest, AReadingWithNoSettlingChannelAveragesZero) {
+    TableRig<CLoadTable> rig;
+    rig.SetChannel(2, 1, 0, 3.0);
+    rig.doc.GetProjectInfo().channelUse[0] = kChannelAnchorPile;
+    rig.table.ArrangeChannelColumns();
+    EXPECT_DOUBLE_EQ(rig.table.CalcReadingAverage(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(rig.table.GetPrintDisplacement(0), 3.0);
+}
+
+} // namespace
+} // namespace kpx
