@@ -11,8 +11,19 @@ XCMemDC::XCMemDC(Dc& target, MemDcSource* source) : m_target(target) {
     if (target.GetClipBox(&m_rect) == NULLREGION || m_rect.IsRectEmpty()) {
         return;
     }
-    m_mem = source != nullptr ? source->Acquire(m_rect.Width(), m_rect.Height())
-                              : target.CreateCompatibleDc(m_rect.Width(), m_rect.Height());
+    if (source != nullptr) {
+        // The surface has the target's device coordinates; the same origins give it the
+        // target's logical ones.
+        Rect device = m_rect;
+        target.LPtoDP(&device);
+        m_mem = source->Acquire(target, device.Normalized());
+        if (m_mem) {
+            m_mem->SetWindowOrg(target.GetWindowOrg());
+            m_mem->SetViewportOrg(target.GetViewportOrg());
+        }
+        return;
+    }
+    m_mem = target.CreateCompatibleDc(m_rect.Width(), m_rect.Height());
     if (m_mem) {
         m_mem->SetWindowOrg(m_rect.left, m_rect.top);
     }

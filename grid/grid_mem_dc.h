@@ -12,8 +12,10 @@ namespace kpx {
 class MemDcSource {
 public:
     virtual ~MemDcSource() = default;
-    // A compatible context with at least this size, device origin at its top-left.
-    virtual std::unique_ptr<Dc> Acquire(int width, int height) = 0;
+    // A context compatible with target covering deviceRect of the target's device, in the
+    // target's device coordinates (so that a scaled backend draws on the target's own pixel
+    // grid), bounded by deviceRect; null to draw on the target directly.
+    virtual std::unique_ptr<Dc> Acquire(const Dc& target, const Rect& deviceRect) = 0;
 };
 
 class XCMemDC {

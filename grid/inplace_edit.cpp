@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "grid/grid_codes.h"
+#include "platform/text_layout.h"
 
 namespace kpx {
 
@@ -21,8 +22,30 @@ CInPlaceEdit::FirstKeyPlan CInPlaceEdit::PlanFor(unsigned firstKey) {
     return FirstKeyPlan::ReplaceWithChar;
 }
 
+void EditControl::InsertText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        DefaultChar(DecodeUtf8(text, i));
+    }
+}
+
 bool CInPlaceEdit::AcceptsChar(unsigned ch) {
     return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == VK_BACK;
+}
+
+unsigned CInPlaceEdit::AsciiForm(unsigned ch) {
+    if (ch >= 0xFF10 && ch <= 0xFF19) { // full-width digits
+        return '0' + (ch - 0xFF10);
+    }
+    switch (ch) {
+    case 0xFF0E: // full-width full stop
+        return '.';
+    case 0xFF0D: // full-width hyphen-minus
+    case 0x2212: // minus sign
+        return '-';
+    default:
+        return ch;
+    }
 }
 
 int CInPlaceEdit::WidenedRight(const Rect& editor, int textWidth, int clientRight) {
@@ -96,8 +119,26 @@ bool CInPlaceEdit::OnKeyUp(unsigned key) {
 }
 
 void CInPlaceEdit::OnChar(unsigned ch) {
+    ch = AsciiForm(ch);
     if (AcceptsChar(ch)) {
         m_control.DefaultChar(ch);
+    }
+    Widen();
+}
+
+void CInPlaceEdit::Paste(std::string_view text) {
+    // The kept characters go in at once: one at a time would lay the text out again for
+    // each. The editor only ever widens, so measuring the final text is measuring the widest.
+    std::string kept;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned ch = AsciiForm(DecodeUtf8(text, i));
+        if (ch >= 0x20 && AcceptsChar(ch)) {
+            kept.push_back(static_cast<char>(ch));
+        }
+    }
+    if (!kept.empty()) {
+        m_control.InsertText(kept);
     }
     Widen();
 }

@@ -22,6 +22,9 @@ public:
     // The control's own handling of a character that passed the filter: insert it over the
     // selection, or for Backspace delete before the caret.
     virtual void DefaultChar(unsigned ch) = 0;
+    // Characters that passed the filter, as DefaultChar of each in turn would insert them; a
+    // control may do it in one step.
+    virtual void InsertText(std::string_view text);
     // Width of a text in the control's font, pixels.
     virtual int TextWidth(std::string_view text) const = 0;
     // In the grid's client coordinates.
@@ -54,6 +57,9 @@ public:
 
     // Digits, '-', '.' and Backspace reach the control; everything else is dropped.
     static bool AcceptsChar(unsigned ch);
+    // What a Chinese input method gives for digits, point and minus (the full-width forms, and
+    // the minus sign) stands for the ASCII character; any other character is itself.
+    static unsigned AsciiForm(unsigned ch);
 
     // The right edge after a character: text width + 5 beyond the width widens the editor
     // from its left, never past the client edge and never narrower than it is.
@@ -68,8 +74,11 @@ public:
     // Key handlers; true when the key was used and the control's default handling is skipped.
     bool OnKeyDown(unsigned key, bool ctrlHeld);
     bool OnKeyUp(unsigned key);
-    // Every typed character passes here.
+    // Every typed character passes here, in its ASCII form.
     void OnChar(unsigned ch);
+    // Pasted UTF-8 text: each character as if typed, so that the same filter applies; the
+    // text's control characters are not keys and are dropped.
+    void Paste(std::string_view text);
     // Loss of the focus ends the edit once.
     void OnKillFocus();
     // The grid has gone: the edit ends without a notice.

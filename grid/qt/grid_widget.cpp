@@ -9,17 +9,20 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "grid/qt/grid_key_map.h"
 #include "grid/qt/inplace_edit_widget.h"
+#include "grid/qt/scroll_bar_mirror.h"
 #include "platform/qt/qt_dc.h"
 
 namespace kpx {
 
 namespace {
 
-constexpr int kBufferDpi = 96;
+constexpr int kBufferDpi = GridWidget::kDpi;
 
 // The painter of the kept image must exist before the QtDc that draws with it.
 struct PainterHolder {
@@ -27,11 +30,12 @@ struct PainterHolder {
     QPainter painter;
 };
 
-// A context on the kept paint buffer, covering its top-left width x height pixels.
+// A context on the kept paint buffer, whose top-left pixel shows the device rectangle's
+// top-left corner: the buffer draws on the viewport's own pixel grid, in its coordinates.
 class BufferDc : private PainterHolder, public QtDc {
 public:
-    BufferDc(QImage* image, int width, int height)
-        : PainterHolder(image), QtDc(painter, QRect(0, 0, width, height)) {}
+    BufferDc(QImage* image, const QRect& deviceRect)
+        : PainterHolder(image), QtDc(painter, deviceRect, deviceRect.topLeft()) {}
 };
 
 Point PointOf(const QMouseEvent* e) {
@@ -65,25 +69,19 @@ GridWidget::GridWidget(CGrid& grid, QWidget* parent) : QAbstractScrollArea(paren
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::ArrowCursor);
-    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this](int action) { OnBarAction(SB_HORZ, action); });
-    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this](int action) { OnBarAction(SB_VERT, action); });
-    connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this,
-            [this] { OnBarReleased(SB_HORZ); });
-    connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this,
-            [this] { OnBarReleased(SB_VERT); });
-    // A value set without an action ("Scroll here" of the bar's menu) is a thumb position.
-    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
-            [this](int value) { OnBarValueSet(SB_HORZ, value); });
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this,
-            [this](int value) { OnBarValueSet(SB_VERT, value); });
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        QScrollBar* qtBar = bar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
+        m_mirrors[bar] = new ScrollBarMirror(
+            qtBar, bar, [this](int which, int code) { OnScrollCode(which, code); });
+        m_mirrors[bar]->SetModel(&grid.ScrollBar(bar));
+    }
 }
 
 GridWidget::~GridWidget() {
     if (m_editor) {
         m_editor->Abandon();
     }
+    DetachScrollBars();
     if (m_grid != nullptr) {
         m_grid->OnWindowDestroyed();
         m_grid = nullptr;
@@ -124,21 +122,10 @@ bool GridWidget::IsKeyDown(unsigned vk) const {
     }
 }
 
-QScrollBar* GridWidget::Bar(int bar) const {
-    return bar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
-}
-
-void GridWidget::OnScrollBarChanged(int bar, const SheetScrollBar& state) {
-    QScrollBar* sb = Bar(bar);
-    ScrollInfo info;
-    state.GetScrollInfo(&info, SIF_ALL);
+void GridWidget::OnScrollBarChanged(int bar, const SheetScrollBar& /*state*/) {
+    // The mirror's model is this very bar of the grid.
     ++m_syncDepth;
-    // The Qt range ends at the last position the page allows; the bar shows exactly when the
-    // Win32 bar would, i.e. when that position lies beyond the minimum.
-    sb->setPageStep(std::max(1, static_cast<int>(std::min<unsigned>(info.page, 1u << 30))));
-    sb->setSingleStep(1);
-    sb->setRange(info.min, std::max(info.min, state.GetScrollLimit()));
-    sb->setValue(info.pos);
+    m_mirrors[bar == SB_VERT ? SB_VERT : SB_HORZ]->Update();
     --m_syncDepth;
     // A resize caused by a bar appearing or going is handled once the bars are written.
     for (int round = 0; m_syncDepth == 0 && m_resizePending && round < 4; ++round) {
@@ -148,7 +135,8 @@ void GridWidget::OnScrollBarChanged(int bar, const SheetScrollBar& state) {
 }
 
 std::unique_ptr<Dc> GridWidget::CreateMeasureDc() const {
-    return QtDc::CreateImageDc(1, 1, kBufferDpi);
+    // The paint buffer's resolution and scale, so that measuring is drawing.
+    return QtDc::CreateImageDc(1, 1, kBufferDpi, viewport()->devicePixelRatioF());
 }
 
 void GridWidget::CreateInPlaceEdit(CGrid& grid, const EditorRequest& request) {
@@ -182,22 +170,36 @@ void GridWidget::DestroyWindow() {
     if (m_editor) {
         m_editor->Abandon();
     }
+    DetachScrollBars();
     m_grid = nullptr;
     hide();
     deleteLater();
 }
 
-std::unique_ptr<Dc> GridWidget::Acquire(int width, int height) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    if (m_buffer.width() < width || m_buffer.height() < height) {
-        m_buffer = QImage(std::max(width, m_buffer.width()), std::max(height, m_buffer.height()),
-                          QImage::Format_RGB32);
+std::unique_ptr<Dc> GridWidget::Acquire(const Dc& target, const Rect& deviceRect) {
+    const auto* screen = dynamic_cast<const QtDc*>(&target);
+    if (screen == nullptr || deviceRect.IsRectEmpty()) {
+        return nullptr;
+    }
+    // Physical pixels at the paint's device-pixel ratio; a new ratio starts a new image.
+    const double scale = screen->Scale();
+    const int width =
+        std::max(1, screen->PhysicalX(deviceRect.right) - screen->PhysicalX(deviceRect.left));
+    const int height =
+        std::max(1, screen->PhysicalY(deviceRect.bottom) - screen->PhysicalY(deviceRect.top));
+    const bool sameScale = !m_buffer.isNull() && m_buffer.devicePixelRatio() == scale;
+    if (!sameScale || m_buffer.width() < width || m_buffer.height() < height) {
+        const int keepWidth = sameScale ? m_buffer.width() : 0;
+        const int keepHeight = sameScale ? m_buffer.height() : 0;
+        m_buffer =
+            QImage(std::max(width, keepWidth), std::max(height, keepHeight), QImage::Format_RGB32);
         const int dpm = qRound(kBufferDpi / 0.0254);
         m_buffer.setDotsPerMeterX(dpm);
         m_buffer.setDotsPerMeterY(dpm);
+        m_buffer.setDevicePixelRatio(scale);
     }
-    return std::make_unique<BufferDc>(&m_buffer, width, height);
+    return std::make_unique<BufferDc>(
+        &m_buffer, QRect(deviceRect.left, deviceRect.top, deviceRect.Width(), deviceRect.Height()));
 }
 
 // --- events ---
@@ -231,42 +233,9 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     m_grid->OnPaint(target, this);
 }
 
-void GridWidget::OnBarAction(int bar, int action) {
-    if (m_grid == nullptr || m_syncDepth > 0) {
+void GridWidget::OnScrollCode(int bar, int code) {
+    if (m_grid == nullptr) {
         return;
-    }
-    int code = -1;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd:
-        code = SB_LINEDOWN;
-        break;
-    case QAbstractSlider::SliderSingleStepSub:
-        code = SB_LINEUP;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        code = SB_PAGEDOWN;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        code = SB_PAGEUP;
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        code = SB_TOP;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        code = SB_BOTTOM;
-        break;
-    case QAbstractSlider::SliderMove:
-        code = SB_THUMBTRACK;
-        break;
-    default:
-        return;
-    }
-    QScrollBar* sb = Bar(bar);
-    const int wanted = sb->sliderPosition();
-    // The grid, not the Qt bar, decides the new position.
-    sb->setSliderPosition(sb->value());
-    if (code == SB_THUMBTRACK) {
-        m_grid->ScrollBar(bar).SetTrackPos(wanted);
     }
     if (bar == SB_VERT) {
         m_grid->OnVScroll(code);
@@ -275,34 +244,9 @@ void GridWidget::OnBarAction(int bar, int action) {
     }
 }
 
-void GridWidget::OnBarReleased(int bar) {
-    if (m_grid == nullptr) {
-        return;
-    }
-    m_grid->ScrollBar(bar).SetTrackPos(Bar(bar)->sliderPosition());
-    if (bar == SB_VERT) {
-        m_grid->OnVScroll(SB_THUMBPOSITION);
-        if (m_grid != nullptr) {
-            m_grid->OnVScroll(SB_ENDSCROLL);
-        }
-    } else {
-        m_grid->OnHScroll(SB_THUMBPOSITION);
-        if (m_grid != nullptr) {
-            m_grid->OnHScroll(SB_ENDSCROLL);
-        }
-    }
-}
-
-void GridWidget::OnBarValueSet(int bar, int value) {
-    if (m_grid == nullptr || m_syncDepth > 0 || Bar(bar)->isSliderDown() ||
-        value == m_grid->GetScrollPos32(bar)) {
-        return;
-    }
-    m_grid->ScrollBar(bar).SetTrackPos(value);
-    if (bar == SB_VERT) {
-        m_grid->OnVScroll(SB_THUMBPOSITION);
-    } else {
-        m_grid->OnHScroll(SB_THUMBPOSITION);
+void GridWidget::DetachScrollBars() {
+    for (ScrollBarMirror* mirror : m_mirrors) {
+        mirror->SetModel(nullptr);
     }
 }
 
@@ -339,8 +283,17 @@ void GridWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GridWidget::wheelEvent(QWheelEvent* event) {
-    // The grid does not scroll by the wheel; the parent may.
-    event->ignore();
+    // The wheel scrolls as it does over the bars, by their line codes; Shift or a sideways
+    // turn scrolls across. A grid that cannot scroll that way leaves it to the parent.
+    const QPoint turn = event->angleDelta();
+    const bool across =
+        (event->modifiers() & Qt::ShiftModifier) || std::abs(turn.x()) > std::abs(turn.y());
+    if (m_grid != nullptr &&
+        m_mirrors[across ? SB_HORZ : SB_VERT]->Wheel(ScrollBarMirror::WheelDelta(*event))) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {

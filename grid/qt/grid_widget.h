@@ -12,9 +12,9 @@
 #include "grid/grid_window.h"
 #include "grid/qt/inplace_edit_widget.h"
 
-class QScrollBar;
-
 namespace kpx {
+
+class ScrollBarMirror;
 
 class GridWidget : public QAbstractScrollArea, public GridWindow, public MemDcSource {
     Q_OBJECT
@@ -48,8 +48,14 @@ public:
     void SetArrowCursor() override;
     void DestroyWindow() override;
 
-    // MemDcSource: one image kept from paint to paint.
-    std::unique_ptr<Dc> Acquire(int width, int height) override;
+    // MemDcSource: one image kept from paint to paint, in physical pixels at the paint's
+    // device-pixel ratio.
+    std::unique_ptr<Dc> Acquire(const Dc& target, const Rect& deviceRect) override;
+
+    // The grid's resolution at every screen scale: it lays out, measures and draws in
+    // logical pixels at 96 dpi (QtDc renders them at the device-pixel ratio), and its editor's
+    // font is made at the same, which Qt renders at the same ratio.
+    static constexpr int kDpi = 96;
 
 protected:
     bool focusNextPrevChild(bool) override { return false; }
@@ -65,10 +71,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void OnBarAction(int bar, int action);
-    void OnBarReleased(int bar);
-    void OnBarValueSet(int bar, int value);
-    QScrollBar* Bar(int bar) const;
+    // A scroll code from a Qt bar or the wheel, as the grid's window message.
+    void OnScrollCode(int bar, int code);
+    void DetachScrollBars();
     void SizeChanged();
 
     CGrid* m_grid;
@@ -78,7 +83,9 @@ private:
     // Modifiers of the input event being handled; the grid asks for Shift and Ctrl.
     Qt::KeyboardModifiers m_modifiers;
     bool m_inInput = false;
-    // Writing the Qt bars must not come back as scroll actions or nested resizes.
+    // Indexed by SB_HORZ and SB_VERT; children of the Qt bars.
+    ScrollBarMirror* m_mirrors[2] = {nullptr, nullptr};
+    // Writing the Qt bars must not come back as nested resizes.
     int m_syncDepth = 0;
     bool m_resizePending = false;
 };

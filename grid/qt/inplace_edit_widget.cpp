@@ -1,14 +1,20 @@
 // The in-place editor's Qt control.
 #include "grid/qt/inplace_edit_widget.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "grid/grid_codes.h"
 #include "grid/qt/grid_key_map.h"
+#include "grid/qt/grid_widget.h"
 #include "platform/qt/qt_font_cache.h"
 
 namespace kpx {
@@ -31,8 +37,9 @@ InPlaceEditWidget::InPlaceEditWidget(QWidget* parent, QWidget* focusTarget, Edit
                                      const EditorRequest& request)
     : QLineEdit(parent), m_focusTarget(focusTarget),
       m_logic(*this, owner, request.row, request.col, request.text, request.firstKey, request.id) {
-    // The grid works in device pixels at 96 dpi, so the font height is a pixel height.
-    m_font = QtFontFor(request.font, request.font.height, request.font.width, 96);
+    // The cell text's font: the grid's logical pixels at its resolution, so the height is a
+    // pixel height; Qt draws it at the screen's scale as QtDc draws the cells.
+    m_font = QtFontFor(request.font, request.font.height, request.font.width, GridWidget::kDpi);
     setFont(m_font->font);
     setFrame(false);
     if (request.style & WS_BORDER) {
@@ -40,7 +47,7 @@ InPlaceEditWidget::InPlaceEditWidget(QWidget* parent, QWidget* focusTarget, Edit
     }
     setAlignment(AlignmentFor(request.style));
     setContextMenuPolicy(Qt::DefaultContextMenu);
-    // Dropped text would skip the character filter.
+    // Dropped text would skip the character filter; pasted text goes through it.
     setAcceptDrops(false);
     MoveWindow(request.rect);
     show();
@@ -77,6 +84,35 @@ void InPlaceEditWidget::DefaultChar(unsigned ch) {
     }
     const char32_t c = static_cast<char32_t>(ch);
     insert(QString::fromUcs4(&c, 1));
+}
+
+void InPlaceEditWidget::InsertText(std::string_view value) {
+    insert(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+}
+
+void InPlaceEditWidget::PasteFrom(QClipboard::Mode mode) {
+    if (!isReadOnly()) {
+        m_logic.Paste(QGuiApplication::clipboard()->text(mode).toStdString());
+    }
+}
+
+QMenu* InPlaceEditWidget::CreateContextMenu() {
+    QMenu* menu = createStandardContextMenu();
+    // Qt's Paste entry: its own caption in the current language, and the Paste shortcut
+    // after it where the platform shows shortcuts in menus.
+    const QString caption = QLineEdit::tr("&Paste");
+    const QString shortcut =
+        QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        if (text == caption || text.startsWith(caption + QLatin1Char('\t')) ||
+            (shortcut.size() > 1 && text.endsWith(shortcut))) {
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteFrom(QClipboard::Clipboard); });
+        }
+    }
+    return menu;
 }
 
 int InPlaceEditWidget::TextWidth(std::string_view value) const {
@@ -142,6 +178,11 @@ void InPlaceEditWidget::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (e->matches(QKeySequence::Paste)) {
+        PasteFrom(QClipboard::Clipboard);
+        e->accept();
+        return;
+    }
     if (mods & Qt::AltModifier) {
         // The system character of an Alt key is swallowed.
         e->accept();
@@ -164,6 +205,24 @@ void InPlaceEditWidget::keyReleaseEvent(QKeyEvent* e) {
         }
     }
     QLineEdit::keyReleaseEvent(e);
+}
+
+void InPlaceEditWidget::mouseReleaseEvent(QMouseEvent* e) {
+    // The middle button pastes the selection where the system keeps one.
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteFrom(QClipboard::Selection);
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void InPlaceEditWidget::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    e->accept();
 }
 
 void InPlaceEditWidget::inputMethodEvent(QInputMethodEvent* e) {

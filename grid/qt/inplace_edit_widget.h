@@ -2,11 +2,14 @@
 // CInPlaceEdit.
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <memory>
 
 #include "grid/grid_window.h"
 #include "grid/inplace_edit.h"
+
+class QMenu;
 
 namespace kpx {
 
@@ -23,6 +26,9 @@ public:
     CInPlaceEdit& Logic() { return m_logic; }
     // The grid has gone: close without a notice.
     void Abandon() { m_logic.Abandon(); }
+    // The control's own menu, whose Paste goes through the character filter; the caller
+    // owns it.
+    QMenu* CreateContextMenu();
 
     // EditControl
     std::string GetWindowText() const override;
@@ -30,6 +36,7 @@ public:
     void SetSel(int start, int end) override;
     void ScrollCaret() override {}
     void DefaultChar(unsigned ch) override;
+    void InsertText(std::string_view text) override;
     int TextWidth(std::string_view text) const override;
     Rect GetWindowRect() const override;
     void MoveWindow(const Rect& rect) override;
@@ -43,10 +50,14 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    void PasteFrom(QClipboard::Mode mode);
+
     QWidget* m_focusTarget;
     std::shared_ptr<const QtFontEntry> m_font;
     CInPlaceEdit m_logic;

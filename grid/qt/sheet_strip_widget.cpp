@@ -7,10 +7,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 
+#include "grid/qt/scroll_bar_mirror.h"
 #include "grid/sheets_with_bar.h"
 #include "platform/qt/qt_dc.h"
 
@@ -63,6 +63,9 @@ SheetStripWidget::~SheetStripWidget() {
     }
     if (m_logicBar != nullptr) {
         m_logicBar->SetObserver(nullptr);
+    }
+    if (m_mirror != nullptr) {
+        m_mirror->SetModel(nullptr);
     }
     if (m_strip) {
         m_strip->SetListener(nullptr);
@@ -143,7 +146,8 @@ bool SheetStripWidget::IsCaptureHeld() const {
 }
 
 std::unique_ptr<Dc> SheetStripWidget::GetDC() {
-    return QtDc::CreateImageDc(1, 1, logicalDpiY());
+    // Measures as the paint draws: the widget's resolution and device-pixel ratio.
+    return QtDc::CreateImageDc(1, 1, logicalDpiY(), devicePixelRatioF());
 }
 
 int SheetStripWidget::GetScrollThumbHeight() const {
@@ -167,13 +171,6 @@ void SheetStripWidget::ScheduleRelayout() {
 }
 
 bool SheetStripWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_bar && event->type() == QEvent::MouseButtonRelease && m_logicBar) {
-        // A thumb drag ends in OnBarReleased, whose final position comes before the end.
-        if (!m_bar->isSliderDown()) {
-            m_strip->OnHScroll(SB_ENDSCROLL, m_logicBar->GetScrollPos(), m_logicBar);
-        }
-        return false;
-    }
     if (watched != parentWidget()) {
         return false;
     }
@@ -300,12 +297,8 @@ void SheetStripWidget::CreateScrollBarMirror(SheetScrollBar& bar) {
     m_logicBar = &bar;
     m_bar = new QScrollBar(Qt::Horizontal, this);
     m_bar->setObjectName(QStringLiteral("SheetScrollBar"));
-    m_bar->setSingleStep(1);
-    m_bar->installEventFilter(this);
-    connect(m_bar, &QScrollBar::actionTriggered, this, &SheetStripWidget::OnBarAction);
-    connect(m_bar, &QScrollBar::sliderReleased, this, &SheetStripWidget::OnBarReleased);
-    // A value set without an action ("Scroll here" of the bar's menu) is a thumb position.
-    connect(m_bar, &QScrollBar::valueChanged, this, &SheetStripWidget::OnBarValueSet);
+    m_mirror = new ScrollBarMirror(m_bar, SB_HORZ, [this](int, int code) { OnScrollCode(code); });
+    m_mirror->SetModel(&bar);
     bar.SetObserver(this);
     OnScrollBarChanged(bar);
 }
@@ -314,90 +307,19 @@ void SheetStripWidget::OnScrollBarChanged(const SheetScrollBar& bar) {
     if (m_bar == nullptr || &bar != m_logicBar) {
         return;
     }
-    const QSignalBlocker block(m_bar);
-    m_syncingBar = true;
-    int min = 0;
-    int max = 0;
-    bar.GetScrollRange(&min, &max);
-    ScrollInfo info;
-    bar.GetScrollInfo(&info, SIF_PAGE);
-    m_bar->setRange(min, std::max(min, bar.GetScrollLimit()));
-    m_bar->setPageStep(static_cast<int>(std::max(1u, info.page)));
-    m_bar->setEnabled(max > min);
-    if (!m_bar->isSliderDown()) {
-        m_bar->setValue(bar.GetScrollPos());
-    }
+    m_mirror->Update();
     m_bar->setGeometry(SheetQRect(bar.GetWindowRect()));
     m_bar->setVisible(bar.IsWindowVisible());
-    m_syncingBar = false;
 }
 
-void SheetStripWidget::OnBarAction(int action) {
-    if (m_syncingBar || m_logicBar == nullptr) {
-        return;
-    }
-    int code = -1;
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        code = SB_LINELEFT;
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        code = SB_LINERIGHT;
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        code = SB_PAGELEFT;
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        code = SB_PAGERIGHT;
-        break;
-    case QAbstractSlider::SliderToMinimum:
-        code = SB_LEFT;
-        break;
-    case QAbstractSlider::SliderToMaximum:
-        code = SB_RIGHT;
-        break;
-    case QAbstractSlider::SliderMove:
-        code = m_bar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION;
-        break;
-    default:
-        return;
-    }
-    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
-        m_logicBar->SetTrackPos(m_bar->sliderPosition());
-        m_strip->OnHScroll(code, m_logicBar->GetTrackPos(), m_logicBar);
-        if (code == SB_THUMBTRACK) {
-            return; // the thumb follows the mouse until it is let go
-        }
-    } else {
-        m_strip->OnHScroll(code, m_logicBar->GetScrollPos(), m_logicBar);
-    }
-    // The bar shows what the receiver made of the action, not Qt's own step.
-    m_bar->setSliderPosition(m_logicBar->GetScrollPos());
-}
-
-void SheetStripWidget::OnBarValueSet(int value) {
-    if (m_syncingBar || m_logicBar == nullptr || m_bar->isSliderDown() ||
-        value == m_logicBar->GetScrollPos()) {
-        return;
-    }
-    m_logicBar->SetTrackPos(value);
-    m_strip->OnHScroll(SB_THUMBPOSITION, m_logicBar->GetTrackPos(), m_logicBar);
-    m_strip->OnHScroll(SB_ENDSCROLL, m_logicBar->GetScrollPos(), m_logicBar);
-    // The bar shows what the receiver made of it.
-    OnScrollBarChanged(*m_logicBar);
-}
-
-void SheetStripWidget::OnBarReleased() {
+void SheetStripWidget::OnScrollCode(int code) {
     if (m_logicBar == nullptr) {
         return;
     }
-    m_strip->OnHScroll(SB_THUMBPOSITION, m_logicBar->GetTrackPos(), m_logicBar);
-    m_strip->OnHScroll(SB_ENDSCROLL, m_logicBar->GetScrollPos(), m_logicBar);
-    QTimer::singleShot(0, this, [this] {
-        if (m_logicBar != nullptr) {
-            OnScrollBarChanged(*m_logicBar);
-        }
-    });
+    // The thumb's codes carry the track position, the others the position.
+    const bool thumb = code == SB_THUMBTRACK || code == SB_THUMBPOSITION;
+    m_strip->OnHScroll(code, thumb ? m_logicBar->GetTrackPos() : m_logicBar->GetScrollPos(),
+                       m_logicBar);
 }
 
 } // namespace kpx

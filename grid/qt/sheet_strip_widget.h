@@ -13,6 +13,8 @@ class QScrollBar;
 
 namespace kpx {
 
+class ScrollBarMirror;
+
 // Docks at the bottom (or where the strip's GetBarRect says) of its parent and lays out the
 // parent's other child widgets, the panes, intercepting the parent's resizes. The strip's
 // logic decides everything; this class only routes events and mirrors the scroll bar of a
@@ -80,9 +82,8 @@ private:
     void OnScrollBarChanged(const SheetScrollBar& bar) override;
 
     void CreateScrollBarMirror(SheetScrollBar& bar);
-    void OnBarAction(int action);
-    void OnBarReleased();
-    void OnBarValueSet(int value);
+    // A scroll code of the shared bar goes to the strip, and from there to the active sheet.
+    void OnScrollCode(int code);
     void UpdateCursor(Point p);
     void ScheduleRelayout();
 
@@ -90,7 +91,7 @@ private:
     QtSheetsParent m_panes;
     QScrollBar* m_bar = nullptr;
     SheetScrollBar* m_logicBar = nullptr;
-    bool m_syncingBar = false;
+    ScrollBarMirror* m_mirror = nullptr; // a child of m_bar
     QTimer m_arrowRepeat;
     Point m_lastMouse;
     bool m_relayoutPending = false;

@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/line_raster.h"
@@ -28,26 +29,50 @@ QRect ToQRect(const Rect& r) {
 
 // QPainter::fillRect paints a rectangle of negative size beside its corner; the pixel rules
 // shrink degenerate shapes to nothing instead.
-void FillArea(QPainter& painter, int left, int top, int width, int height, const QColor& color) {
-    if (width > 0 && height > 0) {
-        painter.fillRect(QRect(left, top, width, height), color);
+void FillArea(QPainter& painter, const QRect& r, const QColor& color) {
+    if (r.width() > 0 && r.height() > 0) {
+        painter.fillRect(r, color);
     }
-}
-
-QPointF Centre(Point p) {
-    return QPointF(p.x + 0.5, p.y + 0.5);
 }
 
 bool IsPrinterDevice(const QPaintDevice* d) {
     return d->devType() == QInternal::Printer || dynamic_cast<const QPagedPaintDevice*>(d);
 }
 
-DeviceInfo InfoFor(QPaintDevice* d, const QRect& bounds) {
+// The device-pixel ratio the painter paints at: its device's, or that of the image a widget
+// is rendered into. What the caller's world transform adds is not part of it.
+double PainterScale(const QPainter& painter) {
+    if (IsPrinterDevice(painter.device())) {
+        return 1.0;
+    }
+    bool invertible = false;
+    const QTransform world = painter.worldTransform().inverted(&invertible);
+    const QTransform device =
+        invertible ? world * painter.deviceTransform() : painter.deviceTransform();
+    // Without a turn m12 is 0 and this is the ratio itself, exactly.
+    const double scale = std::hypot(device.m11(), device.m12());
+    return !(scale > 0.0) || std::abs(scale - 1.0) < 1e-9 ? 1.0 : scale;
+}
+
+bool IsPixelImage(const QPaintDevice* d) {
+    return d->devType() == QInternal::Image || d->devType() == QInternal::Pixmap;
+}
+
+// units: the device's size in device units when known; images otherwise count in pixels
+// divided by their device-pixel ratio.
+DeviceInfo InfoFor(QPaintDevice* d, const QRect& bounds, QSize units = {}) {
     DeviceInfo info;
     info.dpiX = d->logicalDpiX();
     info.dpiY = d->logicalDpiY();
     info.width = d->width();
     info.height = d->height();
+    if (!units.isEmpty()) {
+        info.width = units.width();
+        info.height = units.height();
+    } else if (IsPixelImage(d) && d->devicePixelRatioF() != 1.0) {
+        info.width = qRound(d->width() / d->devicePixelRatioF());
+        info.height = qRound(d->height() / d->devicePixelRatioF());
+    }
     info.bitsPerPixel = d->depth();
     if (IsPrinterDevice(d)) {
         info.printing = true;
@@ -76,43 +101,75 @@ DeviceInfo InfoFor(QPaintDevice* d, const QRect& bounds) {
     return info;
 }
 
-QPolygon DevicePolygon(const DcState& s, std::span<const Point> points) {
-    QPolygon poly(static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Point d = s.ToDevice(points[i]);
-        poly.setPoint(static_cast<int>(i), d.x, d.y);
-    }
-    return poly;
-}
-
 } // namespace
 
-QtDc::QtDc(QPainter& painter, const QRect& paintRect)
+QtDc::QtDc(QPainter& painter, const QRect& paintRect) : QtDc(painter, paintRect, QPoint()) {}
+
+QtDc::QtDc(QPainter& painter, const QRect& paintRect, const QPoint& deviceOrigin)
     : Dc(InfoFor(painter.device(), paintRect)), m_painter(&painter) {
-    Init();
+    Init(deviceOrigin);
 }
 
 QtDc::QtDc(QPaintDevice* device)
     : Dc(InfoFor(device, {})), m_ownedPainter(std::make_unique<QPainter>(device)),
       m_painter(m_ownedPainter.get()) {
-    Init();
+    Init({});
 }
 
-QtDc::QtDc(std::unique_ptr<QImage> image)
-    : Dc(InfoFor(image.get(), {})), m_ownedImage(std::move(image)),
+QtDc::QtDc(std::unique_ptr<QImage> image, int width, int height)
+    : Dc(InfoFor(image.get(), {}, QSize(width, height))), m_ownedImage(std::move(image)),
       m_ownedPainter(std::make_unique<QPainter>(m_ownedImage.get())),
       m_painter(m_ownedPainter.get()) {
-    Init();
+    Init({});
 }
 
-QtDc::~QtDc() = default;
+QtDc::~QtDc() {
+    // A borrowed painter gets its own transform back.
+    if (m_transformSet && !m_ownedPainter && m_painter->isActive()) {
+        m_painter->setWorldTransform(m_callerTransform);
+    }
+}
 
-void QtDc::Init() {
+void QtDc::Init(const QPoint& deviceOrigin) {
     m_raster = !State().Device().printing;
-    m_dashScale = m_raster ? 1.0 : State().Device().dpiX / 96.0;
+    m_scale = m_raster ? PainterScale(*m_painter) : 1.0;
+    m_unit = m_scale == 1.0;
+    m_dashScale = m_raster ? m_scale : State().Device().dpiX / 96.0;
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     m_painter->setClipping(false);
+    m_imageOrigin = QPoint(Physical(deviceOrigin.x()), Physical(deviceOrigin.y()));
+    if (!m_unit || !m_imageOrigin.isNull()) {
+        // Painter coordinates become physical pixels of the target's grid: shifted by the
+        // buffer's origin, then the device-pixel ratio undone.
+        m_callerTransform = m_painter->worldTransform();
+        QTransform t = QTransform::fromTranslate(-m_imageOrigin.x(), -m_imageOrigin.y());
+        t *= QTransform::fromScale(1.0 / m_scale, 1.0 / m_scale);
+        t *= m_callerTransform;
+        m_painter->setWorldTransform(t);
+        m_transformSet = true;
+    }
+}
+
+QPolygon QtDc::PhysicalPolygon(std::span<const Point> points) const {
+    QPolygon poly(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point d = Physical(State().ToDevice(points[i]));
+        poly.setPoint(static_cast<int>(i), d.x, d.y);
+    }
+    return poly;
+}
+
+QRect QtDc::PhysicalRect(const Rect& r) const {
+    const int left = Physical(r.left);
+    const int top = Physical(r.top);
+    return QRect(left, top, Physical(r.right) - left, Physical(r.bottom) - top);
+}
+
+// The centre of a device pixel, where vector strokes run.
+QPointF QtDc::PhysicalCentre(Point d) const {
+    return m_unit ? QPointF(d.x + 0.5, d.y + 0.5)
+                  : QPointF((d.x + 0.5) * m_scale, (d.y + 0.5) * m_scale);
 }
 
 QImage* QtDc::Image() const {
@@ -129,17 +186,24 @@ bool QtDc::NewPage() {
     return true;
 }
 
-std::unique_ptr<QtDc> QtDc::CreateImageDc(int width, int height, int dpi) {
-    auto image =
-        std::make_unique<QImage>(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+std::unique_ptr<QtDc> QtDc::CreateImageDc(int width, int height, int dpi, double scale) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (!(scale > 0.0) || std::abs(scale - 1.0) < 1e-9) {
+        scale = 1.0;
+    }
+    auto image = std::make_unique<QImage>(
+        std::max(1, static_cast<int>(std::lround(width * scale))),
+        std::max(1, static_cast<int>(std::lround(height * scale))), QImage::Format_RGB32);
     image->setDotsPerMeterX(qRound(dpi / 0.0254));
     image->setDotsPerMeterY(qRound(dpi / 0.0254));
+    image->setDevicePixelRatio(scale);
     image->fill(Qt::white);
-    return std::unique_ptr<QtDc>(new QtDc(std::move(image)));
+    return std::unique_ptr<QtDc>(new QtDc(std::move(image), width, height));
 }
 
 std::unique_ptr<Dc> QtDc::CreateCompatibleDc(int width, int height) const {
-    return CreateImageDc(width, height, State().Device().dpiX);
+    return CreateImageDc(width, height, State().Device().dpiX, m_scale);
 }
 
 // --- painter state ---
@@ -183,7 +247,7 @@ void QtDc::ApplyClip() {
     if (a.clipped) {
         QRegion region;
         for (const Rect& r : a.clip.Rects()) {
-            region += ToQRect(r);
+            region += PhysicalRect(r);
         }
         m_painter->setClipRegion(region);
     } else {
@@ -196,10 +260,19 @@ bool QtDc::PenIsNull() const {
     return (State().Attributes().pen.style & PS_STYLE_MASK) == PS_NULL;
 }
 
-void QtDc::ApplyLinePen() {
+void QtDc::RefreshLinePen() {
     if (m_lineDirty) {
         const LogPen& p = State().Attributes().pen;
-        m_lineWidth = State().DevicePenWidth(p);
+        // One-pixel pens stay one physical pixel; wider ones scale.
+        const int deviceWidth = State().DevicePenWidth(p);
+        m_lineWidth = deviceWidth == 1 || m_unit
+                          ? deviceWidth
+                          : std::max(1, static_cast<int>(std::lround(deviceWidth * m_scale)));
+        m_dashes.clear();
+        for (int d : DashPattern(p.style)) {
+            m_dashes.push_back(m_unit ? d
+                                      : std::max(1, static_cast<int>(std::lround(d * m_scale))));
+        }
         if (PenIsNull()) {
             m_linePen = QPen(Qt::NoPen);
         } else if (m_lineWidth == 1) {
@@ -220,6 +293,10 @@ void QtDc::ApplyLinePen() {
         m_lineDirty = false;
         m_painterPen = PainterPen::Unknown;
     }
+}
+
+void QtDc::ApplyLinePen() {
+    RefreshLinePen();
     if (m_painterPen != PainterPen::Line) {
         m_painter->setPen(m_linePen);
         m_painterPen = PainterPen::Line;
@@ -239,7 +316,7 @@ const QtFontEntry& QtDc::Font() const {
     if (!m_font) {
         const LogFont& f = State().Attributes().font;
         const int width = f.width != 0 ? State().ToDeviceWidth(std::abs(f.width)) : 0;
-        m_font = QtFontFor(f, State().DeviceFontHeight(f), width, State().Device().dpiY);
+        m_font = QtFontFor(f, State().DeviceFontHeight(f), width, State().Device().dpiY, m_scale);
     }
     return *m_font;
 }
@@ -255,12 +332,13 @@ const QString& QtDc::ToQString(std::string_view text) const {
 // --- lines ---
 
 void QtDc::ThinLine(Point a, Point b) {
+    RefreshLinePen();
     const DcAttributes& attr = State().Attributes();
     const QColor ink = ToQColor(attr.pen.color);
     const QColor gap = ToQColor(attr.bkColor);
     const bool opaque = attr.bkMode == OPAQUE;
     const int phase = m_styleOpen && a == m_styleEnd ? m_stylePhase : 0;
-    m_stylePhase = RasterizeLine(a, b, DashPattern(attr.pen.style), phase, [&](const PixelRun& r) {
+    m_stylePhase = RasterizeLine(a, b, m_dashes, phase, [&](const PixelRun& r) {
         if (r.ink) {
             m_painter->fillRect(ToQRect(r.Bounds()), ink);
         } else if (opaque) {
@@ -276,7 +354,7 @@ void QtDc::StrokePath(std::span<const Point> points, bool closed) {
     QPolygonF poly;
     poly.reserve(static_cast<qsizetype>(points.size()) + 1);
     for (const Point& p : points) {
-        poly << Centre(State().ToDevice(p));
+        poly << PhysicalCentre(State().ToDevice(p));
     }
     if (closed && !poly.isEmpty()) {
         poly << poly.front();
@@ -302,7 +380,7 @@ void QtDc::DoLine(Point from, Point to) {
     const Point a = State().ToDevice(from);
     const Point b = State().ToDevice(to);
     if (m_raster && State().DevicePenWidth(State().Attributes().pen) == 1) {
-        ThinLine(a, b);
+        ThinLine(Physical(a), Physical(b));
         return;
     }
     if (a == b) {
@@ -319,7 +397,8 @@ void QtDc::DoPolyline(std::span<const Point> points) {
     }
     if (m_raster && State().DevicePenWidth(State().Attributes().pen) == 1) {
         for (std::size_t i = 1; i < points.size(); ++i) {
-            ThinLine(State().ToDevice(points[i - 1]), State().ToDevice(points[i]));
+            ThinLine(Physical(State().ToDevice(points[i - 1])),
+                     Physical(State().ToDevice(points[i])));
         }
         return;
     }
@@ -333,7 +412,7 @@ void QtDc::DoPolygon(std::span<const Point> points) {
         m_painter->setPen(Qt::NoPen);
         m_painterPen = PainterPen::None;
         ApplyBrush();
-        m_painter->drawPolygon(DevicePolygon(State(), points),
+        m_painter->drawPolygon(PhysicalPolygon(points),
                                attr.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     }
     if (PenIsNull()) {
@@ -341,8 +420,8 @@ void QtDc::DoPolygon(std::span<const Point> points) {
     }
     if (m_raster && State().DevicePenWidth(attr.pen) == 1) {
         for (std::size_t i = 0; i < points.size(); ++i) {
-            ThinLine(State().ToDevice(points[i]),
-                     State().ToDevice(points[(i + 1) % points.size()]));
+            ThinLine(Physical(State().ToDevice(points[i])),
+                     Physical(State().ToDevice(points[(i + 1) % points.size()])));
         }
         return;
     }
@@ -357,28 +436,32 @@ void QtDc::DoRectangle(const Rect& rect) {
     const DcAttributes& attr = State().Attributes();
     const bool fill = attr.brush.style != BS_NULL;
     const QColor brush = ToQColor(attr.brush.color);
+    // Without an outline, and inside a wide one, the fill is one device unit smaller.
+    const QRect smaller = PhysicalRect({r.left, r.top, r.right - 1, r.bottom - 1});
     if (PenIsNull()) {
         if (fill) {
-            FillArea(*m_painter, r.left, r.top, r.Width() - 1, r.Height() - 1, brush);
+            FillArea(*m_painter, smaller, brush);
         }
         return;
     }
     const int width = State().DevicePenWidth(attr.pen);
     if (width == 1 && m_raster) {
+        // The outline runs round the rectangle's physical pixels, the fill inside it.
+        const QRect p = PhysicalRect(r);
         if (fill) {
-            FillArea(*m_painter, r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2, brush);
+            FillArea(*m_painter, p.adjusted(1, 1, -1, -1), brush);
         }
-        const Point c[4] = {{r.left, r.top},
-                            {r.right - 1, r.top},
-                            {r.right - 1, r.bottom - 1},
-                            {r.left, r.bottom - 1}};
+        const int right = p.left() + p.width() - 1;
+        const int bottom = p.top() + p.height() - 1;
+        const Point c[4] = {
+            {p.left(), p.top()}, {right, p.top()}, {right, bottom}, {p.left(), bottom}};
         for (int i = 0; i < 4; ++i) {
             ThinLine(c[i], c[(i + 1) % 4]);
         }
         return;
     }
     if (fill) {
-        FillArea(*m_painter, r.left, r.top, r.Width() - 1, r.Height() - 1, brush);
+        FillArea(*m_painter, smaller, brush);
     }
     ApplyLinePen();
     QPen pen = m_linePen;
@@ -387,9 +470,10 @@ void QtDc::DoRectangle(const Rect& rect) {
     m_painterPen = PainterPen::Unknown;
     m_painter->setBrush(Qt::NoBrush);
     m_brushSet = false;
-    QRectF box(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1);
+    QRectF box(PhysicalCentre({r.left, r.top}), PhysicalCentre({r.right - 1, r.bottom - 1}));
     if ((attr.pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME && width > 1) {
-        const double in = (width - 1) / 2.0;
+        // The stroke's outer edge on the rectangle's.
+        const double in = m_lineWidth / 2.0 - (m_unit ? 0.5 : 0.5 * m_scale);
         box.adjust(in, in, -in, -in);
     }
     m_painter->drawRect(box);
@@ -398,24 +482,27 @@ void QtDc::DoRectangle(const Rect& rect) {
 void QtDc::DoEllipse(const Rect& rect) {
     ApplyClip();
     const Rect r = State().ToDevice(rect);
+    const QRect p = PhysicalRect(r);
+    const QRect box(p.left(), p.top(), p.width() - 1, p.height() - 1);
     ApplyBrush();
     if (PenIsNull()) {
         m_painter->setPen(Qt::NoPen);
         m_painterPen = PainterPen::None;
-        m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+        m_painter->drawEllipse(box);
         return;
     }
     ApplyLinePen();
     if (m_lineWidth == 1) {
-        m_painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+        m_painter->drawEllipse(box);
     } else {
-        m_painter->drawEllipse(QRectF(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1));
+        m_painter->drawEllipse(
+            QRectF(PhysicalCentre({r.left, r.top}), PhysicalCentre({r.right - 1, r.bottom - 1})));
     }
 }
 
 void QtDc::DoFillRect(const Rect& rect, const LogBrush& brush) {
     ApplyClip();
-    m_painter->fillRect(ToQRect(State().ToDevice(rect)), ToQColor(brush.color));
+    m_painter->fillRect(PhysicalRect(State().ToDevice(rect)), ToQColor(brush.color));
 }
 
 void QtDc::DoFillPolygon(std::span<const Point> points, int fillMode, const LogBrush& brush) {
@@ -424,14 +511,14 @@ void QtDc::DoFillPolygon(std::span<const Point> points, int fillMode, const LogB
     m_painterPen = PainterPen::None;
     m_painter->setBrush(ToQColor(brush.color));
     m_brushSet = false;
-    m_painter->drawPolygon(DevicePolygon(State(), points),
+    m_painter->drawPolygon(PhysicalPolygon(points),
                            fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 void QtDc::DoDrawEdge(const Rect& rect, unsigned edge, unsigned flags) {
     ApplyClip();
     for (const EdgeFill& f : EdgeFills(State().ToDevice(rect), edge, flags)) {
-        m_painter->fillRect(ToQRect(f.rect), ToQColor(f.color));
+        m_painter->fillRect(PhysicalRect(f.rect), ToQColor(f.color));
     }
 }
 
@@ -441,11 +528,12 @@ TextMetric QtDc::DeviceTextMetrics() const {
     return Font().tm;
 }
 
+// Measured in the scale-1 font at every scale: the layout is the same at every scale.
 int QtDc::DeviceTextWidth(std::string_view text) const {
     if (text.empty()) {
         return 0;
     }
-    const QtFontEntry& font = Font();
+    const QtFontEntry& font = Font().Measuring();
     if (int width = font.texts.FindWidth(text); width >= 0) {
         return width;
     }
@@ -467,6 +555,31 @@ const QList<QGlyphRun>* QtDc::Glyphs(std::string_view utf8) {
     if (const QList<QGlyphRun>* glyphs = font.texts.FindGlyphs(utf8)) {
         return glyphs;
     }
+    const QtFontEntry& layoutFont = font.Measuring();
+    const QList<QGlyphRun>* laid = layoutFont.texts.FindGlyphs(utf8);
+    if (laid == nullptr) {
+        laid = &LayOut(layoutFont, utf8);
+    }
+    if (&layoutFont == &font) {
+        return laid;
+    }
+    // At another scale the same glyphs at scale times the size and the positions: glyph
+    // shapes rendered for the physical pixels, the layout kept.
+    QList<QGlyphRun> runs = *laid;
+    for (QGlyphRun& run : runs) {
+        run.setRawFont(font.ScaledRawFont(run.rawFont()));
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) {
+            p *= m_scale;
+        }
+        run.setPositions(positions);
+        const QRectF box = run.boundingRect();
+        run.setBoundingRect(QRectF(box.topLeft() * m_scale, box.size() * m_scale));
+    }
+    return &font.texts.AddGlyphs(utf8, std::move(runs));
+}
+
+const QList<QGlyphRun>& QtDc::LayOut(const QtFontEntry& font, std::string_view utf8) const {
     QTextLayout layout(ToQString(utf8), font.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -484,14 +597,14 @@ const QList<QGlyphRun>* QtDc::Glyphs(std::string_view utf8) {
         }
         run.setPositions(positions);
     }
-    return &font.texts.AddGlyphs(utf8, std::move(runs));
+    return font.texts.AddGlyphs(utf8, std::move(runs));
 }
 
 void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const Rect* opaque) {
     ApplyClip();
     const DcAttributes& attr = State().Attributes();
     if (opaque != nullptr) {
-        m_painter->fillRect(ToQRect(*opaque), ToQColor(attr.bkColor));
+        m_painter->fillRect(PhysicalRect(*opaque), ToQColor(attr.bkColor));
     }
     Font();
     if (m_painterFont != m_font) {
@@ -504,7 +617,7 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
         m_painterTextColor = attr.textColor;
     }
     if (clip != nullptr) {
-        m_painter->setClipRect(ToQRect(*clip), Qt::IntersectClip);
+        m_painter->setClipRect(PhysicalRect(*clip), Qt::IntersectClip);
         m_clipDirty = true;
     }
     for (const DeviceTextRun& run : runs) {
@@ -512,24 +625,26 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
             continue;
         }
         if (attr.bkMode == OPAQUE) {
-            m_painter->fillRect(QRect(run.x, run.top, run.width, run.height),
-                                ToQColor(attr.bkColor));
+            m_painter->fillRect(
+                PhysicalRect({run.x, run.top, run.x + run.width, run.top + run.height}),
+                ToQColor(attr.bkColor));
         }
+        const QPointF baseline(Physical(run.x), Physical(run.top + run.ascent));
         if (run.escapement != 0) {
             const QString& text = ToQString(run.text);
             m_painter->save();
-            m_painter->translate(run.origin.x, run.origin.y);
+            m_painter->translate(Physical(run.origin.x), Physical(run.origin.y));
             m_painter->rotate(-run.escapement / 10.0);
-            m_painter->drawText(QPointF(run.x - run.origin.x, run.top + run.ascent - run.origin.y),
+            m_painter->drawText(QPointF((run.x - run.origin.x) * m_scale,
+                                        (run.top + run.ascent - run.origin.y) * m_scale),
                                 text);
             m_painter->restore();
         } else if (const QList<QGlyphRun>* glyphs = Glyphs(run.text)) {
-            const QPointF baseline(run.x, run.top + run.ascent);
             for (const QGlyphRun& g : *glyphs) {
                 m_painter->drawGlyphRun(baseline, g);
             }
         } else {
-            m_painter->drawText(QPointF(run.x, run.top + run.ascent), ToQString(run.text));
+            m_painter->drawText(baseline, ToQString(run.text));
         }
     }
     if (clip != nullptr) {
@@ -537,14 +652,31 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
     }
 }
 
-bool QtDc::DoBitBlt(const Rect& dest, Dc& source, Point src) {
-    auto* from = dynamic_cast<QtDc*>(&source);
-    const QImage* image = from != nullptr ? from->Image() : nullptr;
+bool QtDc::DoBitBlt(const Rect& dest, Dc& sourceDc, Point src) {
+    auto* other = dynamic_cast<QtDc*>(&sourceDc);
+    const QImage* image = other != nullptr ? other->Image() : nullptr;
     if (image == nullptr) {
         return false;
     }
     ApplyClip();
-    m_painter->drawImage(ToQRect(dest), *image, QRect(src.x, src.y, dest.Width(), dest.Height()));
+    // Physical pixels of the same device area on both sides: one to one at the same scale
+    // and pixel grid; otherwise the nearest pixels (never smoothed).
+    QRect target = PhysicalRect(dest);
+    QRect from = other->PhysicalRect({src.x, src.y, src.x + dest.Width(), src.y + dest.Height()})
+                     .translated(-other->m_imageOrigin);
+    if (target.isEmpty() || from.isEmpty()) {
+        return true;
+    }
+    if (from.size() == target.size()) {
+        const QRect inside = from & image->rect();
+        target.adjust(inside.left() - from.left(), inside.top() - from.top(),
+                      inside.right() - from.right(), inside.bottom() - from.bottom());
+        from = inside;
+        if (from.isEmpty()) {
+            return true;
+        }
+    }
+    m_painter->drawImage(target, *image, from);
     return true;
 }
 

@@ -3,10 +3,14 @@
 
 #include <QColor>
 #include <QPen>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <QTransform>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dc.h"
 #include "platform/qt/qt_font_cache.h"
@@ -17,31 +21,55 @@ class QPainter;
 
 namespace kpx {
 
-// Geometry is mapped point by point to device pixels and drawn with an identity painter
-// transform, so y-up pages keep their text upright. On raster devices one-pixel lines are
-// drawn pixel-exact (end point excluded, dash patterns in device pixels) and nothing but
-// text is antialiased. On printers and PDF everything stays vector; dash patterns are
-// scaled by dpi / 96 so that they keep their length on paper.
+// Geometry is mapped point by point to device pixels and drawn with a painter transform that
+// never turns or mirrors, so y-up pages keep their text upright. On raster devices one-pixel
+// lines are drawn pixel-exact (end point excluded, dash patterns in device pixels) and
+// nothing but text is antialiased. On printers and PDF everything stays vector; dash
+// patterns are scaled by dpi / 96 so that they keep their length on paper.
+//
+// Scaled screens: the Dc's device units are the target's logical pixels (a widget's, or an
+// image's with a device-pixel ratio); Scale() is the ratio s of physical pixels to them (1
+// on printers). Device edges map to physical pixels as x -> round(x * s), so fills that meet
+// in device units meet on the screen; one-pixel pens stay one physical pixel wide (a line
+// runs along the first physical row or column of its device pixel), wider pens, dash
+// patterns and fonts scale by s. Text is laid out as at scale 1 (its glyph positions times
+// s) with glyphs rendered at s times the size, so metrics and extents do not depend on the
+// scale and what is measured is what is drawn. The painter's coordinates are physical
+// pixels while the Dc draws (a world transform of 1/s, taken back on destruction).
 class QtDc : public Dc {
 public:
     // Draws with a painter already active on its device, e.g. in a widget's paint event;
     // paintRect is the update area (GetClipBox's answer), empty for the whole device. The
-    // painter's clipping belongs to the Dc from then on.
+    // painter's clipping belongs to the Dc from then on. The scale is the painter's own
+    // (the device-pixel ratio it paints at).
     explicit QtDc(QPainter& painter, const QRect& paintRect = {});
+    // The same on a painter whose device shows the device area from deviceOrigin on (device
+    // units): a buffer that holds part of a larger surface at that surface's pixel grid.
+    QtDc(QPainter& painter, const QRect& paintRect, const QPoint& deviceOrigin);
     // Opens a painter on the device (QImage, QPrinter, QPdfWriter) and ends it on destruction.
     explicit QtDc(QPaintDevice* device);
     ~QtDc() override;
 
-    // A device context on a new white RGB32 image of its own, at dpi.
-    static std::unique_ptr<QtDc> CreateImageDc(int width, int height, int dpi = 96);
+    // A device context on a new white RGB32 image of its own, width x height device units
+    // at dpi; with a scale the image has round(width * scale) x round(height * scale)
+    // pixels and that device-pixel ratio.
+    static std::unique_ptr<QtDc> CreateImageDc(int width, int height, int dpi = 96,
+                                               double scale = 1.0);
 
+    // The painter; while the Dc lives its coordinates are the physical pixels of the target's
+    // grid (the device units themselves at scale 1 on an unbuffered target).
     QPainter& Painter() { return *m_painter; }
     // The image drawn on, when the device is one; null otherwise.
     QImage* Image() const;
     // Ends the printed page and starts the next; false on a device without pages.
     bool NewPage();
+    // Physical pixels per device unit.
+    double Scale() const { return m_scale; }
+    // The physical pixel coordinate of a device edge, on the target's pixel grid.
+    int PhysicalX(int deviceX) const { return Physical(deviceX); }
+    int PhysicalY(int deviceY) const { return Physical(deviceY); }
 
-    // An off-screen QImage of the size, for double buffering.
+    // An off-screen QImage of the size at this context's scale, for double buffering.
     std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) const override;
 
 protected:
@@ -62,9 +90,15 @@ protected:
     bool DoBitBlt(const Rect& deviceDest, Dc& source, Point deviceSource) override;
 
 private:
-    explicit QtDc(std::unique_ptr<QImage> image);
-    void Init();
+    QtDc(std::unique_ptr<QImage> image, int width, int height);
+    void Init(const QPoint& deviceOrigin);
+    int Physical(int v) const { return m_unit ? v : static_cast<int>(std::lround(v * m_scale)); }
+    Point Physical(Point p) const { return {Physical(p.x), Physical(p.y)}; }
+    QRect PhysicalRect(const Rect& deviceRect) const;
+    QPointF PhysicalCentre(Point device) const;
+    QPolygon PhysicalPolygon(std::span<const Point> logicalPoints) const;
     void ApplyClip();
+    void RefreshLinePen();
     void ApplyLinePen();
     void ApplyBrush();
     const QtFontEntry& Font() const;
@@ -73,7 +107,10 @@ private:
     const QString& ToQString(std::string_view text) const;
     // The laid-out glyphs of a line in the current font, or null where drawText must draw it.
     const QList<QGlyphRun>* Glyphs(std::string_view utf8);
+    // Lays out a line in the font and keeps its glyphs, on a baseline at 0.
+    const QList<QGlyphRun>& LayOut(const QtFontEntry& font, std::string_view utf8) const;
     bool PenIsNull() const;
+    // A one-pixel line between physical pixels, b excluded.
     void ThinLine(Point a, Point b);
     void StrokePath(std::span<const Point> points, bool closed);
 
@@ -82,6 +119,14 @@ private:
     QPainter* m_painter = nullptr;
     bool m_raster = true;
     double m_dashScale = 1.0;
+    double m_scale = 1.0;
+    bool m_unit = true; // scale 1: device units are the pixels
+    // The physical pixel of the image's top-left corner (a buffer's device origin).
+    QPoint m_imageOrigin;
+    bool m_transformSet = false;
+    QTransform m_callerTransform;
+    // The pen's dash pattern in physical pixels.
+    std::vector<int> m_dashes;
 
     // What the painter holds now, so that unchanged state is not set again.
     enum class PainterPen { Unknown, Line, Text, None };

@@ -17,6 +17,7 @@ struct Key {
     int height;
     int width;
     int dpiY;
+    double scale;
     bool operator==(const Key&) const = default;
 };
 
@@ -27,6 +28,7 @@ struct KeyHash {
         mix(k.height);
         mix(k.width);
         mix(k.dpiY);
+        h = h * 1000003u ^ std::hash<double>()(k.scale);
         mix(k.font.weight);
         mix(k.font.charSet);
         mix(k.font.pitchAndFamily);
@@ -112,6 +114,19 @@ std::shared_ptr<QtFontEntry> Build(const Key& key) {
     return entry;
 }
 
+// The scale-1 entry's font at scale times its pixel size, measuring as the scale-1 entry.
+std::shared_ptr<QtFontEntry> BuildScaled(std::shared_ptr<const QtFontEntry> base, double scale) {
+    auto entry = std::make_shared<QtFontEntry>();
+    entry->font = base->font;
+    entry->font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(base->font.pixelSize() * scale))));
+    entry->metrics = base->metrics;
+    entry->tm = base->tm;
+    entry->scale = scale;
+    entry->base = std::move(base);
+    return entry;
+}
+
 std::unordered_map<Key, std::shared_ptr<QtFontEntry>, KeyHash>& Cache() {
     static std::unordered_map<Key, std::shared_ptr<QtFontEntry>, KeyHash> cache;
     return cache;
@@ -124,25 +139,43 @@ void ClearCache() {
 
 } // namespace
 
+QRawFont QtFontEntry::ScaledRawFont(const QRawFont& unscaled) const {
+    for (const auto& [from, to] : m_scaledRawFonts) {
+        if (from == unscaled) {
+            return to;
+        }
+    }
+    QRawFont scaled = unscaled;
+    scaled.setPixelSize(unscaled.pixelSize() * scale);
+    m_scaledRawFonts.emplace_back(unscaled, scaled);
+    return scaled;
+}
+
 std::shared_ptr<const QtFontEntry> QtFontFor(const LogFont& font, int deviceHeight, int deviceWidth,
-                                             int dpiY) {
+                                             int dpiY, double scale) {
     auto& cache = Cache();
     static QCoreApplication* registeredFor = nullptr;
     if (QCoreApplication* app = QCoreApplication::instance(); app != registeredFor) {
         qAddPostRoutine(ClearCache);
         registeredFor = app;
     }
-    Key key{font, deviceHeight, deviceWidth, dpiY};
+    if (!(scale > 0.0) || std::abs(scale - 1.0) < 1e-9) {
+        scale = 1.0;
+    }
+    Key key{font, deviceHeight, deviceWidth, dpiY, scale};
     // Escapement turns the drawing, not the font.
     key.font.escapement = 0;
     key.font.orientation = 0;
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
+    // The scale-1 entry first; a scaled entry keeps its own alive, past a clear too.
+    std::shared_ptr<const QtFontEntry> base =
+        scale != 1.0 ? QtFontFor(font, deviceHeight, deviceWidth, dpiY) : nullptr;
     if (cache.size() >= kMaxEntries) {
         cache.clear();
     }
-    auto entry = Build(key);
+    auto entry = base ? BuildScaled(std::move(base), scale) : Build(key);
     cache.emplace(std::move(key), entry);
     return entry;
 }

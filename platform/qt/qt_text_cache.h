@@ -13,7 +13,10 @@
 namespace kpx {
 
 // Bounded: forgets everything when it grows past its limits, as the texts of one view fit
-// easily and a fresh start is cheaper than bookkeeping. GUI thread only.
+// easily and a fresh start is cheaper than bookkeeping. Each font entry has its own, and
+// entries are kept per device scale: a scaled entry holds its glyphs at the physical size
+// and positions, while widths (device units, the same at every scale) are kept by the
+// scale-1 entry only. GUI thread only.
 class QtTextCache {
 public:
     // The rounded advance of the text, or -1 if it has not been measured.

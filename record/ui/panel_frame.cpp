@@ -1,4 +1,5 @@
-// The preview panels' border and client painting through QtDc.
+// The preview panels' border and client painting through QtDc, at the widget's device-pixel
+// ratio (QtDc takes it from the painter; the panels draw in logical pixels).
 #include "record/ui/panel_frame.h"
 
 #include <QPaintEvent>

@@ -1,10 +1,13 @@
-// The in-place editor's logic: first-key plans, the character filter, widening and end keys.
+// The in-place editor's logic: first-key plans, the character filter with its ASCII forms and
+// pasted text, widening and end keys.
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "grid/grid_codes.h"
 #include "grid/inplace_edit.h"
+#include "platform/text_layout.h"
 #include "tests/grid/grid_fake_window.h"
 
 namespace kpx {
@@ -71,6 +74,82 @@ TEST(InPlaceEdit, DroppedCharactersLeaveTheTextAlone) {
     rig.Logic().OnChar(VK_BACK);
     rig.Logic().OnChar('2');
     EXPECT_EQ(rig.control.text, "1.52");
+}
+
+TEST(InPlaceEdit, FullWidthDigitsPointAndMinusHaveAsciiForms) {
+    struct Case {
+        unsigned ch;
+        unsigned ascii;
+    };
+    const Case cases[] = {
+        {0xFF10, '0'},
+        {0xFF15, '5'},
+        {0xFF19, '9'},
+        {0xFF0E, '.'},
+        {0xFF0D, '-'},
+        {0x2212, '-'},
+        {'7', '7'},
+        {'a', 'a'},
+        {VK_BACK, 8},
+        {0x3002, 0x3002},
+        {0xFF0F, 0xFF0F},
+        {0xFF1A, 0xFF1A},
+        {0xFF0C, 0xFF0C} /* full-width comma */,
+        {0x4E00, 0x4E00},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CInPlaceEdit::AsciiForm(c.ch), c.ascii) << std::hex << c.ch;
+    }
+    // Typed, the forms pass the filter; so does a full-width digit that opens the editor.
+    EditRig typed(VK_LBUTTON, "");
+    for (unsigned ch : {0xFF0Du, 0xFF11u, 0xFF0Eu, 0xFF15u, 0x3002u}) {
+        typed.Logic().OnChar(ch);
+    }
+    EXPECT_EQ(typed.control.text, "-1.5");
+    EditRig opened(0xFF17, "1.25");
+    EXPECT_EQ(opened.control.text, "7");
+}
+
+TEST(InPlaceEdit, PastedTextPassesTheFilterAsIfTyped) {
+    // UTF-8 as a clipboard holds it; control characters of the text are not keys.
+    const char* texts[] = {
+        "2.2abc中文",
+        "１．５",
+        "－3.0−",
+        "12\b3\r\n4\t",
+        "\xff\xfe"
+        "9\xe4",
+        "abc",
+        "",
+        "0.25e-3",
+    };
+    for (const char* text : texts) {
+        EditRig pasted(VK_SPACE, "12"); // all selected
+        pasted.Logic().Paste(text);
+        EditRig typed(VK_SPACE, "12");
+        for (std::size_t i = 0; i < std::string_view(text).size();) {
+            const char32_t ch = DecodeUtf8(text, i);
+            if (ch >= 0x20) {
+                typed.Logic().OnChar(ch);
+            }
+        }
+        EXPECT_EQ(pasted.control.text, typed.control.text) << text;
+        EXPECT_EQ(pasted.control.selStart, typed.control.selStart) << text;
+        EXPECT_EQ(pasted.control.selEnd, typed.control.selEnd) << text;
+    }
+    EditRig rig(VK_SPACE, "12");
+    rig.Logic().Paste("2.2abc中文");
+    EXPECT_EQ(rig.control.text, "2.2");
+    rig.Logic().Paste("\b\b");
+    EXPECT_EQ(rig.control.text, "2.2");
+}
+
+TEST(InPlaceEdit, APasteWidensTheEditorLikeTyping) {
+    EditRig rig(VK_LBUTTON, "1", 180);
+    rig.Logic().Paste("x");
+    EXPECT_EQ(rig.control.GetWindowRect().right, 150);
+    rig.Logic().Paste("2345678901"); // 77 + 5 pixels from x = 100
+    EXPECT_EQ(rig.control.GetWindowRect().right, 180);
 }
 
 TEST(InPlaceEdit, WideningRule) {

@@ -195,13 +195,6 @@ TEST_F(GridWidgetTest, ScrollBarsMirrorTheGridAndScrollIt) {
     widget->horizontalScrollBar()->setValue(1);
     EXPECT_EQ(grid->GetScrollPos32(SB_HORZ), 1);
     EXPECT_EQ(grid->GetTopleftNonFixedCell().col, 2);
-
-    // The wheel is not the grid's.
-    const int before = grid->GetScrollPos32(SB_VERT);
-    QWheelEvent wheel(QPointF(50, 50), widget->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(widget->viewport(), &wheel);
-    EXPECT_EQ(grid->GetScrollPos32(SB_VERT), before);
 }
 
 TEST_F(GridWidgetTest, PageDownMovesTheFocusAndScrolls) {
