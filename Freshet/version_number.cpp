@@ -1,0 +1,36 @@
+// Locale-independent number conversion of the version file's values.
+#include "Freshet/version_number.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+namespace kpx::freshet {
+
+namespace {
+
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+} // namespace
+
+double VersionNumber(const std::string& text) {
+    return strtod_l(text.c_str(), nullptr, CLocale());
+}
+
+bool IsNewerVersion(const std::string& newest, const std::string& current) {
+    return VersionNumber(newest) > VersionNumber(current);
+}
+
+int FileCountValue(const std::string& text) {
+    const long long n = strtoll_l(text.c_str(), nullptr, 10, CLocale());
+    if (n < 0)
+        return 0;
+    if (n > kMaxFileCount)
+        return kMaxFileCount;
+    return static_cast<int>(n);
+}
+
+} // namespace kpx::freshet

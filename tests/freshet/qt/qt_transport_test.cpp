@@ -1,0 +1,173 @@
+// The QNetworkAccessManager transport against the project's own HTTP(S) server.
+#include "Freshet/qt/qt_transport.h"
+
+#include <gtest/gtest.h>
+
+#include "Freshet/freshet_texts.h"
+#include "tests/freshet/folder_snapshot.h"
+#include "tests/freshet/qt/qt_wait.h"
+#include "tests/freshet/test_http_server.h"
+#include "tests/platform/qt/qt_app_fixture.h"
+
+namespace kpx::freshet {
+namespace {
+
+using test::Fault;
+using test::Route;
+using test::TestHttpServer;
+
+// Collects one transfer's events.
+struct Collector : TransferSink {
+    void OnResponseHead(const ResponseHead& h) override {
+        ++heads;
+        head = h;
+    }
+    void OnResponseData(std::string_view b) override { body.append(b); }
+    void OnTransferDone(const std::string& e) override {
+        done = true;
+        error = e;
+    }
+    int heads = 0;
+    ResponseHead head;
+    std::string body;
+    bool done = false;
+    std::string error;
+};
+
+class FreshetTransportTest : public ::testing::Test {
+protected:
+    FreshetTransportTest() { kpx::test::EnsureQtApp(); }
+
+    Collector Fetch(QtTransport& transport, const std::string& url) {
+        Collector c;
+        transport.Get(url, c);
+        EXPECT_TRUE(test::WaitFor([&] { return c.done; }, 15000)) << url;
+        return c;
+    }
+
+    TestHttpServer server;
+};
+
+TEST_F(FreshetTransportTest, FetchesABodyWithItsLengthAndAsksForFreshBytes) {
+    ASSERT_TRUE(server.Running());
+    const std::string body(300000, 'z');
+    server.Serve("/download/kpx", Route{200, body});
+    QtTransport transport;
+    const Collector c = Fetch(transport, server.Url("/download/kpx"));
+    EXPECT_EQ(c.error, "");
+    EXPECT_EQ(c.heads, 1);
+    EXPECT_EQ(c.head.status, 200);
+    EXPECT_EQ(c.head.contentLength, 300000);
+    EXPECT_EQ(c.body, body);
+    const std::string request = server.Requests().at(0);
+    EXPECT_NE(request.find("GET /download/kpx HTTP/1.1"), std::string::npos) << request;
+    EXPECT_NE(request.find("Accept-Encoding: identity"), std::string::npos) << request;
+    EXPECT_NE(request.find("Cache-Control: no-cache"), std::string::npos) << request;
+}
+
+TEST_F(FreshetTransportTest, StatusCodesAndFaultsReachTheSink) {
+    const std::string body(20000, 'b');
+    const struct {
+        const char* name;
+        Route route;
+        int status;
+        std::optional<long long> length;
+        bool error;
+    } cases[] = {
+        {"404", {404, "missing"}, 404, 7, false},
+        {"500", {500, "oops"}, 500, 4, false},
+        {"redirect", {302, "", Fault::None, 0, "http://127.0.0.1:1/elsewhere"}, 302, 0, false},
+        {"no length", {200, body, Fault::NoLength}, 200, std::nullopt, false},
+        {"truncated", {200, body, Fault::Truncate}, 200, 20000, true},
+        {"wrong length", {200, body, Fault::WrongLength}, 200, 30001, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Serve("/f", c.route);
+        QtTransport transport;
+        const Collector got = Fetch(transport, server.Url("/f"));
+        EXPECT_EQ(got.head.status, c.status);
+        EXPECT_EQ(got.head.contentLength, c.length);
+        EXPECT_EQ(!got.error.empty(), c.error) << got.error;
+        if (c.status == 200 && !c.error) {
+            EXPECT_EQ(got.body, body);
+        }
+    }
+    // The redirect was not followed.
+    for (const std::string& r : server.Requests())
+        EXPECT_EQ(r.find("elsewhere"), std::string::npos);
+}
+
+TEST_F(FreshetTransportTest, TimeOutsBeforeTheResponseAndWhileItStalls) {
+    server.Serve("/head", Route{200, "x", Fault::StallHead, 3000});
+    server.Serve("/body", Route{200, std::string(10000, 'y'), Fault::StallBody, 3000});
+    TransportOptions options;
+    options.connectTimeoutMs = 300;
+    options.transferTimeoutMs = 1000;
+    QtTransport transport(options);
+    const auto start = std::chrono::steady_clock::now();
+    const Collector head = Fetch(transport, server.Url("/head"));
+    EXPECT_EQ(head.error, kConnectTimeoutText);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    options.connectTimeoutMs = 2000;
+    QtTransport transport2(options);
+    const Collector body = Fetch(transport2, server.Url("/body"));
+    EXPECT_EQ(body.error, "1 秒内没有收到数据，传输已中止。");
+    EXPECT_EQ(body.body.size(), 5000u);
+}
+
+TEST_F(FreshetTransportTest, AbortStopsEveryEvent) {
+    server.Serve("/body", Route{200, std::string(10000, 'y'), Fault::StallBody, 1500});
+    QtTransport transport;
+    Collector c;
+    transport.Get(server.Url("/body"), c);
+    ASSERT_TRUE(test::WaitFor([&] { return c.body.size() >= 5000; }));
+    transport.Abort();
+    test::WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(c.done);
+}
+
+TEST_F(FreshetTransportTest, SelfSignedCertificateOnlyWhenTrusted) {
+    test::TempFolder folder("freshet-tls");
+    const test::TlsFiles files = test::MakeSelfSignedCertificate(folder.Path().string());
+    if (files.certificatePath.empty())
+        GTEST_SKIP() << "the openssl tool is missing";
+    TestHttpServer tls(files);
+    ASSERT_TRUE(tls.Running());
+    tls.Serve("/update.txt", Route{200, "[KPX]\nver=15\n"});
+    ASSERT_EQ(tls.Url("/x").rfind("https://", 0), 0u);
+
+    QtTransport plain;
+    const Collector refused = Fetch(plain, tls.Url("/update.txt"));
+    EXPECT_NE(refused.error, "");
+    EXPECT_EQ(refused.heads, 0);
+    EXPECT_TRUE(refused.body.empty());
+
+    TransportOptions trusting;
+    trusting.extraCaCertificatesPem.push_back(test::ReadAll(files.certificatePath));
+    QtTransport trusted(trusting);
+    const Collector ok = Fetch(trusted, tls.Url("/update.txt"));
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.body, "[KPX]\nver=15\n");
+    EXPECT_GE(tls.FailedHandshakes(), 1);
+}
+
+TEST_F(FreshetTransportTest, ProbeCountsARefusalAsReachable) {
+    QtTransport transport;
+    std::optional<bool> open, refused;
+    transport.Probe("127.0.0.1", server.Port(), [&](bool ok) { open = ok; });
+    ASSERT_TRUE(test::WaitFor([&] { return open.has_value(); }));
+    EXPECT_TRUE(*open);
+    const int closedPort = [&] {
+        TestHttpServer gone;
+        const int port = gone.Port();
+        gone.Stop();
+        return port;
+    }();
+    transport.Probe("127.0.0.1", closedPort, [&](bool ok) { refused = ok; });
+    ASSERT_TRUE(test::WaitFor([&] { return refused.has_value(); }));
+    EXPECT_TRUE(*refused);
+}
+
+} // namespace
+} // namespace kpx::freshet

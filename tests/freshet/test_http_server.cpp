@@ -1,0 +1,276 @@
+// A small HTTP/1.1 server over POSIX sockets, with TLS through OpenSSL.
+#include "tests/freshet/test_http_server.h"
+
+#include <arpa/inet.h>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kpx::freshet::test {
+
+struct TestHttpServer::Tls {
+    SSL_CTX* ctx = nullptr;
+    ~Tls() {
+        if (ctx)
+            SSL_CTX_free(ctx);
+    }
+};
+
+namespace {
+
+// One connection, plain or TLS.
+class Connection {
+public:
+    Connection(int fd, SSL* ssl) : m_fd(fd), m_ssl(ssl) {}
+    ~Connection() {
+        if (m_ssl) {
+            SSL_shutdown(m_ssl);
+            SSL_free(m_ssl);
+        }
+        ::close(m_fd);
+    }
+    ssize_t Read(char* buf, std::size_t n) {
+        if (m_ssl) {
+            const int r = SSL_read(m_ssl, buf, static_cast<int>(n));
+            return r > 0 ? r : -1;
+        }
+        return ::recv(m_fd, buf, n, 0);
+    }
+    bool WriteAll(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const std::size_t chunk = std::min<std::size_t>(bytes.size(), 1 << 20);
+            ssize_t n;
+            if (m_ssl) {
+                const int r = SSL_write(m_ssl, bytes.data(), static_cast<int>(chunk));
+                n = r > 0 ? r : -1;
+            } else {
+                n = ::send(m_fd, bytes.data(), chunk, MSG_NOSIGNAL);
+            }
+            if (n <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    SSL* m_ssl;
+};
+
+const char* Reason(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+// Request paths arrive percent-encoded (a Chinese file name as UTF-8 bytes).
+std::string PercentDecoded(const std::string& path) {
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() &&
+            std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
+            out += static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += path[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TlsFiles MakeSelfSignedCertificate(const std::string& folder) {
+    TlsFiles files{folder + "/cert.pem", folder + "/key.pem"};
+    const std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 "
+                            "-nodes -days 1 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                            files.keyPath + "' -out '" + files.certificatePath +
+                            "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    return files;
+}
+
+TestHttpServer::TestHttpServer(std::optional<TlsFiles> tls) {
+    if (tls) {
+        m_tls = std::make_unique<Tls>();
+        m_tls->ctx = SSL_CTX_new(TLS_server_method());
+        if (!m_tls->ctx ||
+            SSL_CTX_use_certificate_file(m_tls->ctx, tls->certificatePath.c_str(),
+                                         SSL_FILETYPE_PEM) != 1 ||
+            SSL_CTX_use_PrivateKey_file(m_tls->ctx, tls->keyPath.c_str(), SSL_FILETYPE_PEM) != 1)
+            return;
+    }
+    if (pipe2(m_wake, O_CLOEXEC) != 0)
+        return;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_listen = fd;
+    m_port = ntohs(addr.sin_port);
+    m_acceptThread = std::thread([this] { AcceptLoop(); });
+}
+
+TestHttpServer::~TestHttpServer() {
+    Stop();
+    for (int& fd : m_wake) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+std::string TestHttpServer::Url(const std::string& path) const {
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+void TestHttpServer::Serve(const std::string& path, Route route) {
+    std::lock_guard lock(m_mutex);
+    m_routes[path] = std::make_shared<const Route>(std::move(route));
+}
+
+std::vector<std::string> TestHttpServer::Requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void TestHttpServer::Stop() {
+    if (m_listen < 0)
+        return;
+    m_stop = true;
+    (void)!::write(m_wake[1], "x", 1);
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    for (std::thread& t : m_workers) {
+        if (t.joinable())
+            t.join();
+    }
+    m_workers.clear();
+    ::close(m_listen);
+    m_listen = -1;
+}
+
+void TestHttpServer::AcceptLoop() {
+    while (!m_stop) {
+        pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (poll(fds, 2, 1000) <= 0 || (fds[1].revents & POLLIN))
+            continue;
+        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // No test waits on a request for long; a stalled client must not hold the server.
+        timeval tv{5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        m_workers.emplace_back([this, fd] { Handle(fd); });
+    }
+}
+
+void TestHttpServer::Handle(int fd) {
+    SSL* ssl = nullptr;
+    if (m_tls) {
+        ssl = SSL_new(m_tls->ctx);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1) {
+            ++m_failedHandshakes;
+            SSL_free(ssl);
+            ::close(fd);
+            return;
+        }
+    }
+    Connection conn(fd, ssl);
+    std::string request;
+    char buf[4096];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+        const ssize_t n = conn.Read(buf, sizeof buf);
+        if (n <= 0)
+            return;
+        request.append(buf, static_cast<std::size_t>(n));
+    }
+    const std::size_t sp1 = request.find(' ');
+    const std::size_t sp2 = request.find(' ', sp1 + 1);
+    if (sp1 == std::string::npos || sp2 == std::string::npos)
+        return;
+    const std::string path = PercentDecoded(request.substr(sp1 + 1, sp2 - sp1 - 1));
+    std::shared_ptr<const Route> route;
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(request.substr(0, request.find("\r\n\r\n")));
+        const auto it = m_routes.find(path);
+        if (it != m_routes.end())
+            route = it->second;
+    }
+    if (!route)
+        route = std::make_shared<const Route>(Route{404, "no such file", Fault::None, 0, {}});
+
+    auto sleepFor = [this](int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!m_stop && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    if (route->fault == Fault::StallHead) {
+        sleepFor(route->stallMs);
+        return;
+    }
+    const std::string& body = route->body;
+    std::string head = "HTTP/1.1 " + std::to_string(route->status) + " " + Reason(route->status) +
+                       "\r\nConnection: close\r\nContent-Type: application/octet-stream\r\n";
+    if (!route->location.empty())
+        head += "Location: " + route->location + "\r\n";
+    std::size_t declared = body.size();
+    if (route->fault == Fault::WrongLength)
+        declared = body.size() + body.size() / 2 + 1;
+    if (route->fault != Fault::NoLength)
+        head += "Content-Length: " + std::to_string(declared) + "\r\n";
+    head += "\r\n";
+    if (!conn.WriteAll(head))
+        return;
+    switch (route->fault) {
+    case Fault::Truncate:
+        conn.WriteAll(std::string_view(body).substr(0, body.size() / 2));
+        return;
+    case Fault::StallBody:
+        conn.WriteAll(std::string_view(body).substr(0, body.size() / 2));
+        sleepFor(route->stallMs);
+        return;
+    default:
+        conn.WriteAll(body);
+        return;
+    }
+}
+
+} // namespace kpx::freshet::test
