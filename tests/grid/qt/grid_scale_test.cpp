@@ -36,6 +36,7 @@
 #include "platform/qt/qt_dc.h"
 #include "platform/sys_colors.h"
 #include "tests/platform/qt/qt_test_env.h"
+#include "tests/qt_scaled_screens.h"
 
 #ifndef KPX_TEST_OUTPUT_DIR
 #define KPX_TEST_OUTPUT_DIR "."
@@ -44,7 +45,7 @@
 namespace kpx {
 namespace {
 
-constexpr std::array<double, 3> kScales = {1.0, 1.5, 2.0};
+constexpr auto kScales = test::kScreenScales;
 
 QString OutputPath(const QString& name) {
     return QDir(QString::fromUtf8(KPX_TEST_OUTPUT_DIR)).filePath(name);
@@ -57,35 +58,10 @@ QString ScaleName(double s) {
 
 // The application on three offscreen screens of ratios 1, 1.5 and 2.
 QApplication& ScaledScreensApp() {
-    static const bool configured = [] {
-        if (QCoreApplication::instance() != nullptr) {
-            return false;
-        }
-        const QString path = OutputPath("grid_scale_screens.json");
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(R"({"screens": [
-  {"name": "s1",   "x": 0,    "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96,  "logicalBaseDpi": 96},
-  {"name": "s1_5", "x": 1600, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 144, "logicalBaseDpi": 96},
-  {"name": "s2",   "x": 3200, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 192, "logicalBaseDpi": 96}
-]})");
-            file.close();
-        }
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
-        return true;
-    }();
-    (void)configured;
-    return test::EnsurePaintingApp();
+    return test::ScaledScreensApp(OutputPath("grid_scale_screens.json"));
 }
 
-QScreen* ScreenOf(double s) {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        if (std::abs(screen->devicePixelRatio() - s) < 1e-6) {
-            return screen;
-        }
-    }
-    return nullptr;
-}
+using test::ScreenOf;
 
 // Physical pixel of a logical coordinate, as QtDc places device edges.
 int P(double s, int x) {
@@ -188,8 +164,7 @@ class GridScale : public ::testing::Test {
 protected:
     void SetUp() override {
         ScaledScreensApp();
-        if (QGuiApplication::screens().size() < 3 || ScreenOf(1.5) == nullptr ||
-            ScreenOf(2.0) == nullptr) {
+        if (!test::HaveScaledScreens()) {
             GTEST_SKIP() << "the offscreen platform did not take the three screens";
         }
     }
