@@ -99,6 +99,9 @@ bool CTarnDoc::BuildNewTest(const NewTestValues& v) {
     m_nOrigin = kOriginAnalysis;
     m_nKindToWrite = 2;
     RecalcReadingTimes();
+    // The forms that keep schedule and load members take the header's new values, so the
+    // next save does not write their old ones back.
+    UpdateAllViews(nullptr, 30);
     UpdateAllViews(nullptr, 0);
     return true;
 }

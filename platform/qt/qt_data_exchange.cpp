@@ -5,11 +5,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QValidator>
 
 #include "platform/data_exchange.h"
+#include "platform/local_time.h"
 
 namespace kpx {
 
@@ -253,6 +255,29 @@ void DataExchange::ComboText(QComboBox* combo, std::string& text) {
     if (found < 0 && !wanted.isEmpty())
         found = combo->findText(wanted, Qt::MatchStartsWith);
     combo->setCurrentIndex(found);
+}
+
+void DataExchange::Date(QDateEdit* edit, std::int64_t& seconds) {
+    if (Done() || !edit)
+        return;
+    m_lastField = edit;
+    const std::optional<LocalDateTime> local = ToLocal(seconds);
+    if (!m_save) {
+        // A count the C library cannot place shows the picker's earliest date.
+        edit->setDate(local ? QDate(local->year, local->month, local->day) : edit->minimumDate());
+        return;
+    }
+    const QDate picked = edit->date();
+    if (!picked.isValid())
+        return;
+    if (local && picked == QDate(local->year, local->month, local->day))
+        return;
+    const int hour = local ? local->hour : 0;
+    const int minute = local ? local->minute : 0;
+    const int second = local ? local->second : 0;
+    if (const std::optional<std::int64_t> value =
+            FromLocal(picked.year(), picked.month(), picked.day(), hour, minute, second))
+        seconds = *value;
 }
 
 void DataExchange::MinMax(long long value, long long min, long long max) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -16,6 +17,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -61,6 +63,10 @@ public:
     // Writing selects the entry with that text (an editable box shows the text as typed);
     // reading takes the shown text.
     void ComboText(QComboBox* combo, std::string& text);
+    // A date picker and a count of seconds since 1970: writing shows the local date of the
+    // seconds; reading takes the picked date and keeps the member's local time of day (the
+    // member stays as it was while the date is the same).
+    void Date(QDateEdit* edit, std::int64_t& seconds);
 
     // The framework's separate range step, after the field's exchange: the member already
     // holds the value, and a value outside the range stays there while the field is refused.

@@ -180,7 +180,8 @@ TEST(NewTestBuildTest, HeaderProjectAndDocumentState) {
     v.unloadIntervals = {0, 2, 3, 5, 8, 9, 10, 12, 14, 15, 16, 18};
     ASSERT_TRUE(doc.BuildNewTest(v));
 
-    EXPECT_EQ(view.events, (std::vector<std::string>{"hint 10", "initial", "hint 0"}));
+    // The forms commit, the test is made, the schedule forms reload from the header, all repaint.
+    EXPECT_EQ(view.events, (std::vector<std::string>{"hint 10", "initial", "hint 30", "hint 0"}));
     EXPECT_EQ(frame.menu, (std::vector<std::pair<int, bool>>{{218, false}}));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetOrigin(), 2);

@@ -1,0 +1,96 @@
+// Reading controls into members.
+#include "forms/field_reader.h"
+
+#include <cmath>
+
+#include "forms/form_text.h"
+#include "platform/data_exchange.h"
+
+namespace kpx {
+
+namespace {
+
+template <typename T> bool Take(const FieldResult<T>& result, T& member) {
+    if (!result.ok())
+        return false;
+    member = *result.value;
+    return true;
+}
+
+} // namespace
+
+bool FieldReader::Refuse(int id, std::string message) {
+    m_refused.insert(id);
+    if (!m_first)
+        m_first = Refusal{id, std::move(message)};
+    return false;
+}
+
+bool FieldReader::Int(int id, std::string_view text, int& member) {
+    const FieldResult<int> r = ParseIntField(text);
+    return Take(r, member) || Refuse(id, r.message);
+}
+
+bool FieldReader::Int(int id, std::string_view text, int& member, int min, int max) {
+    const FieldResult<int> r = ParseIntField(text, min, max);
+    return Take(r, member) || Refuse(id, r.message);
+}
+
+bool FieldReader::Float(int id, std::string_view text, float& member) {
+    const FieldResult<float> r = ParseFloatField(text);
+    return Take(r, member) || Refuse(id, r.message);
+}
+
+bool FieldReader::Float(int id, std::string_view text, float& member, float min, float max) {
+    const FieldResult<float> r = ParseFloatField(text, min, max);
+    return Take(r, member) || Refuse(id, r.message);
+}
+
+bool FieldReader::Double(int id, std::string_view text, double& member) {
+    const FieldResult<double> r = ParseDoubleField(text);
+    return Take(r, member) || Refuse(id, r.message);
+}
+
+bool FieldReader::DoubleWholePart(int id, std::string_view text, double& member, int min, int max) {
+    const FieldResult<double> r = ParseDoubleField(text);
+    if (!r.ok())
+        return Refuse(id, r.message);
+    const double whole = std::trunc(*r.value);
+    if (whole < min || whole > max)
+        return Refuse(id, IntRangeMessage(min, max));
+    member = *r.value;
+    return true;
+}
+
+bool FieldReader::Text(int id, std::string_view text, std::string& member, std::size_t maxBytes) {
+    if (maxBytes > 0) {
+        if (std::string message = CheckTextLength(text, maxBytes); !message.empty())
+            return Refuse(id, std::move(message));
+    }
+    member = std::string(text);
+    return true;
+}
+
+bool FieldReader::DecimalText(int id, std::string_view text, std::string& member,
+                              std::size_t maxBytes) {
+    std::string taken;
+    if (!Text(id, text, taken, maxBytes))
+        return false;
+    if (!DecimalOfText(text))
+        return Refuse(id, std::string(kMsgEnterNumber));
+    member = std::move(taken);
+    return true;
+}
+
+bool FieldReader::IntegerText(int id, std::string_view text, std::string& member,
+                              std::size_t maxBytes) {
+    std::string taken;
+    if (!Text(id, text, taken, maxBytes))
+        return false;
+    if (!IntegerOfText(text))
+        return Refuse(id, std::string(kMsgEnterInteger));
+    member = std::move(taken);
+    return true;
+}
+
+} // namespace kpx

@@ -1,0 +1,37 @@
+// The pattern the five parameter forms share.
+#include "forms/param_form.h"
+
+#include "platform/prompt.h"
+#include "record/tarn_doc.h"
+
+namespace kpx {
+
+CParamForm::CParamForm(CTarnDoc& doc, Prompt& prompt) : m_doc(doc), m_prompt(prompt) {}
+
+void CParamForm::OnOK() {
+    if (m_host)
+        m_host->FocusNext();
+}
+
+void CParamForm::PushControls() {
+    if (m_host)
+        m_host->PushControls();
+}
+
+void CParamForm::TellRefusal(const FieldReader& reader) {
+    if (reader.Mode() != ReadMode::Checked || !reader.First())
+        return;
+    m_prompt.MessageBox(reader.First()->message, {}, MB_OK | MB_ICONEXCLAMATION);
+    if (m_host)
+        m_host->FocusControl(reader.First()->controlId);
+}
+
+void CParamForm::ErrorBox(std::string_view text) {
+    m_prompt.MessageBox(text, {}, MB_OK | MB_ICONERROR);
+}
+
+void CParamForm::MarkModified() {
+    m_doc.SetModifiedFlag(true);
+}
+
+} // namespace kpx

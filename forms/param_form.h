@@ -1,0 +1,76 @@
+// The pattern the five parameter forms share: members, their controls as data, the document.
+#pragma once
+
+#include <string_view>
+
+#include "forms/field_reader.h"
+#include "forms/form_controls.h"
+#include "platform/exchange_guard.h"
+
+namespace kpx {
+
+class CTarnDoc;
+class Prompt;
+class View;
+
+// What a form needs of its window. Without one (a form with no window yet, a test) the
+// controls are the form's FormControls alone. The window keeps FormControls current: it
+// copies every change the user makes into them before the form hears of it, so the form
+// reads its controls from FormControls at any time.
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+    // The FormControls onto the controls: values, entries, labels, looks.
+    virtual void PushControls() = 0;
+    virtual void FocusControl(int id) = 0;
+    virtual void FocusNext() = 0;
+};
+
+class CParamForm {
+public:
+    CParamForm(CTarnDoc& doc, Prompt& prompt);
+    virtual ~CParamForm() = default;
+    CParamForm(const CParamForm&) = delete;
+    CParamForm& operator=(const CParamForm&) = delete;
+
+    // Controls into members, members into the header.
+    virtual void SaveToDocument() = 0;
+    // Header into members, members into the controls.
+    virtual void LoadFromDocument() = 0;
+    // The form's window is made: the members into the controls.
+    virtual void OnInitDialog() = 0;
+    // The user changed a control (typed, clicked, chose); a radio group reports the id of its
+    // first button. Changes made while the form writes its own controls are not reported.
+    virtual void OnControlChanged(int id) = 0;
+    // A control lost the keyboard focus.
+    virtual void OnControlFocusLost(int /*id*/) {}
+
+    // Enter moves to the next field; Escape does nothing: the form never closes.
+    void OnOK();
+    void OnCancel() {}
+
+    FormControls& Controls() { return m_ctl; }
+    const FormControls& Controls() const { return m_ctl; }
+    ExchangeState& Exchange() { return m_exchange; }
+    void SetHost(FormHost* host) { m_host = host; }
+    // The view that sends the form's updates.
+    void SetView(View* view) { m_view = view; }
+    CTarnDoc& Document() const { return m_doc; }
+
+protected:
+    void PushControls();
+    // A commit's first refusal: its message, and the focus back on its field.
+    void TellRefusal(const FieldReader& reader);
+    // The form's own refusals of a choice (error icon).
+    void ErrorBox(std::string_view text);
+    void MarkModified();
+
+    CTarnDoc& m_doc;
+    Prompt& m_prompt;
+    FormControls m_ctl;
+    ExchangeState m_exchange;
+    FormHost* m_host = nullptr;
+    View* m_view = nullptr;
+};
+
+} // namespace kpx
