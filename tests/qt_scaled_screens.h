@@ -8,8 +8,8 @@
 #pragma once
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
 #include <QString>
 
@@ -29,14 +29,16 @@ inline QApplication& ScaledScreensApp(const QString& configPath) {
         if (QCoreApplication::instance() != nullptr) {
             return false;
         }
-        QFile file(configPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // ctest runs each case as its own process, several at once: written whole and renamed
+        // into place, so no process reads another's half-written file.
+        QSaveFile file(configPath);
+        if (file.open(QIODevice::WriteOnly)) {
             file.write(R"({"screens": [
   {"name": "s1",   "x": 0,    "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96,  "logicalBaseDpi": 96},
   {"name": "s1_5", "x": 1600, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 144, "logicalBaseDpi": 96},
   {"name": "s2",   "x": 3200, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 192, "logicalBaseDpi": 96}
 ]})");
-            file.close();
+            file.commit();
         }
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + configPath).toLocal8Bit());
         return true;
