@@ -28,6 +28,8 @@ public:
     // Inserts (show) or removes a pane's popup (menu resource 200 or 201) as the fourth
     // menu of the menu bar; showing one removes the other.
     virtual void ShowPaneMenu(int /*menuId*/, bool /*show*/) {}
+    // Opens the options dialog on a page (1: the curve style page).
+    virtual void OpenOptionsDialog(int /*page*/) {}
 };
 
 // A frame that does nothing, for a document with no window.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/document.h"
+#include "record/file_writer.h"
 #include "record/instrument_info.h"
 #include "record/project_info.h"
 #include "record/raw_record.h"
@@ -35,6 +36,13 @@ enum DocOrigin : int {
     kOriginAnalysis = 2,    // a new test or an analysis file of kind 2
     kOriginAnalysisRaw = 3, // an analysis file of kind 3
     kOriginOldTestFile = 5, // an old instrument file
+};
+
+// The calibration-table tool: a modal dialog on the calibration folder.
+class CalibrationTool {
+public:
+    virtual ~CalibrationTool() = default;
+    virtual void Open(const std::string& folder) = 0;
 };
 
 struct CurveMark {
@@ -66,6 +74,7 @@ public:
     PROJECT_INFO& GetProjectInfo() { return m_ProjectInfo; }
     const PROJECT_INFO& GetProjectInfo() const { return m_ProjectInfo; }
     std::int32_t& GetPileShape() { return m_Section.pileShape; }
+    std::int32_t GetPileShape() const { return m_Section.pileShape; }
     INSTRUMENT_INFO& GetInstrumentInfo() { return m_InstrumentInfo; }
     const INSTRUMENT_INFO& GetInstrumentInfo() const { return m_InstrumentInfo; }
     std::vector<RAW_RECORD>& GetRawRecords() { return m_RawRecords; }
@@ -80,8 +89,14 @@ public:
     void SetOrigin(int origin) { m_nOrigin = origin; }
     int GetKindToWrite() const { return m_nKindToWrite; }
     void SetKindToWrite(int kind) { m_nKindToWrite = kind; }
+    // The file the upload writes back into: its path and the identity of the file read there.
     const std::string& GetSourcePath() const { return m_strSourcePath; }
-    void SetSourcePath(const std::string& path) { m_strSourcePath = path; }
+    const FileIdentity& GetSourceIdentity() const { return m_SourceIdentity; }
+    // Takes the file now at path as the source.
+    void SetSourcePath(const std::string& path) {
+        m_strSourcePath = path;
+        m_SourceIdentity = IdentityOf(path);
+    }
 
     GRAPH_SETTINGS& GetGraphSettings() { return m_GraphSettings; }
     const GRAPH_SETTINGS& GetGraphSettings() const { return m_GraphSettings; }
@@ -123,6 +138,7 @@ public:
     // Loading reads the archive's bytes; storing writes the kind to write.
     void Serialize(Archive& ar);
     bool ReadFromPath(const std::string& path);
+    // A write that replaces the source file renews the source identity.
     bool WriteToPath(const std::string& path);
 
     // Readings. None of these marks the document modified or updates the views unless said.
@@ -159,7 +175,9 @@ private:
     Frame* m_pFrame = nullptr;
     Prompt* m_pPrompt = nullptr;
     std::string m_strReadingPath; // the file being read, kept as source path for the upload
+    FileIdentity m_ReadingIdentity;
     std::string m_strSourcePath;
+    FileIdentity m_SourceIdentity;
     int m_nOrigin = kOriginAnalysis;
     int m_nKindToWrite = 2;
     std::vector<RECORD_SETTINGS> m_RecordSettings;
@@ -208,7 +226,12 @@ public:
     // 32801: the channel-setup dialog's OK with its edited copy of the project info.
     void ApplyChannelSetup(const PROJECT_INFO& edited);
     void OnNoOperation() {} // 32868
-    // The commands above that need no dialog (32800, 32820, 32868); false for others.
+    // 32869: refused without a calibration folder, otherwise the tool on it (nothing without
+    // a tool).
+    void SetCalibrationTool(CalibrationTool* tool) { m_pCalibrationTool = tool; }
+    void OnCalibrationTool();
+    // The commands above that need no dialog of the caller's (32800, 32820, 32868, 32869);
+    // false for others.
     bool OnDocCommand(int id);
     // Applies DocCommandEnabled; false when the document has no update handler for the id.
     bool OnUpdateDocCommand(CmdUI& ui) const;
@@ -220,6 +243,7 @@ private:
 
     FileDialogs* m_pFileDialogs = nullptr;
     int* m_pFirstOpen = nullptr;
+    CalibrationTool* m_pCalibrationTool = nullptr;
 };
 
 } // namespace kpx

@@ -1,0 +1,264 @@
+// The Q-s view: a paint through QtDc against the same drawing by QPainter directly, and one
+// mouse move (hit test and readout) against one paint of a large test.
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "curves/qs_view.h"
+#include "platform/frame.h"
+#include "platform/qt/qt_dc.h"
+#include "platform/recording_dc.h"
+#include "record/tarn_doc.h"
+#include "tests/bench/bench_qt_app.h"
+
+namespace kpx {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+class BenchWindow : public CurveWindow {
+public:
+    Rect GetClientRect() const override { return {0, 0, kWidth, kHeight}; }
+    void Invalidate(const Rect*, bool) override {}
+    void SetScrollSizes(Size) override {}
+    Point GetScrollPosition() const override { return {}; }
+    void SetCursor(CurveCursor) override {}
+    Point ClientToScreen(Point p) const override { return p; }
+    int TrackPopupMenu(const MenuData&, Point) override { return 0; }
+};
+
+class StatusFrame : public NullFrame {
+public:
+    std::string last;
+    void SetStatusText(int, std::string_view text) override { last = text; }
+};
+
+CurveContext ContextOf(CTarnDoc& doc, Frame& frame) {
+    CurveContext c(doc);
+    c.frame = &frame;
+    return c;
+}
+
+// grades loading grades of readings readings each (grade 0 has one), marks at three loads.
+struct Bench {
+    Bench(int grades, int readings) : context(ContextOf(doc, frame)), view(context) {
+        CTestData& data = doc.GetTestData();
+        data.DeleteAllGrades();
+        for (int g = 0; g < grades; ++g) {
+            auto grade = std::make_unique<COneGradeData>();
+            const int n = g == 0 ? 1 : readings;
+            for (int r = 0; r < n; ++r) {
+                READING_REC rec{};
+                rec.grade = g;
+                rec.loading = 1;
+                rec.load = g * 100;
+                rec.minutes = r * 5;
+                rec.displacement[0] = g * g * 0.05 + r * 0.001;
+                grade->Add(rec);
+            }
+            data.AddTail(std::move(grade));
+        }
+        doc.RecalcAverages();
+        doc.GetGraphSettings().style.markSymbol = 1;
+        for (const int load : {600, 1000, 1400})
+            doc.AddMark(load, load * load * 0.05 / 10000);
+        view.SetWindow(&window);
+    }
+    CTarnDoc doc;
+    StatusFrame frame;
+    BenchWindow window;
+    CurveContext context;
+    CQ_s view;
+};
+
+// What the Dc drew, in device pixels, replayed by QPainter without the Dc.
+struct Drawn {
+    enum Kind { Line, Ellipse, Fill, Polygon, Text };
+    Kind kind;
+    QColor colour;
+    QVector<QPoint> points;
+    QRect rect;
+    QString text;
+    int height = 0;
+};
+
+QColor ColourAfter(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos)
+        return Qt::black;
+    const std::size_t hash = line.find('#', at);
+    return QColor(QString::fromStdString(line.substr(hash, 7)));
+}
+
+std::vector<int> NumbersOf(const std::string& s) {
+    std::vector<int> out;
+    int sign = 1, value = 0;
+    bool in = false;
+    for (char c : s) {
+        if (c == '-' && !in) {
+            sign = -1;
+        } else if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            in = true;
+        } else {
+            if (in)
+                out.push_back(sign * value);
+            sign = 1;
+            value = 0;
+            in = false;
+        }
+    }
+    if (in)
+        out.push_back(sign * value);
+    return out;
+}
+
+std::vector<Drawn> Capture(Bench& b) {
+    RecordingDc dc(RecordingDc::Screen(kWidth, kHeight));
+    b.view.Paint(dc);
+    std::vector<Drawn> out;
+    for (const std::string& line : dc.Log()) {
+        Drawn d{};
+        const std::string head = line.substr(0, line.find(' '));
+        const std::string geometry = line.substr(
+            0, line.find(" pen=") != std::string::npos ? line.find(" pen=") : line.find(" #"));
+        const std::vector<int> n = NumbersOf(geometry);
+        if (head == "Line" && n.size() >= 4) {
+            d.kind = Drawn::Line;
+            d.points = {QPoint(n[0], n[1]), QPoint(n[2], n[3])};
+            d.colour = ColourAfter(line, "pen=");
+        } else if (head == "Ellipse" && n.size() >= 4) {
+            d.kind = Drawn::Ellipse;
+            d.rect = QRect(QPoint(n[0], n[1]), QPoint(n[2] - 1, n[3] - 1));
+            d.colour = ColourAfter(line, "pen=");
+        } else if (head == "Fill" && n.size() >= 4) {
+            d.kind = Drawn::Fill;
+            d.rect = QRect(QPoint(n[0], n[1]), QPoint(n[2] - 1, n[3] - 1));
+            d.colour = ColourAfter(line, " #");
+        } else if (head == "FillPolygon") {
+            d.kind = Drawn::Polygon;
+            for (std::size_t i = 0; i + 1 < n.size(); i += 2)
+                d.points.push_back(QPoint(n[i], n[i + 1]));
+            d.colour = ColourAfter(line, " #");
+        } else if (head == "Text") {
+            const std::size_t open = line.find('"');
+            const std::size_t close = line.find('"', open + 1);
+            const std::vector<int> at = NumbersOf(line.substr(0, open));
+            const std::vector<int> size = NumbersOf(line.substr(close));
+            d.kind = Drawn::Text;
+            d.points = {QPoint(at[0], at[1])};
+            d.text = QString::fromStdString(line.substr(open + 1, close - open - 1));
+            d.height = size.size() >= 2 ? size[1] : 12;
+            d.colour = ColourAfter(line, "color=");
+        } else {
+            continue;
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void ReplayWithQPainter(QImage& image, const std::vector<Drawn>& items) {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font("Times New Roman");
+    for (const Drawn& d : items) {
+        switch (d.kind) {
+        case Drawn::Line:
+            p.setPen(d.colour);
+            p.drawLine(d.points[0], d.points[1]);
+            break;
+        case Drawn::Ellipse:
+            p.setPen(d.colour);
+            p.setBrush(d.colour);
+            p.drawEllipse(d.rect);
+            break;
+        case Drawn::Fill:
+            p.fillRect(d.rect, d.colour);
+            break;
+        case Drawn::Polygon:
+            p.setPen(Qt::NoPen);
+            p.setBrush(d.colour);
+            p.drawPolygon(d.points);
+            break;
+        case Drawn::Text:
+            font.setPixelSize(std::max(1, d.height * 3 / 4));
+            p.setFont(font);
+            p.setPen(d.colour);
+            p.drawText(d.points[0].x(), d.points[0].y() + d.height * 3 / 4, d.text);
+            break;
+        }
+    }
+}
+
+void BM_QsPaint_Dc(benchmark::State& state) {
+    BenchApp();
+    Bench b(20, 2);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QtDc dc(&image);
+        b.view.Paint(dc);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_QsPaint_Dc)->Unit(benchmark::kMicrosecond);
+
+void BM_QsPaint_QPainter(benchmark::State& state) {
+    BenchApp();
+    Bench b(20, 2);
+    const std::vector<Drawn> items = Capture(b);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        ReplayWithQPainter(image, items);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_QsPaint_QPainter)->Unit(benchmark::kMicrosecond);
+
+// 99 grades of 101 readings: 10,000 readings.
+Bench& Large() {
+    static Bench b(99, 102);
+    return b;
+}
+
+void BM_QsHitTest_Move(benchmark::State& state) {
+    BenchApp();
+    Bench& b = Large();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        QtDc dc(&image);
+        b.view.Paint(dc);
+    }
+    int x = 300;
+    for (auto _ : state) {
+        // Between points, so every point is tested and none is hot.
+        const Point at{x, 333};
+        b.view.OnSetCursor(at);
+        b.view.OnMouseMove(0, at);
+        x = x == 300 ? 301 : 300;
+        benchmark::DoNotOptimize(b.frame.last.data());
+    }
+}
+BENCHMARK(BM_QsHitTest_Move)->Unit(benchmark::kMicrosecond);
+
+void BM_QsHitTest_Paint(benchmark::State& state) {
+    BenchApp();
+    Bench& b = Large();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QtDc dc(&image);
+        b.view.Paint(dc);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_QsHitTest_Paint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace kpx

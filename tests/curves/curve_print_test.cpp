@@ -1,0 +1,174 @@
+// The printed curve page: header texts and table, which curves a section prints, and the view
+// back on its screen scale afterwards.
+#include "curves/curve_page_header.h"
+#include "curves/curve_page_printer.h"
+#include "curves/qs_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/fixed_field.h"
+#include "platform/gbk_text.h"
+#include "platform/local_time.h"
+#include "platform/recording_dc.h"
+#include "tests/curves/curve_rig.h"
+
+namespace kpx {
+namespace {
+
+using test::CurveRig;
+using test::FillTest;
+using test::FourGrades;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+std::vector<std::string> Texts(const RecordingDc& dc) {
+    std::vector<std::string> out;
+    for (const std::string& line : dc.Log()) {
+        if (line.rfind("Text ", 0) != 0)
+            continue;
+        const std::size_t open = line.find('"');
+        out.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+    }
+    return out;
+}
+
+// An A4 page at 300 dpi, prepared as the report printing prepares it.
+std::unique_ptr<RecordingDc> Page() {
+    auto dc = std::make_unique<RecordingDc>(RecordingDc::Printer(300, 2480, 3508));
+    dc->SetMapMode(MM_LOMETRIC);
+    return dc;
+}
+
+void SetProject(CTarnDoc& doc) {
+    PROJECT_INFO& p = doc.GetProjectInfo();
+    CopyToField(p.siteName, Utf8ToGbk("滨江大桥"));
+    CopyToField(p.pileNo, Utf8ToGbk("S-12"));
+    p.testDate = *FromLocal(2024, 5, 17, 9, 30);
+    p.pileLength = 32.5;
+    p.pileDiameter = 800;
+}
+
+TEST(CurvePageHeader, ProjectRowsForPilesAndFoundations) {
+    CTarnDoc doc;
+    SetProject(doc);
+    PageHeaderTexts t = CurvePageHeaderTexts(doc);
+    EXPECT_THAT(t.row1, ElementsAre("  工程名称： 滨江大桥", "  试验桩号： S-12"));
+    EXPECT_THAT(t.row2,
+                ElementsAre("  测试日期： 2024-05-17", "  桩长：  32.5 m", "  桩径： Φ800 mm"));
+    doc.GetPileShape() = 1;
+    EXPECT_EQ(CurvePageHeaderTexts(doc).row2[2], "  桩径： 800×800 mm");
+    doc.GetProjectInfo().pileDiameter = 0;
+    doc.GetProjectInfo().pileLength = 0.0;
+    t = CurvePageHeaderTexts(doc);
+    EXPECT_EQ(t.row2[1], "  桩长：");
+    EXPECT_EQ(t.row2[2], "  桩径：");
+
+    doc.GetProjectInfo().foundation = 1;
+    doc.GetProjectInfo().plateArea = 2.0;
+    doc.GetProjectInfo().replacementRatio = 0.0;
+    t = CurvePageHeaderTexts(doc);
+    EXPECT_EQ(t.row1[1], "  试验点号： S-12");
+    EXPECT_EQ(t.row2[1], "  压板面积： 2.00 ㎡");
+    EXPECT_EQ(t.row2[2], "  置换率：");
+}
+
+TEST(CurvePageHeader, TheSummaryTableHasAColumnPerLoadingGrade) {
+    CTarnDoc doc;
+    SetProject(doc);
+    FillTest(doc, {{1, 0, 0.0}, {1, 400, 1.25}, {1, 800, 3.5}, {0, 400, 3.0}});
+    auto dc = Page();
+    DrawCurvePageHeader(*dc, doc);
+    std::vector<std::string> texts = Texts(*dc);
+    EXPECT_THAT(texts, Contains("荷载(kN)"));
+    EXPECT_THAT(texts, Contains("沉降(mm)"));
+    EXPECT_THAT(texts, Contains("  3.50"));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "400"), 1); // the unloading grade has none
+    // Uplift in kPa.
+    doc.GetProjectInfo().testDirection = 2;
+    doc.GetProjectInfo().loadUnit = 1;
+    dc = Page();
+    DrawCurvePageHeader(*dc, doc);
+    texts = Texts(*dc);
+    EXPECT_THAT(texts, Contains("荷载(kPa)"));
+    EXPECT_THAT(texts, Contains("上拔(mm)"));
+}
+
+TEST(CurvePageHeader, NoLoadingGradeGivesAnEmptyTable) {
+    for (const bool none : {true, false}) {
+        CTarnDoc doc;
+        if (none)
+            doc.GetTestData().DeleteAllGrades();
+        else
+            FillTest(doc, {{0, 400, 1.0}, {0, 0, 0.5}});
+        auto dc = Page();
+        DrawCurvePageHeader(*dc, doc);
+        const std::vector<std::string> texts = Texts(*dc);
+        EXPECT_THAT(texts, Contains("沉降(mm)"));
+        EXPECT_EQ(texts.size(), 7u); // five project cells and two headings
+    }
+}
+
+TEST(CurvePagePrinter, PageCountsBySectionAndLayout) {
+    PRINT_OPTIONS o;
+    struct Case {
+        int layout;
+        bool qs, slgt, slgq;
+        int pages[3];
+    };
+    const Case cases[] = {
+        {0, true, false, true, {1, 0, 1}},   {1, false, false, false, {1, 0, 0}},
+        {1, false, false, true, {1, 0, 1}},  {2, false, true, false, {0, 1, 0}},
+        {3, false, false, false, {1, 0, 0}}, {7, true, true, true, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        o.curveLayout = c.layout;
+        o.print[kPrintQs] = c.qs;
+        o.print[kPrintSlgt] = c.slgt;
+        o.print[kPrintSlgQ] = c.slgq;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(CurvePagePrinter::PageCount(6 + s, o), c.pages[s]) << c.layout << " " << s;
+    }
+    EXPECT_EQ(CurvePagePrinter::PageCount(2, o), 0);
+}
+
+TEST(CurvePagePrinter, AQsPageHasOneHeaderAndTheCurveInItsBoxInBlack) {
+    CurveRig rig;
+    FillTest(rig.doc, FourGrades());
+    SetProject(rig.doc);
+    test::SpyWindow window;
+    CQ_s qs(rig.context);
+    qs.SetWindow(&window);
+    CurvePagePrinter printer;
+    printer.SetView(61458, &qs);
+    EXPECT_EQ(printer.View(61458), &qs);
+    EXPECT_EQ(printer.View(61449), nullptr);
+
+    rig.doc.GetPrintOptions().curveLayout = 3;
+    auto dc = Page();
+    CPrintInfo info;
+    printer.PrintSection(6, rig.doc.GetPrintOptions(), *dc, info);
+    const std::vector<std::string> texts = Texts(*dc);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "  工程名称： 滨江大桥"), 1);
+    EXPECT_THAT(texts, Contains("Q-s"));
+    EXPECT_THAT(texts, Contains("800"));
+    // Monochrome: every colour is black or white.
+    for (const std::string& line : dc->Log()) {
+        for (std::size_t at = line.find('#'); at != std::string::npos;
+             at = line.find('#', at + 1)) {
+            const std::string colour = line.substr(at, 7);
+            EXPECT_TRUE(colour == "#000000" || colour == "#FFFFFF") << line;
+        }
+    }
+    // Printing leaves the window origin as it was, and the screen view its own scale.
+    EXPECT_EQ(dc->GetWindowOrg(), (Point{0, 0}));
+    RecordingDc screen(RecordingDc::Screen(800, 600));
+    qs.Paint(screen);
+    EXPECT_NEAR(qs.ZoomX(), 2.117, 0.001);
+    qs.SetWindow(nullptr);
+}
+
+} // namespace
+} // namespace kpx
