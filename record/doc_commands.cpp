@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kDefaultGrades = 16;
 constexpr int kDefaultLastLoadingGrade = 10;
+constexpr char kMsgNoCalibrationFolder[] =
+    "请选择数据文件所在的位置 ！\n 工具 --》选项 --》常规 --》率定表文件位置";
 
 } // namespace
 
@@ -81,6 +83,16 @@ void CTarnDoc::ApplyChannelSetup(const PROJECT_INFO& edited) {
     UpdateAllViews(nullptr, 0);
 }
 
+void CTarnDoc::OnCalibrationTool() {
+    const std::string& folder = m_Folders.calibrationFolder;
+    if (folder.empty()) {
+        GetPrompt().MessageBox(kMsgNoCalibrationFolder, "", MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (m_pCalibrationTool)
+        m_pCalibrationTool->Open(folder);
+}
+
 bool CTarnDoc::OnDocCommand(int id) {
     switch (id) {
     case ID_ADD_UNLOADING:
@@ -91,6 +103,9 @@ bool CTarnDoc::OnDocCommand(int id) {
         return true;
     case ID_NO_OPERATION:
         OnNoOperation();
+        return true;
+    case ID_CALIBRATION_TOOL:
+        OnCalibrationTool();
         return true;
     default:
         return false;

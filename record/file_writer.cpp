@@ -10,9 +10,11 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/byte_order.h"
 #include "record/file_format.h"
+#include "record/file_prefix.h"
 
 namespace kpx {
 
@@ -108,115 +110,75 @@ std::size_t UploadedCountOffset(int kind) {
            kHeaderOffsetUploaded;
 }
 
-int FileCalls::DefaultMakeTemp(char* pattern) {
-    return ::mkstemp(pattern);
-}
-
-ssize_t FileCalls::DefaultWriteAt(int fd, const void* data, std::size_t n, off_t offset) {
-    return ::pwrite(fd, data, n, offset);
-}
-
-int FileCalls::DefaultRename(const char* from, const char* to) {
-    return std::rename(from, to);
-}
-
-namespace {
-
-// Every byte at its offset, or false.
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const FileCalls& calls) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = calls.writeAt(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Permission refusals of the folder; other failures (a full disk) would fail in place too,
-// and there they would spoil the file.
-bool FolderRefused(int error) {
-    return error == EACCES || error == EPERM;
-}
-
-// Into the existing file. Its length is set only once all the new content is in it, so a
-// write that fails midway leaves no shortened file behind.
-bool WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes,
-                  const FileCalls& calls) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+FileIdentity IdentityOf(const std::string& path) {
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ok = ok && WriteAll(fd, bytes, calls) && ::ftruncate(fd, off_t(bytes.size())) == 0 &&
-         ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), true};
 }
 
-} // namespace
+UploadResultFile::UploadResultFile(std::string path, int kind, const FileIdentity& identity)
+    : m_path(std::move(path)), m_kind(kind), m_identity(identity) {}
 
-bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
-                         const FileCalls& calls) {
-    // A link is written through, not replaced by a plain file.
-    std::error_code ec;
-    std::string target = path;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (ec)
+UploadResultFile::~UploadResultFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+// The fields go only into a file that still holds what the reader took them from; another
+// test saved or copied onto the path is left alone.
+bool UploadResultFile::WriteField(std::size_t offset, const void* data, std::size_t size) {
+    if (m_fd < 0) {
+        if (!m_identity.known && !m_adoptIdentity)
             return false;
-        target = resolved.string();
+        m_fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+        struct stat opened {};
+        if (m_fd < 0 || ::fstat(m_fd, &opened) != 0)
+            return false;
+        const FileIdentity found{std::uint64_t(opened.st_dev), std::uint64_t(opened.st_ino), true};
+        if (m_adoptIdentity)
+            m_identity = found;
+        m_adoptIdentity = false;
+        if (found != m_identity)
+            return false;
     }
-    // A replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    mode_t mode;
-    if (exists) {
-        mode = existing.st_mode & 07777;
-    } else {
-        // Reading the mask means setting it; no other thread of the program creates files.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool regular = exists && S_ISREG(existing.st_mode);
+    // The path still names the file opened, which is still long enough: a file too short to
+    // hold the fields is not the one that was read, and is never extended.
+    struct stat st {};
+    const std::size_t end = std::max(StationIdOffset(m_kind) + sizeof(std::int32_t),
+                                     UploadedCountOffset(m_kind) + sizeof(std::int16_t));
+    if (::stat(m_path.c_str(), &st) != 0 || std::uint64_t(st.st_dev) != m_identity.device ||
+        std::uint64_t(st.st_ino) != m_identity.inode || !S_ISREG(st.st_mode) ||
+        st.st_size < off_t(end))
+        return false;
+    std::uint8_t head[kOffsetKind + sizeof(std::int32_t)] = {};
+    if (::pread(m_fd, head, sizeof head, 0) != ssize_t(sizeof head))
+        return false;
+    const FilePrefix prefix = ReadFilePrefix(head);
+    if (prefix.signature != FilePrefix::kMrova || prefix.kind != m_kind)
+        return false;
+    return ::pwrite(m_fd, data, size, off_t(offset)) == ssize_t(size);
+}
 
-    // A new file beside the target, renamed over it, so that a failed save never leaves a
-    // cut file.
-    std::string temp = target + ".XXXXXX";
-    const int fd = calls.makeTemp(temp.data());
-    if (fd < 0)
-        return regular && FolderRefused(errno) && WriteInPlace(target, bytes, calls);
-    bool ok = WriteAll(fd, bytes, calls) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && calls.renameOver(temp.c_str(), target.c_str()) == 0)
-        return true;
-    // A folder that lets files be made but not replaced (sticky, another owner's file).
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return ok && regular && FolderRefused(error) && WriteInPlace(target, bytes, calls);
+bool UploadResultFile::WriteStationId(std::int32_t stationId) {
+    return WriteField(StationIdOffset(m_kind), &stationId, sizeof stationId);
+}
+
+bool UploadResultFile::WriteUploadedCount(std::int16_t uploaded) {
+    return WriteField(UploadedCountOffset(m_kind), &uploaded, sizeof uploaded);
 }
 
 bool WriteUploadResult(const std::string& path, int kind, std::int32_t stationId,
                        std::int16_t uploaded) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // A file too short to hold the fields is not the one that was read: never extend it.
-    struct stat st {};
-    const std::size_t end = std::max(StationIdOffset(kind) + sizeof stationId,
-                                     UploadedCountOffset(kind) + sizeof uploaded);
-    if (::fstat(fd, &st) != 0 || st.st_size < off_t(end)) {
-        ::close(fd);
-        return false;
-    }
-    const bool ok = ::pwrite(fd, &stationId, sizeof stationId, off_t(StationIdOffset(kind))) ==
-                        sizeof stationId &&
-                    ::pwrite(fd, &uploaded, sizeof uploaded, off_t(UploadedCountOffset(kind))) ==
-                        sizeof uploaded;
-    return ::close(fd) == 0 && ok;
+    UploadResultFile file(path, kind, FileIdentity{});
+    file.m_adoptIdentity = true;
+    return file.WriteStationId(stationId) && file.WriteUploadedCount(uploaded);
+}
+
+bool WriteUploadResult(const std::string& path, int kind, std::int32_t stationId,
+                       std::int16_t uploaded, const FileIdentity& identity) {
+    UploadResultFile file(path, kind, identity);
+    return file.WriteStationId(stationId) && file.WriteUploadedCount(uploaded);
 }
 
 } // namespace kpx

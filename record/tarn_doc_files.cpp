@@ -84,8 +84,10 @@ bool CTarnDoc::TakeOver(std::span<const std::uint8_t> bytes,
     m_nOrigin = loaded.origin;
     if (loaded.origin != kOriginOldTestFile)
         m_nKindToWrite = loaded.kind;
-    if (loaded.uploadEnabled)
+    if (loaded.uploadEnabled) {
         m_strSourcePath = m_strReadingPath;
+        m_SourceIdentity = m_ReadingIdentity;
+    }
 
     Frame& frame = GetFrame();
     if (loaded.showRawTable)
@@ -124,6 +126,9 @@ void CTarnDoc::Serialize(Archive& ar) {
 }
 
 bool CTarnDoc::ReadFromPath(const std::string& path) {
+    // Taken before the bytes: should the file be replaced meanwhile, the write-back refuses the
+    // new one rather than trusting it.
+    const FileIdentity identity = IdentityOf(path);
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -140,16 +145,24 @@ bool CTarnDoc::ReadFromPath(const std::string& path) {
         GetPrompt().MessageBox(kMsgOpenFailed, kCaptionError, MB_OK | MB_ICONERROR);
         return false;
     }
+    m_ReadingIdentity = identity;
     m_strReadingPath = path;
     const bool ok = ReadFileBytes(bytes);
     m_strReadingPath.clear();
+    m_ReadingIdentity = {};
     return ok;
 }
 
 bool CTarnDoc::WriteToPath(const std::string& path) {
     Archive ar;
     Serialize(ar);
-    return ReplaceFileContents(path, ar.Buffer());
+    if (!ReplaceFileContents(path, ar.Buffer()))
+        return false;
+    // The document's own file now lies at the source path: the write-back may go there.
+    const FileIdentity written = IdentityOf(path);
+    if (written.known && written == IdentityOf(m_strSourcePath))
+        m_SourceIdentity = written;
+    return true;
 }
 
 } // namespace kpx

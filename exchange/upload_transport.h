@@ -1,0 +1,51 @@
+// The connection the upload session talks through: connect, send, receive with a deadline,
+// close. Every wait ends early when the state word is stopped.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kpx {
+
+using UploadClock = std::chrono::steady_clock;
+
+struct ConnectResult {
+    enum Kind {
+        kConnected,
+        kResolveFailed, // code: the resolver's error code
+        kSocketFailed,  // no socket could be made
+        kConnectFailed, // code: the system's error code
+        kStopped,
+    };
+    Kind kind = kConnectFailed;
+    int code = 0;
+};
+
+enum class IoResult {
+    kDone,
+    kTimeout, // the deadline passed first
+    kStopped, // the state word was stopped
+    kClosed,  // an error or the end of the stream: the connection is gone
+};
+
+class UploadTransport {
+public:
+    virtual ~UploadTransport() = default;
+    // numericOnly: host is a dotted address and is not looked up.
+    virtual ConnectResult Connect(const std::string& host, int port, bool numericOnly,
+                                  UploadClock::time_point deadline) = 0;
+    // The whole buffer, or kClosed / kTimeout / kStopped.
+    virtual IoResult Send(std::span<const std::uint8_t> bytes,
+                          UploadClock::time_point deadline) = 0;
+    // Reads until buffer is full; got counts the bytes read, also when it ends early.
+    virtual IoResult Receive(std::span<std::uint8_t> buffer, std::size_t& got,
+                             UploadClock::time_point deadline) = 0;
+    // Drops bytes already waiting; false when the connection turned out to be gone.
+    virtual bool Discard() = 0;
+    virtual void Close() = 0;
+};
+
+} // namespace kpx

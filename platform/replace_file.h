@@ -1,0 +1,33 @@
+// Replacing a file's contents whole or not at all, the way every save of the program writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <sys/types.h>
+
+namespace kpx {
+
+// The system calls that replacing a file makes, so that tests can take the routes a real
+// folder seldom offers.
+struct FileCalls {
+    int (*makeTemp)(char* pattern) = DefaultMakeTemp;
+    ssize_t (*writeAt)(int fd, const void* data, std::size_t n, off_t offset) = DefaultWriteAt;
+    int (*renameOver)(const char* from, const char* to) = DefaultRename;
+
+    static int DefaultMakeTemp(char* pattern);
+    static ssize_t DefaultWriteAt(int fd, const void* data, std::size_t n, off_t offset);
+    static int DefaultRename(const char* from, const char* to);
+};
+
+// Replaces the file at path (through a link, with the file's permissions kept) by bytes,
+// whole or not at all: a new file is written beside it and renamed over it. Where the folder
+// may not be changed but the file may be written, the file is written in place instead and
+// cut to the new length only once everything is in it; a failure there is reported like any
+// other. False when the file was not replaced; error then receives the errno of the step
+// that failed.
+bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
+                         const FileCalls& calls = {}, int* error = nullptr);
+
+} // namespace kpx

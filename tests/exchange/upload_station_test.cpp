@@ -1,0 +1,433 @@
+// The session on the real socket against the project's own station, with its fault modes, and
+// the write-back into the file the test was read from.
+#include <arpa/inet.h>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <netinet/in.h>
+#include <numeric>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "exchange/upload_session.h"
+#include "exchange/upload_socket.h"
+#include "exchange/upload_state.h"
+#include "platform/profile.h"
+#include "tests/exchange/station_server.h"
+#include "tests/exchange/upload_fixtures.h"
+
+namespace kpx {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Bytes;
+using test::StationFault;
+
+constexpr int kRecords = 6;
+constexpr std::size_t kIdAt = 1340, kCountAt = 1444; // kind 1
+
+std::vector<int> OneTo(int n) {
+    std::vector<int> v(static_cast<std::size_t>(n));
+    std::iota(v.begin(), v.end(), 1);
+    return v;
+}
+
+class StationUploadTest : public ::testing::Test {
+protected:
+    StationUploadTest() {
+        path = folder.path / "pile.RWB";
+        otherPath = folder.path / "other.RWB";
+        original = test::FixtureTestFile(kRecords);
+        test::StoreFile(path, original);
+        TEST_HEADER otherHeader = test::FixtureHeader();
+        test::SetGbk(otherHeader.siteName, "另一个工地");
+        std::vector<RAW_RECORD> raw(4, test::FixtureRecord(1));
+        std::vector<RECORD_SETTINGS> settings(raw.size());
+        other = BuildTestFile(otherHeader, {raw, {}, settings});
+        test::StoreFile(otherPath, other);
+
+        // The addend comes from the profile, as the program's does; the station shares it.
+        MemoryProfile profile;
+        profile.WriteInt(kSectionUpload, kKeyHeaderCheckAddend, 0xBEEF);
+        addend = LoadUploadSettings(&profile).headerCheckAddend;
+        options.addend = addend;
+        options.host = "127.0.0.1";
+        options.times = test::QuickTimes();
+    }
+
+    bool Open(CTarnDoc& doc) { return doc.ReadFromPath(path.string()); }
+
+    UploadOutcome Upload(test::StationServer& station, CTarnDoc& doc,
+                         test::RecordingEvents& events) {
+        UploadStateWord state;
+        CUploadSocket socket(state);
+        UploadOptions o = options;
+        o.port = station.Port();
+        state.SetRunning();
+        return UploadSession(doc, socket, state, events, o).Run();
+    }
+
+    test::StationOptions Station(std::map<int, StationFault> faults = {},
+                                 StationFault always = StationFault::kNone) {
+        test::StationOptions s;
+        s.addend = addend;
+        s.faults = std::move(faults);
+        s.always = always;
+        s.delay = 500ms; // past the 300 ms receive time-out
+        return s;
+    }
+
+    // The station got 1..R in order, each once, and the end once; the file holds the result.
+    void ExpectComplete(const test::StationServer& station, const UploadOutcome& out,
+                        const std::string& name) {
+        ASSERT_TRUE(station.WaitForEnds(1, 5s)) << name;
+        const test::StationLog log = station.Log();
+        EXPECT_TRUE(log.errors.empty())
+            << name << ": " << (log.errors.empty() ? "" : log.errors[0]);
+        EXPECT_EQ(log.accepted, OneTo(kRecords)) << name;
+        EXPECT_EQ(log.endCount, 1) << name;
+        EXPECT_TRUE(out.allAcknowledged) << name;
+        EXPECT_TRUE(out.fileUpdated) << name;
+        EXPECT_EQ(out.finalStatus, kStatusAllUploaded) << name;
+        Bytes expected = original;
+        const std::int32_t id = 7001;
+        const std::int16_t count = kRecords;
+        std::memcpy(expected.data() + kIdAt, &id, 4);
+        std::memcpy(expected.data() + kCountAt, &count, 2);
+        EXPECT_EQ(test::LoadFile(path), expected) << name;
+        EXPECT_EQ(test::LoadFile(otherPath), other) << name;
+    }
+
+    test::TempFolder folder;
+    std::filesystem::path path, otherPath;
+    Bytes original, other;
+    std::uint16_t addend = 0;
+    UploadOptions options;
+};
+
+TEST_F(StationUploadTest, EveryFaultOfTheStationStillGetsEachRecordOnce) {
+    struct Case {
+        const char* name;
+        std::map<int, StationFault> faults; // by packet index: 0 identification, k record k
+        StationFault always = StationFault::kNone;
+        int minConnections = 1;
+    };
+    const std::vector<Case> cases = {
+        {"clean", {}},
+        {"every reply byte by byte", {}, StationFault::kSplit},
+        {"reply past the deadline", {{2, StationFault::kDelay}}},
+        {"identification past the deadline", {{0, StationFault::kDelay}}},
+        {"dropped mid-transfer", {{3, StationFault::kDrop}}, StationFault::kNone, 2},
+        {"dropped at the identification", {{0, StationFault::kDrop}}, StationFault::kNone, 2},
+        {"ack 0", {{1, StationFault::kAckZero}}},
+        {"ack 0 to the identification", {{0, StationFault::kAckZero}}},
+        {"wrong sequence", {{2, StationFault::kWrongSequence}}},
+        {"sequence of the packet before", {{3, StationFault::kEarlierSequence}}},
+        {"bad header check", {{2, StationFault::kBadCheck}}},
+        {"no answer", {{4, StationFault::kNoAnswer}}},
+        {"all together",
+         {{1, StationFault::kSplit},
+          {2, StationFault::kDelay},
+          {4, StationFault::kAckZero},
+          {6, StationFault::kDrop},
+          {8, StationFault::kNoAnswer},
+          {9, StationFault::kEarlierSequence}},
+         StationFault::kNone,
+         2},
+    };
+    for (const Case& c : cases) {
+        test::StoreFile(path, original);
+        CTarnDoc doc;
+        ASSERT_TRUE(Open(doc)) << c.name;
+        test::StationServer station(Station(c.faults, c.always));
+        test::RecordingEvents events;
+        const UploadOutcome out = Upload(station, doc, events);
+        ExpectComplete(station, out, c.name);
+        EXPECT_GE(station.Log().connections, c.minConnections) << c.name;
+        EXPECT_EQ(events.counts, OneTo(kRecords)) << c.name;
+    }
+}
+
+// An analysis file with raw records holds its header 12 bytes earlier than a test file.
+TEST_F(StationUploadTest, AnAnalysisFileGetsTheResultsAtItsOwnOffsets) {
+    std::vector<RAW_RECORD> raw;
+    for (int i = 0; i < kRecords; ++i)
+        raw.push_back(test::FixtureRecord(i));
+    const std::vector<RECORD_SETTINGS> settings(raw.size());
+    Bytes kind3 = BuildAnalysisFile(test::FixtureHeader(), CTestData{}, 3, {raw, {}, settings});
+    const double uploadable = 2013.0926; // files of this version and later can be uploaded
+    std::memcpy(kind3.data() + 10, &uploadable, sizeof uploadable);
+    const auto kpx = folder.path / "pile.KPX";
+    test::StoreFile(kpx, kind3);
+    CTarnDoc doc;
+    ASSERT_TRUE(doc.ReadFromPath(kpx.string()));
+    ASSERT_EQ(doc.GetOrigin(), 3);
+
+    std::int32_t idSeen = 0;
+    std::int16_t countSeen = -1;
+    test::StationOptions s = Station();
+    s.onPacket = [&](const test::StationPacket& p) {
+        // A count is written while the next record is on its way: when record 3 arrives,
+        // the file holds 1 at least, 2 at most.
+        if (p.index == 3) {
+            const Bytes now = test::LoadFile(kpx);
+            idSeen = test::FileValue<std::int32_t>(now, 1328);
+            countSeen = test::FileValue<std::int16_t>(now, 1432);
+        }
+    };
+    test::StationServer station(s);
+    test::RecordingEvents events;
+    const UploadOutcome out = Upload(station, doc, events);
+    EXPECT_TRUE(out.allAcknowledged);
+    EXPECT_TRUE(out.fileUpdated);
+    EXPECT_EQ(idSeen, 7001);
+    EXPECT_GE(countSeen, 1);
+    EXPECT_LE(countSeen, 2);
+    Bytes expected = kind3;
+    const std::int32_t id = 7001;
+    const std::int16_t count = kRecords;
+    std::memcpy(expected.data() + 1328, &id, 4);
+    std::memcpy(expected.data() + 1432, &count, 2);
+    EXPECT_EQ(test::LoadFile(kpx), expected);
+}
+
+// Another file moved or copied onto the path mid-upload is never written; the upload goes on
+// and says at the end that the file was not updated.
+TEST_F(StationUploadTest, AFileThatReplacedTheSourceIsLeftAlone) {
+    TEST_HEADER analysisHeader = test::FixtureHeader();
+    const Bytes analysis = BuildAnalysisFile(analysisHeader, CTestData{}, 3, {});
+    struct Case {
+        const char* name;
+        std::function<Bytes()> replace; // runs at the third packet; gives what must stay
+    };
+    const std::vector<Case> cases = {
+        {"another test moved onto the path",
+         [&] {
+             std::filesystem::rename(otherPath, path);
+             return other;
+         }},
+        {"an analysis file copied over it",
+         [&] {
+             test::StoreFile(path, analysis); // the same file, written in place
+             return analysis;
+         }},
+        {"a short file copied over it",
+         [&] {
+             test::StoreFile(path, Bytes(original.begin(), original.begin() + 1400));
+             return Bytes(original.begin(), original.begin() + 1400);
+         }},
+    };
+    for (const Case& c : cases) {
+        test::StoreFile(path, original);
+        test::StoreFile(otherPath, other);
+        CTarnDoc doc;
+        ASSERT_TRUE(Open(doc)) << c.name;
+        Bytes mustStay;
+        test::StationOptions s = Station();
+        s.onPacket = [&](const test::StationPacket& p) {
+            if (p.index == 3)
+                mustStay = c.replace();
+        };
+        test::StationServer station(s);
+        test::RecordingEvents events;
+        const UploadOutcome out = Upload(station, doc, events);
+        ASSERT_TRUE(station.WaitForEnds(1, 5s));
+        EXPECT_EQ(station.Log().accepted, OneTo(kRecords)) << c.name;
+        EXPECT_FALSE(out.fileUpdated) << c.name;
+        EXPECT_EQ(out.finalStatus, std::string(kStatusAllUploaded) + kStatusFileNotUpdated)
+            << c.name;
+        EXPECT_EQ(test::LoadFile(path), mustStay) << c.name;
+    }
+}
+
+// A source that cannot be written or is gone costs the file its update, not the upload.
+TEST_F(StationUploadTest, ASourceThatCannotBeWrittenDoesNotStopTheUpload) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool needsUser; // root writes through any permission
+    };
+    const std::vector<Case> cases = {
+        {"write-protected",
+         [&] { std::filesystem::permissions(path, std::filesystem::perms::owner_read); }, true},
+        {"removed", [&] { std::filesystem::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        if (c.needsUser && ::geteuid() == 0)
+            continue;
+        test::StoreFile(path, original);
+        CTarnDoc doc;
+        ASSERT_TRUE(Open(doc)) << c.name;
+        c.change();
+        test::StationServer station(Station());
+        test::RecordingEvents events;
+        const UploadOutcome out = Upload(station, doc, events);
+        EXPECT_EQ(station.Log().accepted, OneTo(kRecords)) << c.name;
+        EXPECT_FALSE(out.fileUpdated) << c.name;
+        EXPECT_EQ(out.finalStatus, std::string(kStatusAllUploaded) + kStatusFileNotUpdated)
+            << c.name;
+        if (std::filesystem::exists(path)) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            EXPECT_EQ(test::LoadFile(path), original) << c.name;
+        }
+    }
+}
+
+TEST_F(StationUploadTest, AStopDuringASilentStationEndsAtOnceAndStillSendsTheEnd) {
+    CTarnDoc doc;
+    ASSERT_TRUE(Open(doc));
+    test::StationServer station(Station({}, StationFault::kNoAnswer));
+    options.times.receive = 60s;
+    options.times.endWait = 60s;
+    UploadStateWord state;
+    CUploadSocket socket(state);
+    test::RecordingEvents events;
+    UploadOptions o = options;
+    o.port = station.Port();
+    state.SetRunning();
+    auto run = std::async(std::launch::async,
+                          [&] { return UploadSession(doc, socket, state, events, o).Run(); });
+    std::this_thread::sleep_for(200ms);
+    state.Stop();
+    ASSERT_EQ(run.wait_for(10s), std::future_status::ready);
+    const UploadOutcome out = run.get();
+    EXPECT_TRUE(out.stoppedByUser);
+    EXPECT_TRUE(out.endSent);
+    ASSERT_TRUE(station.WaitForEnds(1, 5s));
+    const test::StationLog log = station.Log();
+    EXPECT_EQ(log.endCount, 1);
+    EXPECT_TRUE(log.accepted.empty());
+    EXPECT_TRUE(log.errors.empty()) << (log.errors.empty() ? "" : log.errors[0]);
+    EXPECT_EQ(test::LoadFile(path), original);
+}
+
+// A peer that has gone makes a send fail; it never raises a signal that ends the program.
+TEST(UploadSocket, SendingToAClosedPeerReportsTheLossWithoutASignal) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &size), 0);
+    UploadStateWord state;
+    state.SetRunning();
+    CUploadSocket socket(state);
+    const auto deadline = UploadClock::now() + 2s;
+    ASSERT_EQ(socket.Connect("127.0.0.1", ntohs(addr.sin_port), true, deadline).kind,
+              ConnectResult::kConnected);
+    ::close(::accept(listener, nullptr, nullptr));
+    ::close(listener);
+    const std::vector<std::uint8_t> packet(137, 0x5A);
+    IoResult last = IoResult::kDone;
+    for (int i = 0; i < 50 && last == IoResult::kDone; ++i) {
+        last = socket.Send(packet, UploadClock::now() + 2s);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(last, IoResult::kClosed);
+    std::array<std::uint8_t, 18> reply{};
+    std::size_t got = 0;
+    EXPECT_EQ(socket.Receive(reply, got, UploadClock::now() + 2s), IoResult::kClosed);
+}
+
+TEST_F(StationUploadTest, ARefusedConnectionIsReportedWithItsCode) {
+    int port = 0;
+    {
+        test::StationServer gone(Station());
+        port = gone.Port();
+    }
+    CTarnDoc doc;
+    ASSERT_TRUE(Open(doc));
+    UploadStateWord state;
+    CUploadSocket socket(state);
+    test::RecordingEvents events;
+    UploadOptions o = options;
+    o.port = port;
+    state.SetRunning();
+    const UploadOutcome out = UploadSession(doc, socket, state, events, o).Run();
+    EXPECT_EQ(out.finalStatus, "连接服务器出错，错误代码：111");
+    EXPECT_EQ(events.startEnabled, std::vector<bool>{true});
+}
+
+TEST_F(StationUploadTest, ANameThatCannotBeResolvedIsReported) {
+    CTarnDoc doc;
+    ASSERT_TRUE(Open(doc));
+    UploadStateWord state;
+    CUploadSocket socket(state);
+    test::RecordingEvents events;
+    UploadOptions o = options;
+    o.host = "no-such-station.invalid";
+    o.port = 14006;
+    state.SetRunning();
+    const UploadOutcome out = UploadSession(doc, socket, state, events, o).Run();
+    EXPECT_EQ(out.finalStatus.rfind("域名解析出错，错误代码：", 0), 0u) << out.finalStatus;
+}
+
+// A listener whose queue is full lets a connect hang: its deadline and the stop end it.
+TEST_F(StationUploadTest, AConnectThatHangsEndsAtItsDeadlineOrAtTheStop) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &size), 0);
+    std::vector<int> fillers;
+    bool hangs = false;
+    for (int i = 0; i < 4 && !hangs; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        fillers.push_back(fd);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        pollfd p{fd, POLLOUT, 0};
+        hangs = ::poll(&p, 1, 300) == 0;
+    }
+    const auto cleanUp = [&] {
+        for (const int fd : fillers)
+            ::close(fd);
+        ::close(listener);
+    };
+    if (!hangs) {
+        cleanUp();
+        GTEST_SKIP() << "this system does not let a connect hang on a full queue";
+    }
+
+    CTarnDoc doc;
+    ASSERT_TRUE(Open(doc));
+    UploadOptions o = options;
+    o.port = ntohs(addr.sin_port);
+    {
+        o.times.connect = 300ms;
+        UploadStateWord state;
+        CUploadSocket socket(state);
+        test::RecordingEvents events;
+        state.SetRunning();
+        const UploadOutcome out = UploadSession(doc, socket, state, events, o).Run();
+        EXPECT_EQ(out.finalStatus, "连接服务器出错，错误代码：110");
+    }
+    {
+        o.times.connect = 60s;
+        UploadStateWord state;
+        CUploadSocket socket(state);
+        test::RecordingEvents events;
+        state.SetRunning();
+        auto run = std::async(std::launch::async,
+                              [&] { return UploadSession(doc, socket, state, events, o).Run(); });
+        std::this_thread::sleep_for(200ms);
+        state.Stop();
+        EXPECT_EQ(run.wait_for(10s), std::future_status::ready);
+        const UploadOutcome out = run.get();
+        EXPECT_TRUE(out.stoppedByUser);
+        EXPECT_EQ(events.statuses, std::vector<std::string>{"正在连接服务器..."});
+    }
+    cleanUp();
+}
+
+} // namespace
+} // namespace kpx

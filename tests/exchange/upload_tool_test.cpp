@@ -1,0 +1,118 @@
+// kpx_upload as a process: the same session without a window, its texts on stdout.
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/exchange/station_server.h"
+#include "tests/exchange/upload_fixtures.h"
+
+extern char** environ;
+
+namespace kpx {
+namespace {
+
+#ifdef KPX_UPLOAD_PATH
+
+struct Ran {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the tool with its output captured; killed should it outlast the bound.
+Ran RunTool(const std::vector<std::string>& args) {
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    std::vector<std::string> all = {KPX_UPLOAD_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KPX_UPLOAD_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFd[1]);
+    Ran ran;
+    if (spawned != 0) {
+        ::close(pipeFd[0]);
+        return ran;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char buffer[4096];
+    for (;;) {
+        pollfd p{pipeFd[0], POLLIN, 0};
+        if (::poll(&p, 1, 200) > 0) {
+            const ssize_t n = ::read(pipeFd[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            ran.out.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+    }
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+TEST(UploadTool, UploadsAFileAndPrintsTheStatusTexts) {
+    test::TempFolder folder;
+    const auto path = folder.path / "pile.RWB";
+    test::StoreFile(path, test::FixtureTestFile(4));
+    test::StationOptions s;
+    s.addend = 0x2468;
+    test::StationServer station(s);
+    const Ran ran =
+        RunTool({"--addend", "0x2468", path.string(), "127.0.0.1", std::to_string(station.Port())});
+    EXPECT_EQ(ran.exitCode, 0) << ran.out;
+    EXPECT_EQ(ran.out,
+              "正在连接服务器...\n试验校验信息 正在发送\n试验校验信息 发送成功\n"
+              "加载 1-1 正在发送\n加载 1-1 发送成功\n加载 1-2 正在发送\n加载 1-2 发送成功\n"
+              "加载 1-3 正在发送\n加载 1-3 发送成功\n加载 2-1 正在发送\n加载 2-1 发送成功\n"
+              "全部数据已上传成功\n");
+    const test::StationLog log = station.Log();
+    EXPECT_EQ(log.accepted, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(log.endCount, 1);
+    EXPECT_TRUE(log.errors.empty());
+    const test::Bytes after = test::LoadFile(path);
+    EXPECT_EQ(test::FileValue<std::int32_t>(after, 1340), 7001);
+    EXPECT_EQ(test::FileValue<std::int16_t>(after, 1444), 4);
+}
+
+TEST(UploadTool, RefusesWhatItCannotUpload) {
+    test::TempFolder folder;
+    const auto analysis = folder.path / "readings.KPX";
+    test::StoreFile(analysis, BuildAnalysisFile(test::FixtureHeader(), CTestData{}, 2, {}));
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    };
+    for (const Case& c :
+         {Case{{}, 2}, Case{{"a", "b"}, 2}, Case{{analysis.string(), "127.0.0.1", "70000"}, 2},
+          Case{{"--addend", "65536", analysis.string(), "127.0.0.1", "1"}, 2},
+          Case{{analysis.string(), "127.0.0.1", "1"}, 1},
+          Case{{(folder.path / "missing").string(), "127.0.0.1", "1"}, 1}}) {
+        const Ran ran = RunTool(c.args);
+        EXPECT_EQ(ran.exitCode, c.exitCode) << c.args.size();
+        EXPECT_TRUE(ran.out.empty()) << ran.out;
+    }
+}
+
+#endif
+
+} // namespace
+} // namespace kpx
