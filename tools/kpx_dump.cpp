@@ -1,6 +1,7 @@
-// kpx_dump FILE: opens a test or analysis file as the program does and prints the table
-// pane's four fixed tables as text: each table's tab title on a line, then one line per grid
-// row with its cells separated by tabs.
+// kpx_dump FILE [--extended]: opens a test or analysis file as the program does and prints the
+// table pane's four fixed tables as text, then the raw-record and modification-record tables
+// when the file brings them: each table's tab title on a line, then one line per grid row
+// with its cells separated by tabs. --extended sets the extended data display after reading.
 #include <initializer_list>
 #include <iostream>
 #include <string>
@@ -9,10 +10,13 @@
 
 #include "platform/frame.h"
 #include "platform/prompt.h"
+#include "record/globals.h"
 #include "record/tarn_doc.h"
+#include "tables/change_table.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/mz_table.h"
+#include "tables/source_table.h"
 #include "tables/unload_table.h"
 #include "tools/headless_window.h"
 
@@ -70,6 +74,20 @@ void DumpTable(std::ostream& out, CMyGrid& table) {
     }
 }
 
+// The table requests of the file's reader, as the main frame receives them.
+class TableRequests : public NullFrame {
+public:
+    void ShowTable(int request, int channels) override {
+        if (request == kShowRawTable) {
+            rawChannels = channels;
+        } else if (request == kShowModificationTable) {
+            modificationChannels = channels;
+        }
+    }
+    int rawChannels = -1; // -1: not asked for
+    int modificationChannels = -1;
+};
+
 void PrintMessages(const std::vector<std::string>& messages) {
     for (const std::string& message : messages) {
         std::cerr << "kpx_dump: " << Escaped(message) << '\n';
@@ -79,14 +97,15 @@ void PrintMessages(const std::vector<std::string>& messages) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kpx_dump FILE\n";
+    const bool extended = argc == 3 && std::string_view(argv[2]) == "--extended";
+    if (argc != 2 && !extended) {
+        std::cerr << "usage: kpx_dump FILE [--extended]\n";
         return 2;
     }
     const std::string path = argv[1];
 
     CollectingPrompt prompt;
-    NullFrame frame;
+    TableRequests frame;
     CTarnDoc doc;
     doc.SetPrompt(&prompt);
     doc.SetFrame(&frame);
@@ -97,6 +116,9 @@ int main(int argc, char** argv) {
     }
     // Warnings of a file that was read, such as one that ends early.
     PrintMessages(prompt.messages);
+    if (extended) {
+        g_bExtendedDisplay = 1;
+    }
 
     // The parent outlives the tables, whose windows it owns.
     tools::HeadlessGridParent parent;
@@ -118,6 +140,25 @@ int main(int argc, char** argv) {
     // The table pane's tab order.
     for (CMyGrid* table : std::initializer_list<CMyGrid*>{&gather, &load, &unload, &anchors}) {
         DumpTable(std::cout, *table);
+    }
+    // The record tables the file asked for, in their tab order.
+    CSourceTable raw(context);
+    CChangeTable changes(context);
+    if (frame.rawChannels >= 0) {
+        if (!raw.CreateReadOnly(area, kSourceTableTitle, &parent, IDC_SOURCE_TABLE)) {
+            std::cerr << "kpx_dump: the tables cannot be made\n";
+            return 1;
+        }
+        raw.SetupColumns(frame.rawChannels);
+        DumpTable(std::cout, raw);
+    }
+    if (frame.modificationChannels >= 0) {
+        if (!changes.CreateReadOnly(area, kChangeTableTitle, &parent, IDC_CHANGE_TABLE)) {
+            std::cerr << "kpx_dump: the tables cannot be made\n";
+            return 1;
+        }
+        changes.SetupColumns(frame.modificationChannels);
+        DumpTable(std::cout, changes);
     }
     std::cout.flush();
     return std::cout ? 0 : 1;

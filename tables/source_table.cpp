@@ -1,0 +1,381 @@
+// The raw-record table on screen: columns, the fill from the document, the merged grade cells
+// and row lines, the raised picked row and the pick of a record's snapshot.
+#include "tables/source_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "platform/local_time.h"
+#include "platform/sys_colors.h"
+#include "record/globals.h"
+#include "record/rounding.h"
+#include "record/tarn_doc.h"
+#include "record/update_hint.h"
+
+namespace kpx {
+
+namespace {
+
+constexpr unsigned kHeaderFormat = DT_CENTER | DT_END_ELLIPSIS;
+constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+
+template <typename... Args> std::string Format(const char* format, Args... args) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, args...);
+    return buf;
+}
+
+// t - previous in seconds, held at the ends of the 64-bit range when garbage times would
+// overflow it.
+std::int64_t SecondsBetween(std::int64_t t, std::int64_t previous) {
+    std::int64_t d = 0;
+    if (__builtin_sub_overflow(t, previous, &d)) {
+        return previous < 0 ? std::numeric_limits<std::int64_t>::max()
+                            : std::numeric_limits<std::int64_t>::min();
+    }
+    return d;
+}
+
+std::string ClockText(std::int64_t seconds) {
+    const std::optional<LocalDateTime> t = ToLocal(seconds);
+    return t ? Format("%02d:%02d", t->hour, t->minute) : std::string();
+}
+
+const char* RemarkText(const RAW_RECORD& r, bool early, bool extended) {
+    if (extended) {
+        switch (r.kind) {
+        case kRawModified:
+            return "修改过";
+        case kRawResumed:
+            return "恢复试验";
+        case kRawGaugeReset:
+            return "调表";
+        case kRawCommError:
+            return "通讯错误";
+        default:
+            return early ? "提前记录" : "";
+        }
+    }
+    const bool marked =
+        r.kind == kRawResumed || r.kind == kRawGaugeReset || r.kind == kRawCommError || early;
+    return marked ? " " : "";
+}
+
+} // namespace
+
+std::vector<int> ChannelsInUse(const INSTRUMENT_INFO& info) {
+    std::vector<int> channels;
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (info.channelUse[c] != kChannelUnused) {
+            channels.push_back(c);
+        }
+    }
+    return channels;
+}
+
+int HeldCount(std::int32_t count, std::size_t held) {
+    if (count <= 0) {
+        return 0;
+    }
+    return static_cast<int>(std::min(static_cast<std::size_t>(count), held));
+}
+
+CSourceTable::CSourceTable(const TableContext& context) : CMyGrid(context) {
+    std::fill(std::begin(m_nGridChannelOffset), std::end(m_nGridChannelOffset), -1);
+}
+
+int CSourceTable::RecordCount() const {
+    const CTarnDoc& doc = *GetDocument();
+    return HeldCount(doc.GetInstrumentInfo().rawCount, doc.GetRawRecords().size());
+}
+
+void CSourceTable::SetupColumns(int channels) {
+    m_nChannelColumns = std::clamp(channels, 0, kChannelCount);
+    SetColumnCount(m_nChannelColumns + 7);
+    SetFixedRowCount(1);
+    SetFixedColumnCount(0);
+    SetRowHeight(0, 3 * GetDefaultRowHeight() - 2);
+    const int avg = GetAverageCharWidth();
+    const int margins = 2 * GetMargin() + 1;
+    SetColumnWidth(0, 7 * avg + margins);
+    for (int c = 1; c <= RemarkColumn() - 1; ++c) {
+        SetColumnWidth(c, 8 * avg + margins);
+    }
+    SetColumnWidth(RemarkColumn(), 10 * avg + margins);
+    SetColumnHeaders();
+}
+
+void CSourceTable::SetColumnHeaders() {
+    const CTarnDoc& doc = *GetDocument();
+    const PROJECT_INFO& p = doc.GetProjectInfo();
+    const bool kpa = p.loadUnit == 1;
+    GRID_ITEM item;
+    item.mask = GIF_TEXT | GIF_FORMAT;
+    item.format = kHeaderFormat;
+    item.row = 0;
+    auto put = [&](int col, std::string text) {
+        item.col = col;
+        item.text = std::move(text);
+        SetItem(&item);
+    };
+    put(0, kpa ? "本级\n荷载\n(kPa)" : "本级\n荷载\n(kN)");
+    put(1, kpa ? "实测\n荷载\n(kPa)" : "实测\n荷载\n(kN)");
+    put(2, "实测\n油压\n(MPa)");
+    put(3, "记录\n时间\n时:分");
+    put(4, "实际\n间隔\n(分)");
+    // Headers and cells come from one channel list, so a reading never stands under
+    // another channel's header.
+    const std::vector<int> channels = ChannelsInUse(doc.GetInstrumentInfo());
+    for (int k = 0; k < m_nChannelColumns; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        put(5 + k, index < channels.size() ? Format("位移\n通道\n%d(mm)", channels[index] + 1)
+                                           : std::string());
+    }
+    put(AverageColumn(), p.testDirection == 2 ? "平均\n上拔\n(mm)" : "平均\n沉降\n(mm)");
+    put(RemarkColumn(), "\n备注\n");
+}
+
+void CSourceTable::FillTable() {
+    m_drawnRuns.clear();
+    CTarnDoc& doc = *GetDocument();
+    const INSTRUMENT_INFO& info = doc.GetInstrumentInfo();
+    const std::vector<RAW_RECORD>& records = doc.GetRawRecords();
+    const int count = RecordCount();
+    const bool extended = g_bExtendedDisplay != 0;
+    const bool pair1 = info.pressurePair == 1;
+    const std::vector<int> channels = ChannelsInUse(info);
+    const int shown = std::min(m_nChannelColumns, static_cast<int>(channels.size()));
+
+    SetRowCount(count + 1);
+    SetColumnHeaders();
+
+    GRID_ITEM item;
+    item.mask = GIF_TEXT | GIF_FORMAT | GIF_FGCLR | GIF_BKCLR;
+    item.format = kCellFormat;
+    for (int i = 0; i < count; ++i) {
+        const RAW_RECORD& r = records[static_cast<std::size_t>(i)];
+        const int row = i + 1;
+        item.row = row;
+        item.bkColor = (r.gradeId % 2 == 0) ? m_crLoadingBk : m_crUnloadingBk;
+        const bool modified = extended && r.kind == kRawModified;
+        auto put = [&](int col, std::string text, COLORREF colour) {
+            item.col = col;
+            item.text = std::move(text);
+            item.fgColor = colour;
+            SetItem(&item);
+        };
+        const COLORREF text = modified ? RGB(0, 0, 0) : m_crLoadingText;
+        const COLORREF channelText = modified ? RGB(0, 0, 0) : m_crChannelText;
+
+        put(0, Format("%d", r.targetLoad), m_crLoadingText);
+        put(1, Format("%d", pair1 ? r.load1 : r.load2), text);
+        put(2, Format("%5.2f", pair1 ? r.pressure1 : r.pressure2), text);
+        put(3, ClockText(r.time), text);
+
+        bool early = false;
+        if (i == 0) {
+            put(4, "0", text);
+        } else {
+            const std::int64_t minutes =
+                SecondsBetween(r.time, records[static_cast<std::size_t>(i - 1)].time) / 60;
+            const int at = std::clamp(r.readingIndex, 0, 11);
+            if (r.loading == 1) {
+                early = minutes < info.loadIntervals[at];
+            } else if (r.loading == 0) {
+                early = minutes < info.unloadIntervals[at];
+            }
+            put(4, Format("%lld", static_cast<long long>(minutes)),
+                early ? m_crUnloadingText : text);
+        }
+
+        for (int k = 0; k < shown; ++k) {
+            put(5 + k, Format("%6.2f", r.displacement[channels[static_cast<std::size_t>(k)]]),
+                channelText);
+        }
+        for (int k = shown; k < m_nChannelColumns; ++k) {
+            put(5 + k, std::string(), channelText);
+        }
+        bool testPile[kChannelCount] = {};
+        for (int c = 0; c < kChannelCount; ++c) {
+            testPile[c] = info.channelUse[c] == kChannelTestPile;
+        }
+        put(AverageColumn(), Format("%6.2f", RoundedMean(r.displacement, testPile, kChannelCount)),
+            text);
+        put(RemarkColumn(), RemarkText(r, early, extended), text);
+    }
+}
+
+// --- merged grade cells and row lines ---
+
+int CSourceTable::RunStart(int row) const {
+    const std::vector<RAW_RECORD>& records = GetDocument()->GetRawRecords();
+    while (row > 1 && records[static_cast<std::size_t>(row - 2)].gradeId ==
+                          records[static_cast<std::size_t>(row - 1)].gradeId) {
+        --row;
+    }
+    return row;
+}
+
+int CSourceTable::RunEnd(int row) const {
+    const std::vector<RAW_RECORD>& records = GetDocument()->GetRawRecords();
+    const int last = std::min(GetRowCount() - 1, RecordCount());
+    while (row < last && records[static_cast<std::size_t>(row)].gradeId ==
+                             records[static_cast<std::size_t>(row - 1)].gradeId) {
+        ++row;
+    }
+    return row;
+}
+
+bool CSourceTable::GetMergedGradeRect(Rect* rect, int row, int col) {
+    if (rect == nullptr) {
+        return false;
+    }
+    *rect = Rect{};
+    if (col != 0 || row < 1 || row > RecordCount() || row >= GetRowCount()) {
+        return GetCellRect(row, col, rect);
+    }
+    const int start = RunStart(row);
+    if (!m_drawnRuns.insert(start).second) {
+        return true; // drawn already in this paint
+    }
+    const int first = std::max(start, GetTopleftNonFixedCell().row);
+    const int last = RunEnd(row);
+    Rect top;
+    if (!GetCellRect(first, 0, &top)) {
+        return false;
+    }
+    int bottom = top.bottom;
+    for (int r = first + 1; r <= last; ++r) {
+        bottom += GetRowHeight(r);
+    }
+    *rect = Rect{top.left, top.top, top.right, bottom};
+    return true;
+}
+
+int CSourceTable::GetRowLineStartX(int row) const {
+    const int fixed = GetFixedColumnWidth();
+    const int count = std::min(GetRowCount() - 1, RecordCount());
+    if (row < 1 || row >= count) {
+        return fixed;
+    }
+    const std::vector<RAW_RECORD>& records = GetDocument()->GetRawRecords();
+    const bool sameGrade = records[static_cast<std::size_t>(row - 1)].gradeId ==
+                           records[static_cast<std::size_t>(row)].gradeId;
+    return sameGrade ? fixed + GetColumnWidth(0) : fixed;
+}
+
+// --- drawing ---
+
+bool DrawRaisedCell(const CGrid& grid, Dc& dc, int row, int col, Rect rect, bool erase) {
+    if (!grid.GetAllowDraw()) {
+        return false;
+    }
+    const CGridCell* cell = grid.GetCell(row, col);
+    if (cell == nullptr) {
+        return false;
+    }
+    const std::string text = grid.GetItemText(row, col);
+    const int saved = dc.SaveDC();
+    if (!dc.IsPrinting() && (cell->bkColor != CLR_DEFAULT || erase)) {
+        const COLORREF bk = cell->bkColor == CLR_DEFAULT ? grid.GetFixedBkColor() : cell->bkColor;
+        dc.FillRect(rect, SolidBrush(bk));
+    }
+    dc.SetTextColor(cell->fgColor == CLR_DEFAULT ? grid.GetFixedTextColor() : cell->fgColor);
+    dc.SetBkMode(TRANSPARENT);
+    const LogFont* font = grid.GetItemFont(row, col);
+    dc.SelectObject(font != nullptr ? *font : grid.GetFont());
+    dc.SelectObject(LogPen{PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT)});
+    dc.MoveTo(rect.right, rect.top);
+    dc.LineTo(rect.left, rect.top);
+    dc.LineTo(rect.left, rect.bottom);
+    dc.SelectObject(LogPen{PS_SOLID, 0, GetSysColor(COLOR_BTNSHADOW)});
+    dc.MoveTo(rect.right, rect.top);
+    dc.LineTo(rect.right, rect.bottom);
+    dc.LineTo(rect.left, rect.bottom);
+
+    // Multi-line headers stand centred in both directions.
+    Rect measure = rect;
+    const int height = std::abs(dc.DrawText(text, &measure, cell->format | DT_CALCRECT));
+    Rect place = rect;
+    place.top = rect.top + (rect.Height() - height) / 2;
+    place.bottom = place.top + height;
+    dc.DrawText(text, &place, cell->format);
+    dc.RestoreDC(saved);
+    return true;
+}
+
+bool CSourceTable::DrawFixedCell(Dc& dc, int row, int col, Rect rect, bool erase) {
+    return DrawRaisedCell(*this, dc, row, col, rect, erase);
+}
+
+bool CSourceTable::DrawCell(Dc& dc, int row, int col, Rect rect, bool erase) {
+    if (col != 0) {
+        return CMyGrid::DrawCell(dc, row, col, rect, erase);
+    }
+    Rect merged;
+    if (!GetMergedGradeRect(&merged, row, col) || merged.IsRectNull()) {
+        return false;
+    }
+    return CMyGrid::DrawCell(dc, row, col, merged, erase);
+}
+
+void CSourceTable::OnDraw(Dc& dc) {
+    FillTable();
+    UpdateScrollBars();
+    // The grid draws the cells and the vertical lines; the horizontal lines leave out the
+    // inside of the merged grade cells.
+    const int mode = GetGridLines();
+    const bool horizontal = mode == GVL_HORZ || mode == GVL_BOTH;
+    SetGridLines(mode == GVL_BOTH || mode == GVL_VERT ? GVL_VERT : GVL_NONE);
+    CGrid::OnDraw(dc);
+    SetGridLines(mode);
+
+    Rect area;
+    const CCellRange visible = GetVisibleNonFixedCellRange(&area);
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    if (horizontal && IsValid(topLeft)) {
+        const int saved = dc.SaveDC();
+        dc.SelectObject(LogPen{PS_SOLID, 0, GetGridColor()});
+        const bool firstColumnShown = topLeft.col == 0;
+        int y = GetFixedRowHeight();
+        for (int row = topLeft.row; row <= visible.maxRow; ++row) {
+            y += GetRowHeight(row);
+            const int x = firstColumnShown ? GetRowLineStartX(row) : GetFixedColumnWidth();
+            dc.MoveTo(x, y - 1);
+            dc.LineTo(area.right, y - 1);
+        }
+        dc.RestoreDC(saved);
+    }
+
+    // The picked row stands raised like a header.
+    const int picked = m_pickedCell.row;
+    if (picked >= 1 && picked < GetRowCount()) {
+        for (int col = std::max(1, topLeft.col); col <= visible.maxCol; ++col) {
+            Rect rect;
+            if (GetCellRect(picked, col, &rect)) {
+                DrawFixedCell(dc, picked, col, rect, true);
+            }
+        }
+    }
+}
+
+// --- the pick ---
+
+void CSourceTable::OnLButtonDown(unsigned /*flags*/, Point point) {
+    CTarnDoc& doc = *GetDocument();
+    // Only tests read with their raw records carry snapshots.
+    if (doc.GetOrigin() != kOriginTestFile && doc.GetOrigin() != kOriginAnalysisRaw) {
+        return;
+    }
+    m_pickedCell = GetCellFromPt(point, true);
+    const int index = m_pickedCell.row - 1;
+    if (!IsValid(m_pickedCell) || index < 0 || index >= RecordCount() ||
+        static_cast<std::size_t>(index) >= doc.GetRecordSettings().size()) {
+        return;
+    }
+    doc.m_TestHeader.FromRecordSettings(doc.GetRecordSettings()[static_cast<std::size_t>(index)]);
+    doc.UpdateAllViews(nullptr, kHintReloadForms, nullptr);
+}
+
+} // namespace kpx

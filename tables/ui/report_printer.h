@@ -1,0 +1,46 @@
+// The report on Qt's print devices: the page setup's paper put on a QPrinter, the pages drawn
+// through QtDc with a new page between them, the preview window, and a PDF file.
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+#include <memory>
+
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace kpx {
+
+class CLeftView;
+class Prompt;
+struct PAGE_SETUP;
+struct PrinterPaper;
+
+// The page size of what the printer is given: the known papers by their code, a user size
+// as it stands.
+QPageSize PageSizeOf(const PrinterPaper& paper);
+// Puts the page setup's paper and orientation on the printer.
+void ApplyPageSetup(QPrinter& printer, const PAGE_SETUP& setup);
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Pages from..to (counted over the whole report, after OnPreparePrinting) on the printer.
+// Failed when the device cannot be opened (nothing said: the caller names the device);
+// Cancelled when the user stops the progress. progressParent: where the progress of a long
+// run shows; none shows none.
+PrintOutcome PrintReportPages(CLeftView& view, QPrinter& printer, int from, int to,
+                              QWidget* progressParent);
+
+// The print dialog, the paper, the pages; false when nothing was printed.
+bool RunPrintCommand(CLeftView& view, Prompt& prompt, QWidget* parent);
+// A preview window over the report's pages on a printer that carries the page setup; null
+// when there is nothing to print (the view has said so).
+std::unique_ptr<QPrintPreviewDialog> MakeReportPreview(CLeftView& view, QPrinter& printer,
+                                                       QWidget* parent);
+bool RunPreviewCommand(CLeftView& view, QWidget* parent);
+// The report into a PDF file; false when there is nothing to print, the file cannot be
+// written (a box names it) or the run was cancelled.
+bool WriteReportPdf(CLeftView& view, Prompt& prompt, const QString& path, QWidget* parent);
+
+} // namespace kpx

@@ -1,0 +1,241 @@
+// The whole report of a 15-grade test with its raw records printed into a PDF through the
+// table pane and QtDc, against a bare QPainter that draws the same texts, lines and frames
+// (recorded once from that report) into a PDF of the same pages.
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/prompt.h"
+#include "platform/qt/app_fonts.h"
+#include "platform/recording_dc.h"
+#include "record/globals.h"
+#include "record/tarn_doc.h"
+#include "tables/report_print.h"
+#include "tables/ui/report_printer.h"
+#include "tables/ui/table_pane_widget.h"
+#include "tests/bench/bench_qt_app.h"
+#include "tests/tables/record_files.h"
+
+namespace kpx {
+namespace {
+
+constexpr int kDpi = 1200; // QPrinter::HighResolution for PDF
+
+class SilentBenchPrompt : public Prompt {
+public:
+    int MessageBox(std::string_view, std::string_view, unsigned) override { return IDOK; }
+    void Beep(unsigned) override {}
+};
+
+class PaneFrame : public NullFrame {
+public:
+    void ShowTable(int request, int channels) override {
+        if (pane != nullptr) {
+            pane->View().ShowTable(request, channels);
+        }
+    }
+    TablePaneWidget* pane = nullptr;
+};
+
+// The document of the 15-grade test read into a pane, as the program holds it.
+struct ReportFixture {
+    ReportFixture() {
+        BenchApp();
+        doc.SetPrompt(&prompt);
+        doc.SetFrame(&frame);
+        TableContext context(doc);
+        context.prompt = &prompt;
+        context.frame = &frame;
+        pane = std::make_unique<TablePaneWidget>(context);
+        pane->resize(800, 600);
+        frame.pane = pane.get();
+        test::RecordFileShape shape;
+        shape.loadingGrades = 9;
+        shape.unloadingGrades = 5;
+        shape.readingsPerGrade = 30;
+        doc.ReadFileBytes(test::RecordTestFile(shape));
+        g_bExtendedDisplay = 1;
+        CPrintInfo info;
+        pane->View().OnPreparePrinting(&info);
+        pages = info.GetMaxPage();
+    }
+    SilentBenchPrompt prompt;
+    PaneFrame frame;
+    CTarnDoc doc;
+    std::unique_ptr<TablePaneWidget> pane;
+    int pages = 0;
+};
+
+ReportFixture& Fixture() {
+    static ReportFixture* fixture = new ReportFixture;
+    return *fixture;
+}
+
+void SetUpPdf(QPrinter& printer, const char* path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromUtf8(path));
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    ApplyPageSetup(printer, Fixture().doc.GetPageSetup());
+}
+
+// What the report draws, in device pixels of the PDF printer.
+struct Op {
+    enum Kind { Line, Frame, Text } kind;
+    QLine line;
+    QRect rect;
+    int penWidth = 1;
+    QColor color;
+    QPoint at; // text baseline
+    QString text;
+    int font = -1;
+};
+struct Recorded {
+    std::vector<QFont> fonts;
+    std::vector<std::vector<Op>> pages;
+};
+
+QColor Colour(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// A recording context that keeps the primitives with their state instead of a text log.
+class OpRecorder : public RecordingDc {
+public:
+    OpRecorder(const DeviceInfo& device, Recorded& out, std::vector<Op>& page)
+        : RecordingDc(device), m_out(out), m_page(page) {}
+
+protected:
+    void DoLine(Point from, Point to) override {
+        Op op{Op::Line};
+        const Point a = State().ToDevice(from);
+        const Point b = State().ToDevice(to);
+        op.line = QLine(a.x, a.y, b.x, b.y);
+        Pen(op);
+        m_page.push_back(op);
+    }
+    void DoRectangle(const Rect& r) override {
+        Op op{Op::Frame};
+        const Rect d = State().ToDevice(r);
+        op.rect = QRect(QPoint(d.left, d.top), QPoint(d.right, d.bottom)).normalized();
+        Pen(op);
+        m_page.push_back(op);
+    }
+    void DoText(std::span<const DeviceTextRun> runs, const Rect*, const Rect*) override {
+        const LogFont& f = State().Attributes().font;
+        QFont font;
+        font.setFamilies(FamiliesFor(f.faceName, f.charSet, f.pitchAndFamily));
+        font.setPixelSize(std::max(1, std::abs(State().DeviceFontHeight(f))));
+        font.setWeight(f.weight >= FW_BOLD ? QFont::Bold : QFont::Normal);
+        int index = -1;
+        for (std::size_t i = 0; i < m_out.fonts.size(); ++i) {
+            if (m_out.fonts[i] == font) {
+                index = static_cast<int>(i);
+            }
+        }
+        if (index < 0) {
+            m_out.fonts.push_back(font);
+            index = static_cast<int>(m_out.fonts.size()) - 1;
+        }
+        for (const DeviceTextRun& run : runs) {
+            Op op{Op::Text};
+            op.at = QPoint(run.x, run.top + run.ascent);
+            op.text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+            op.font = index;
+            op.color = Colour(State().Attributes().textColor);
+            m_page.push_back(op);
+        }
+    }
+
+private:
+    void Pen(Op& op) const {
+        const LogPen& pen = State().Attributes().pen;
+        op.penWidth = std::max(1, State().ToDeviceWidth(pen.width));
+        op.color = Colour(pen.color);
+    }
+    Recorded& m_out;
+    std::vector<Op>& m_page;
+};
+
+const Recorded& Recording() {
+    static const Recorded recorded = [] {
+        Recorded r;
+        ReportFixture& f = Fixture();
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdf(printer, "/tmp/kpx_report_bench_size.pdf");
+        const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+        DeviceInfo device = RecordingDc::Printer(kDpi, paper.width(), paper.height());
+        for (int page = 1; page <= f.pages; ++page) {
+            r.pages.emplace_back();
+            OpRecorder dc(device, r, r.pages.back());
+            CPrintInfo info;
+            info.m_nCurPage = page;
+            f.pane->View().OnPrint(&dc, &info);
+        }
+        return r;
+    }();
+    return recorded;
+}
+
+void BM_ReportThroughDc(benchmark::State& state) {
+    ReportFixture& f = Fixture();
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdf(printer, "/tmp/kpx_report_bench_dc.pdf");
+        const PrintOutcome outcome = PrintReportPages(f.pane->View(), printer, 1, f.pages, nullptr);
+        if (outcome != PrintOutcome::Printed) {
+            state.SkipWithError("the report was not printed");
+            return;
+        }
+    }
+    state.counters["pages"] = f.pages;
+}
+
+void BM_ReportBareQPainter(benchmark::State& state) {
+    const Recorded& r = Recording();
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdf(printer, "/tmp/kpx_report_bench_bare.pdf");
+        QPainter p(&printer);
+        for (std::size_t page = 0; page < r.pages.size(); ++page) {
+            if (page > 0) {
+                printer.newPage();
+            }
+            int font = -1;
+            for (const Op& op : r.pages[page]) {
+                switch (op.kind) {
+                case Op::Line:
+                    p.setPen(QPen(op.color, op.penWidth));
+                    p.drawLine(op.line);
+                    break;
+                case Op::Frame:
+                    p.setPen(QPen(op.color, op.penWidth));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(op.rect);
+                    break;
+                case Op::Text:
+                    if (op.font != font) {
+                        font = op.font;
+                        p.setFont(r.fonts[static_cast<std::size_t>(font)]);
+                    }
+                    p.setPen(op.color);
+                    p.drawText(op.at, op.text);
+                    break;
+                }
+            }
+        }
+    }
+    state.counters["pages"] = static_cast<double>(r.pages.size());
+}
+
+BENCHMARK(BM_ReportThroughDc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportBareQPainter)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kpx

@@ -1,0 +1,122 @@
+// kpx_print_pdf as a process: the report of an instrument test file with the profile's print
+// options and page setup, --extended for the modification records, and its refusals.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_profile.h"
+#include "record/tarn_doc.h"
+#include "tests/tables/ui/report_pdf_rig.h"
+
+#ifndef KPX_PRINT_PDF_PATH
+#error "the build gives the path of kpx_print_pdf"
+#endif
+
+namespace kpx {
+namespace {
+
+class PrintPdfToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsurePaintingApp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("pile.RWB"));
+        test::WriteFileBytes(m_file.toStdString(), test::RecordTestFile());
+    }
+
+    // The tool with a profile of its own under the temporary folder.
+    test::ToolRun Run(const QStringList& arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KPX_PRINT_PDF_PATH), arguments);
+        test::ToolRun r;
+        r.ran = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit;
+        r.status = p.exitCode();
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+    // The settings the program would have stored.
+    void StoreSettings(const PAGE_SETUP& setup, const PRINT_OPTIONS& options) {
+        const QString folder = m_dir.filePath(QStringLiteral("Qorvane-MROV分析"));
+        QDir().mkpath(folder);
+        QtProfile profile((folder + QStringLiteral("/KPX.conf")).toStdString());
+        CTarnDoc doc(&profile);
+        doc.SetPageSetup(setup);
+        doc.SetPrintOptions(options);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_file;
+};
+
+TEST_F(PrintPdfToolTest, TheReportOfAFileWithAndWithoutTheExtendedDisplay) {
+    const QString plain = m_dir.filePath(QStringLiteral("plain.pdf"));
+    const test::ToolRun run = Run({m_file, plain});
+    ASSERT_TRUE(run.ran);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    // Summary, loading, unloading, anchor piles, raw records, the combined curve page.
+    EXPECT_EQ(test::ReadPdfInfo(plain).pages, 6);
+    EXPECT_FALSE(test::PdfText(plain).contains(QString::fromUtf8("修改记录表")));
+
+    const QString extended = test::OutputPath(QStringLiteral("tool_extended.pdf"));
+    const test::ToolRun again = Run({QStringLiteral("--extended"), m_file, extended});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(test::ReadPdfInfo(extended).pages, 7);
+    EXPECT_TRUE(test::PdfText(extended, 6).contains(QString::fromUtf8("修改记录表")));
+}
+
+TEST_F(PrintPdfToolTest, ThePrintOptionsAndPageSetupComeFromTheProfile) {
+    PAGE_SETUP setup;
+    setup.paperWidth = 2970;
+    setup.paperHeight = 2100;
+    setup.orientation = 1;
+    setup.pageNumberFormat = 3;
+    PRINT_OPTIONS options;
+    options.print.fill(0);
+    options.print[kPrintRaw] = 1;
+    options.curveLayout = 0;
+    StoreSettings(setup, options);
+    const QString conf = m_dir.filePath(QStringLiteral("Qorvane-MROV分析/KPX.conf"));
+    const QDateTime stored = QFileInfo(conf).lastModified();
+
+    const QString pdf = m_dir.filePath(QStringLiteral("raw.pdf"));
+    const test::ToolRun run = Run({m_file, pdf});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const test::PdfInfo info = test::ReadPdfInfo(pdf);
+    EXPECT_EQ(info.pageSize, QStringLiteral("842 x 595 pts (A4)"));
+    EXPECT_GE(info.pages, 1);
+    QString text = test::PdfText(pdf, 1);
+    text.remove(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("原始记录表")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("第1页")));
+    // The profile is read, not written.
+    EXPECT_EQ(QFileInfo(conf).lastModified(), stored);
+}
+
+TEST_F(PrintPdfToolTest, UnreadableFilesAndWrongCommandLinesWriteNothing) {
+    const QString pdf = m_dir.filePath(QStringLiteral("none.pdf"));
+    const QString missing = m_dir.filePath(QStringLiteral("missing.RWB"));
+    const test::ToolRun run = Run({missing, pdf});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("kpx_print_pdf: cannot read %1").arg(missing).toUtf8()))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    const test::ToolRun unwritable = Run({m_file, QStringLiteral("/nonexistent-kpx/out.pdf")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_TRUE(unwritable.err.contains(QString::fromUtf8("无法写入文件").toUtf8()))
+        << unwritable.err.toStdString();
+
+    EXPECT_EQ(Run({m_file}).status, 2);
+    EXPECT_EQ(Run({}).status, 2);
+}
+
+} // namespace
+} // namespace kpx

@@ -1,0 +1,132 @@
+// kpx_print_pdf FILE OUT.pdf [--extended]: opens a test or analysis file as the program does,
+// offscreen, and prints its report through the table pane into a PDF file, with the page
+// setup and print options of the profile (read, never written). --extended sets the extended
+// data display after the file is read. Messages go to stderr; exit 1 when the file cannot be
+// read or the report not written, 2 on a wrong command line.
+#include <QApplication>
+#include <QString>
+#include <QtGlobal>
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/qt/app_fonts.h"
+#include "platform/qt/qt_profile.h"
+#include "record/globals.h"
+#include "record/tarn_doc.h"
+#include "tables/ui/table_pane_widget.h"
+
+namespace {
+
+using namespace kpx;
+
+// Answers like a user who goes on (OK, Yes) and keeps what was said for stderr.
+class StderrPrompt : public Prompt {
+public:
+    int MessageBox(std::string_view text, std::string_view, unsigned flags) override {
+        std::string line(text);
+        for (char& c : line) {
+            if (c == '\n') {
+                c = ' ';
+            }
+        }
+        std::cerr << "kpx_print_pdf: " << line << '\n';
+        const unsigned type = flags & MB_TYPEMASK;
+        return (type == MB_YESNO || type == MB_YESNOCANCEL) ? IDYES : IDOK;
+    }
+    void Beep(unsigned) override {}
+};
+
+// The profile's settings as they are; what the document would write back is dropped.
+class ReadOnlyProfile : public ProfileStore {
+public:
+    explicit ReadOnlyProfile(const ProfileStore& store) : m_store(store) {}
+    int GetInt(std::string_view section, std::string_view key, int def) const override {
+        return m_store.GetInt(section, key, def);
+    }
+    void WriteInt(std::string_view, std::string_view, int) override {}
+    std::string GetString(std::string_view section, std::string_view key,
+                          std::string_view def) const override {
+        return m_store.GetString(section, key, def);
+    }
+    void WriteString(std::string_view, std::string_view, std::string_view) override {}
+    std::optional<std::vector<std::uint8_t>> GetBinary(std::string_view section,
+                                                       std::string_view key) const override {
+        return m_store.GetBinary(section, key);
+    }
+    void WriteBinary(std::string_view, std::string_view,
+                     const std::vector<std::uint8_t>&) override {}
+
+private:
+    const ProfileStore& m_store;
+};
+
+// The main frame's part: the document's table requests reach the pane.
+class PaneFrame : public NullFrame {
+public:
+    void ShowTable(int request, int channels) override {
+        if (pane != nullptr) {
+            pane->View().ShowTable(request, channels);
+        }
+    }
+    TablePaneWidget* pane = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> paths;
+    bool extended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--extended") {
+            extended = true;
+        } else {
+            paths.emplace_back(arg);
+        }
+    }
+    if (paths.size() != 2) {
+        std::cerr << "usage: kpx_print_pdf FILE OUT.pdf [--extended]\n";
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KPX"));
+    InstallAppFonts();
+
+    QtProfile store("Qorvane-MROV分析", "KPX");
+    ReadOnlyProfile profile(store);
+    StderrPrompt prompt;
+    PaneFrame frame;
+    int status = 1;
+    {
+        CTarnDoc doc(&profile);
+        doc.SetPrompt(&prompt);
+        doc.SetFrame(&frame);
+        TableContext context(doc);
+        context.prompt = &prompt;
+        context.frame = &frame;
+        TablePaneWidget pane(context);
+        pane.resize(800, 600);
+        frame.pane = &pane;
+        if (!pane.IsCreated()) {
+            std::cerr << "kpx_print_pdf: the tables cannot be made\n";
+        } else if (!doc.OnOpenDocument(paths[0])) {
+            std::cerr << "kpx_print_pdf: cannot read " << paths[0] << '\n';
+        } else {
+            if (extended) {
+                g_bExtendedDisplay = 1;
+            }
+            status = pane.PrintReportToPdf(QString::fromStdString(paths[1])) ? 0 : 1;
+        }
+        frame.pane = nullptr;
+    }
+    return status;
+}
