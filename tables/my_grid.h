@@ -167,6 +167,8 @@ protected:
     // The printed heading height H from the screen's proportion of header to row height;
     // 0 when the first data row has no height.
     int PrintedHeadingHeight() const;
+    // The page's text font: "Times New Roman" at 7/10 of the row height.
+    static LogFont PrintPageFont(int rowHeight);
 
     // Printing members.
     int m_nPrintChannelCount = 4;

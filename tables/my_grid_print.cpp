@@ -90,6 +90,19 @@ int CMyGrid::GetPageCount() {
     return PagesFor(GetPrintRowCount(), m_nRowsPerPage);
 }
 
+LogFont CMyGrid::PrintPageFont(int rowHeight) {
+    LogFont font;
+    font.height = 7 * rowHeight / 10;
+    font.weight = FW_NORMAL;
+    font.charSet = DEFAULT_CHARSET;
+    font.outPrecision = OUT_CHARACTER_PRECIS;
+    font.clipPrecision = CLIP_CHARACTER_PRECIS;
+    font.quality = PROOF_QUALITY;
+    font.pitchAndFamily = FF_ROMAN;
+    font.faceName = std::string(kPrintFontFace);
+    return font;
+}
+
 void CMyGrid::PrintPage(Dc* dc, CPrintInfo* info) {
     if (dc == nullptr || info == nullptr) {
         return;
@@ -107,15 +120,7 @@ void CMyGrid::PrintPage(Dc* dc, CPrintInfo* info) {
     PAGE_SETUP& ps = *m_pPageSetup;
     const int h = ps.rowHeight;
 
-    LogFont font;
-    font.height = 7 * h / 10;
-    font.weight = FW_NORMAL;
-    font.charSet = DEFAULT_CHARSET;
-    font.outPrecision = OUT_CHARACTER_PRECIS;
-    font.clipPrecision = CLIP_CHARACTER_PRECIS;
-    font.quality = PROOF_QUALITY;
-    font.pitchAndFamily = FF_ROMAN;
-    font.faceName = std::string(kPrintFontFace);
+    const LogFont font = PrintPageFont(h);
 
     const int saved = dc->SaveDC();
     const Point origin = dc->GetWindowOrg();
