@@ -169,6 +169,10 @@ protected:
     int PrintedHeadingHeight() const;
     // The page's text font: "Times New Roman" at 7/10 of the row height.
     static LogFont PrintPageFont(int rowHeight);
+    // The steps of one page from the first printed row: title, header block of the height
+    // (none for 0), column headers, rows, then the footer footerOffset below the headers.
+    void PrintPageSteps(Dc* dc, CPrintInfo* info, int first, int headerBlockHeight,
+                        int footerOffset);
 
     // Printing members.
     int m_nPrintChannelCount = 4;

@@ -117,10 +117,14 @@ void CMyGrid::PrintPage(Dc* dc, CPrintInfo* info) {
     if (first >= GetPrintRowCount()) {
         return;
     }
-    PAGE_SETUP& ps = *m_pPageSetup;
-    const int h = ps.rowHeight;
+    const int h = m_pPageSetup->rowHeight;
+    PrintPageSteps(dc, info, static_cast<int>(first), 2 * h, m_nRowsAreaHeight);
+}
 
-    const LogFont font = PrintPageFont(h);
+void CMyGrid::PrintPageSteps(Dc* dc, CPrintInfo* info, int first, int headerBlockHeight,
+                             int footerOffset) {
+    PAGE_SETUP& ps = *m_pPageSetup;
+    const LogFont font = PrintPageFont(ps.rowHeight);
 
     const int saved = dc->SaveDC();
     const Point origin = dc->GetWindowOrg();
@@ -134,14 +138,16 @@ void CMyGrid::PrintPage(Dc* dc, CPrintInfo* info) {
     m_nPrintWidth = GetVirtualWidth();
     PrintTitle(dc, info);
     dc->OffsetWindowOrg(0, ps.titleHeight + ps.titleSpacing);
-    PrintHeaderBlock(dc, info);
-    dc->OffsetWindowOrg(0, 2 * h);
+    if (headerBlockHeight > 0) {
+        PrintHeaderBlock(dc, info);
+        dc->OffsetWindowOrg(0, headerBlockHeight);
+    }
     ps.headingHeight = PrintedHeadingHeight();
     PrintColumnHeaders(dc, info);
     dc->OffsetWindowOrg(0, ps.headingHeight);
-    PrintRows(dc, info, static_cast<int>(first));
+    PrintRows(dc, info, first);
     // The footer stands at the bottom of the page area however many rows were printed.
-    dc->OffsetWindowOrg(0, m_nRowsAreaHeight);
+    dc->OffsetWindowOrg(0, footerOffset);
     PrintFooter(dc, info);
 
     dc->SetTextColor(textColour);

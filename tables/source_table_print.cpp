@@ -209,38 +209,14 @@ void CSourceTable::PrintPage(Dc* dc, CPrintInfo* info) {
     if (first >= GetPrintRowCount()) {
         return;
     }
-    PAGE_SETUP& ps = *m_pPageSetup;
-    const int h = ps.rowHeight;
-
-    const LogFont font = PrintPageFont(h);
-
-    const int saved = dc->SaveDC();
-    const Point origin = dc->GetWindowOrg();
-    const COLORREF textColour = dc->GetTextColor();
-    dc->OffsetWindowOrg(-ps.marginLeft, ps.marginTop);
-    dc->SetTextColor(RGB(0, 0, 0));
-    dc->SelectObject(font);
-    dc->SelectObject(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
-
-    ArrangeChannelColumns();
-    m_nPrintWidth = GetVirtualWidth();
-    PrintTitle(dc, info);
-    dc->OffsetWindowOrg(0, ps.titleHeight + ps.titleSpacing);
+    const int h = m_pPageSetup->rowHeight;
+    // The header block stands on the first page only.
     if (page == 1) {
-        PrintHeaderBlock(dc, info);
-        dc->OffsetWindowOrg(0, kHeaderBlockRows * h);
+        PrintPageSteps(dc, info, static_cast<int>(first), kHeaderBlockRows * h,
+                       m_nRowsAreaHeight - kHeaderBlockRows * h);
+    } else {
+        PrintPageSteps(dc, info, static_cast<int>(first), 0, m_nRowsAreaHeight);
     }
-    ps.headingHeight = PrintedHeadingHeight();
-    PrintColumnHeaders(dc, info);
-    dc->OffsetWindowOrg(0, ps.headingHeight);
-    PrintRows(dc, info, static_cast<int>(first));
-    dc->OffsetWindowOrg(0,
-                        page == 1 ? m_nRowsAreaHeight - kHeaderBlockRows * h : m_nRowsAreaHeight);
-    PrintFooter(dc, info);
-
-    dc->SetTextColor(textColour);
-    dc->SetWindowOrg(origin);
-    dc->RestoreDC(saved);
 }
 
 void CSourceTable::PrintTitle(Dc* dc, CPrintInfo* /*info*/) {
