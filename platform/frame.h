@@ -6,6 +6,8 @@
 
 namespace kpx {
 
+class CmdTarget;
+
 // wParam values of the document's message to the main window.
 enum FrameTableRequest : int {
     kShowRawTable = 1,          // lParam: number of channels; make it the active sheet
@@ -30,6 +32,11 @@ public:
     virtual void ShowPaneMenu(int /*menuId*/, bool /*show*/) {}
     // Opens the options dialog on a page (1: the curve style page).
     virtual void OpenOptionsDialog(int /*page*/) {}
+    // The zoom box shows the curve display scale (0: fit to window).
+    virtual void SetZoomText(double /*factor*/) {}
+    // The view whose commands come first in the chain (the frame's active view); null for
+    // none.
+    virtual void SetActiveCommandTarget(CmdTarget* /*target*/) {}
 };
 
 // A frame that does nothing, for a document with no window.

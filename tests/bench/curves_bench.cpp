@@ -1,5 +1,5 @@
-// The Q-s view: a paint through QtDc against the same drawing by QPainter directly, and one
-// mouse move (hit test and readout) against one paint of a large test.
+// The Q-s and s-lgt views: a paint through QtDc against the same drawing by QPainter
+// directly, and one mouse move (hit test and readout) against one paint of a large test.
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "curves/qs_view.h"
+#include "curves/slgt_view.h"
 #include "platform/frame.h"
 #include "platform/qt/qt_dc.h"
 #include "platform/recording_dc.h"
@@ -119,9 +120,9 @@ std::vector<int> NumbersOf(const std::string& s) {
     return out;
 }
 
-std::vector<Drawn> Capture(Bench& b) {
+std::vector<Drawn> Capture(CImage& view) {
     RecordingDc dc(RecordingDc::Screen(kWidth, kHeight));
-    b.view.Paint(dc);
+    view.Paint(dc);
     std::vector<Drawn> out;
     for (const std::string& line : dc.Log()) {
         Drawn d{};
@@ -212,7 +213,7 @@ BENCHMARK(BM_QsPaint_Dc)->Unit(benchmark::kMicrosecond);
 void BM_QsPaint_QPainter(benchmark::State& state) {
     BenchApp();
     Bench b(20, 2);
-    const std::vector<Drawn> items = Capture(b);
+    const std::vector<Drawn> items = Capture(b.view);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         ReplayWithQPainter(image, items);
@@ -259,6 +260,96 @@ void BM_QsHitTest_Paint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QsHitTest_Paint)->Unit(benchmark::kMicrosecond);
+
+// The s-lgt view of 50 loading grades of 100 readings each: 5,000 readings.
+struct SlgtBench {
+    SlgtBench() : context(ContextOf(doc, frame)), view(context) {
+        CTestData& data = doc.GetTestData();
+        data.DeleteAllGrades();
+        for (int g = 0; g < 50; ++g) {
+            auto grade = std::make_unique<COneGradeData>();
+            for (int r = 0; r < 100; ++r) {
+                READING_REC rec{};
+                rec.grade = g;
+                rec.loading = 1;
+                rec.load = (g + 1) * 100;
+                rec.minutes = r * 5;
+                rec.displacement[0] = g * 0.4 + r * 0.003;
+                grade->Add(rec);
+            }
+            data.AddTail(std::move(grade));
+        }
+        doc.RecalcAverages();
+        view.SetWindow(&window);
+    }
+    CTarnDoc doc;
+    StatusFrame frame;
+    BenchWindow window;
+    CurveContext context;
+    Cs_lgt view;
+};
+
+SlgtBench& LargeSlgt() {
+    static SlgtBench b;
+    return b;
+}
+
+void BM_SlgtPaint_Dc(benchmark::State& state) {
+    BenchApp();
+    SlgtBench& b = LargeSlgt();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QtDc dc(&image);
+        b.view.Paint(dc);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_SlgtPaint_Dc)->Unit(benchmark::kMicrosecond);
+
+void BM_SlgtPaint_QPainter(benchmark::State& state) {
+    BenchApp();
+    SlgtBench& b = LargeSlgt();
+    const std::vector<Drawn> items = Capture(b.view);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        ReplayWithQPainter(image, items);
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_SlgtPaint_QPainter)->Unit(benchmark::kMicrosecond);
+
+void BM_SlgtHitTest_Move(benchmark::State& state) {
+    BenchApp();
+    SlgtBench& b = LargeSlgt();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        QtDc dc(&image);
+        b.view.Paint(dc);
+    }
+    int x = 700;
+    for (auto _ : state) {
+        // Right of the lines' ends, so every point is tested and none is hot.
+        const Point at{x, 333};
+        b.view.OnSetCursor(at);
+        b.view.OnMouseMove(0, at);
+        x = x == 700 ? 701 : 700;
+        benchmark::DoNotOptimize(b.frame.last.data());
+    }
+}
+BENCHMARK(BM_SlgtHitTest_Move)->Unit(benchmark::kMicrosecond);
+
+void BM_SlgtHitTest_Paint(benchmark::State& state) {
+    BenchApp();
+    SlgtBench& b = LargeSlgt();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QtDc dc(&image);
+        b.view.Paint(dc);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_SlgtHitTest_Paint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kpx
