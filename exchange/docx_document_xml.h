@@ -1,0 +1,16 @@
+// word/document.xml of a WordDocument: the body, its tables and pictures, the A4 section.
+#pragma once
+
+#include <string>
+
+#include "exchange/word_document.h"
+
+namespace kpx {
+
+// Pictures are related by these ids and stored under these names (relative to word/).
+std::string DocxPictureRelationship(std::size_t picture);
+std::string DocxPictureTarget(std::size_t picture);
+
+std::string DocxDocumentXml(const WordDocument& document);
+
+} // namespace kpx
