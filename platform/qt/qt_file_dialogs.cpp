@@ -39,6 +39,18 @@ void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogOptions& opti
     dialog.setDefaultSuffix(ToQt(ext));
 }
 
+void QtFileDialogs::ConfigureFolder(QFileDialog& dialog, std::string_view title,
+                                    std::string_view initialFolder) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setWindowTitle(title.empty() ? QStringLiteral("选择文件夹") : ToQt(title));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
+    if (!initialFolder.empty())
+        dialog.setDirectory(ToQt(initialFolder));
+}
+
 std::optional<std::string> QtFileDialogs::Run(const FileDialogOptions& options, bool save) {
     QWidget* owner = m_owner ? m_owner.data() : QApplication::activeWindow();
     QFileDialog dialog(owner);
@@ -62,12 +74,14 @@ std::optional<std::string> QtFileDialogs::SaveFile(const FileDialogOptions& opti
 std::optional<std::string> QtFileDialogs::ChooseFolder(std::string_view title,
                                                        std::string_view initialFolder) {
     QWidget* owner = m_owner ? m_owner.data() : QApplication::activeWindow();
-    const QString folder = QFileDialog::getExistingDirectory(
-        owner, ToQt(title), ToQt(initialFolder),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (folder.isEmpty())
+    QFileDialog dialog(owner);
+    ConfigureFolder(dialog, title, initialFolder);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return folder.toStdString();
+    const QStringList folders = dialog.selectedFiles();
+    if (folders.isEmpty() || folders.front().isEmpty())
+        return std::nullopt;
+    return folders.front().toStdString();
 }
 
 } // namespace kpx

@@ -24,6 +24,10 @@ public:
     // Sets up a dialog as OpenFile or SaveFile would show it; for dialogs that add widgets
     // of their own, and for tests.
     static void Configure(QFileDialog& dialog, const FileDialogOptions& options, bool save);
+    // Sets up a dialog as ChooseFolder shows it: folders only, titled "选择文件夹" unless a
+    // title is given, confirmed with "选择".
+    static void ConfigureFolder(QFileDialog& dialog, std::string_view title,
+                                std::string_view initialFolder);
 
 private:
     std::optional<std::string> Run(const FileDialogOptions& options, bool save);

@@ -1,0 +1,81 @@
+// The paper page's handlers.
+#include "options/page_setup_paper.h"
+
+#include <utility>
+
+#include "options/paper_table.h"
+
+namespace kpx {
+
+void CPaperPage::OnInitDialog() {
+    const PAGE_SETUP& p = Host().GetPageSetup();
+    m_width = p.paperWidth / 10;
+    m_height = p.paperHeight / 10;
+    m_orientation = p.orientation;
+    m_entry = FindPaperEntry(m_width, m_height, m_orientation);
+    WriteBoxes();
+    // A stored size that is no whole number of millimetres is cut down to one.
+    Apply();
+}
+
+void CPaperPage::WriteBoxes() {
+    m_boxes.Write(Window(), kWidthBox, FormatIntField(m_width));
+    m_boxes.Write(Window(), kHeightBox, FormatIntField(m_height));
+}
+
+void CPaperPage::Apply() {
+    PAGE_SETUP& p = Host().GetPageSetup();
+    p.orientation = m_orientation;
+    p.paperWidth = m_width * 10;
+    p.paperHeight = m_height * 10;
+    if (Window())
+        Window()->RedrawPreview();
+}
+
+bool CPaperPage::OnLeaveBox(int id, std::string_view text) {
+    m_boxes.Typed(id, text);
+    Prompt& prompt = Host().GetPrompt();
+    const std::optional<int> width = CheckedIntBox(prompt, m_boxes.Text(kWidthBox), kMinMm, kMaxMm);
+    if (!width) {
+        if (id != kWidthBox && Window())
+            Window()->FocusBox(kWidthBox);
+        return false;
+    }
+    const std::optional<int> height =
+        CheckedIntBox(prompt, m_boxes.Text(kHeightBox), kMinMm, kMaxMm);
+    if (!height) {
+        if (id != kHeightBox && Window())
+            Window()->FocusBox(kHeightBox);
+        return false;
+    }
+    m_width = *width;
+    m_height = *height;
+    // Even a size that equals a listed paper counts as typed in.
+    m_entry = kCustomPaperEntry;
+    Apply();
+    return true;
+}
+
+void CPaperPage::OnSizeChosen(int entry) {
+    m_entry = entry;
+    PaperMm size{};
+    if (!PaperEntrySize(entry, m_orientation, size))
+        return;
+    m_width = size.width;
+    m_height = size.height;
+    WriteBoxes();
+    Apply();
+}
+
+void CPaperPage::OnOrientation(int index) {
+    if (index == m_orientation)
+        return;
+    // A stored value outside 0 and 1 counts as portrait.
+    if ((index == 1) != (m_orientation == 1))
+        std::swap(m_width, m_height);
+    m_orientation = index;
+    WriteBoxes();
+    Apply();
+}
+
+} // namespace kpx

@@ -1,0 +1,171 @@
+// The option controls offscreen: line styles, the font list's order, text check and preview
+// tip, and a picture of the dropped list with its tip.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "options/qt/color_button.h"
+#include "options/qt/font_combo.h"
+#include "options/qt/line_style_combo.h"
+#include "options/qt/mark_font_combo.h"
+#include "options/qt/tip_wnd.h"
+#include "tests/platform/qt/qt_test_env.h"
+
+namespace kpx {
+namespace {
+
+QString ShotDir() {
+    const QString dir = QStringLiteral(KPX_TEST_OUTPUT_DIR "/../../../shots");
+    QDir().mkpath(dir);
+    return QDir(dir).absolutePath();
+}
+
+class OptionControls : public ::testing::Test {
+protected:
+    OptionControls() { test::EnsurePaintingApp(); }
+};
+
+TEST_F(OptionControls, LineStyleSevenKeepsTheSelectionFourSelectsDashDotDot) {
+    CLineStyleCombo combo;
+    EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.GetLineStyle(), 0);
+    combo.SetLineStyle(2);
+    combo.SetLineStyle(7);
+    EXPECT_EQ(combo.GetLineStyle(), 2);
+    combo.SetLineStyle(4);
+    EXPECT_EQ(combo.GetLineStyle(), 4);
+    combo.AddItems(); // once only
+    EXPECT_EQ(combo.count(), 5);
+    CMarkFontCombo marks;
+    EXPECT_EQ(marks.count(), 7);
+    EXPECT_EQ(marks.itemData(6).toInt(), 6);
+}
+
+TEST_F(OptionControls, ColorButtonKeepsItsColour) {
+    CColorButton button;
+    button.SetColor(RGB(1, 2, 3));
+    EXPECT_EQ(button.GetColor(), RGB(1, 2, 3));
+}
+
+std::vector<EnumeratedFace> SomeFaces() {
+    std::vector<EnumeratedFace> faces;
+    for (const char* name : {"Liberation Serif", "@Noto Serif CJK SC", "Noto Serif CJK SC",
+                             "DejaVu Sans", "Liberation Mono"}) {
+        faces.push_back({name, false, true});
+    }
+    return faces;
+}
+
+TEST_F(OptionControls, FontListOrderAndTypedNames) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* fonts = new CFontCombo(&window);
+    auto* other = new QLineEdit(&window);
+    layout->addWidget(fonts);
+    layout->addWidget(other);
+    fonts->FillFontList(SomeFaces(), true, {});
+    fonts->setEditText(QStringLiteral("宋体")); // the page's record, after the filling
+    ASSERT_GT(fonts->count(), 0);
+    // Chinese names on top; no vertical faces.
+    EXPECT_GE(fonts->itemText(0).at(0).unicode(), 0x4E00);
+    EXPECT_EQ(fonts->findText(QStringLiteral("@Noto Serif CJK SC")), -1);
+    EXPECT_GE(fonts->findText(QStringLiteral("Times New Roman")), 0);
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("宋体"));
+
+    window.show();
+    fonts->setFocus();
+    QApplication::processEvents();
+    fonts->setEditText(QStringLiteral("No Such Face"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("宋体"));
+    fonts->setFocus();
+    fonts->setEditText(QStringLiteral("dejavu sans"));
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(fonts->currentText(), QStringLiteral("dejavu sans"));
+}
+
+TEST_F(OptionControls, TipBesideTheHighlightedItemAndNotAgainOnReopening) {
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    auto* fonts = new CFontCombo(&window);
+    fonts->setGeometry(20, 20, 220, 22);
+    fonts->FillFontList(CFontCombo::ScreenFaces(), true, {});
+    window.show();
+    QApplication::processEvents();
+    fonts->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = fonts->view();
+    ASSERT_TRUE(list->isVisible());
+    const int row = std::min(3, fonts->count() - 1);
+    list->setCurrentIndex(list->model()->index(row, 0));
+    fonts->OnTimer();
+    CTipWnd* tip = fonts->Tip();
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->Text(), fonts->itemText(row).toStdString());
+    QRect item = list->visualRect(list->currentIndex());
+    item.moveTopLeft(list->viewport()->mapToGlobal(item.topLeft()));
+    const QWidget* popup = list->window();
+    EXPECT_EQ(tip->x(), popup->mapToGlobal(QPoint(0, 0)).x() + popup->width() + 5 - 4);
+    EXPECT_EQ(tip->y(), item.top());
+
+    // A picture of the list with its tip, as the screen shows them.
+    const QRect popupRect(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+    const QRect whole = popupRect.united(tip->geometry())
+                            .united(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+    QImage shot(whole.size(), QImage::Format_RGB32);
+    shot.fill(Qt::darkGray);
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(window.mapToGlobal(QPoint(0, 0)) - whole.topLeft(), window.grab());
+        painter.drawPixmap(popupRect.topLeft() - whole.topLeft(),
+                           const_cast<QWidget*>(popup)->grab());
+        painter.drawPixmap(tip->geometry().topLeft() - whole.topLeft(), tip->grab());
+    }
+    EXPECT_TRUE(shot.save(ShotDir() + "/font_list_tip.png"));
+
+    fonts->hidePopup();
+    EXPECT_FALSE(tip->isVisible());
+    fonts->showPopup();
+    list->setCurrentIndex(list->model()->index(row, 0));
+    fonts->OnTimer();
+    EXPECT_FALSE(tip->isVisible()); // the same item again: the tip waits for another
+    list->setCurrentIndex(list->model()->index(row + 1 < fonts->count() ? row + 1 : 0, 0));
+    fonts->OnTimer();
+    EXPECT_TRUE(tip->isVisible());
+    fonts->hidePopup();
+}
+
+TEST_F(OptionControls, TipFollowsAListThatOpensAbove) {
+    QWidget window;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window.setGeometry(100, screen.bottom() - 60, 300, 50);
+    auto* fonts = new CFontCombo(&window);
+    fonts->setGeometry(10, 20, 200, 22);
+    fonts->FillFontList(CFontCombo::ScreenFaces(), true, {});
+    window.show();
+    QApplication::processEvents();
+    fonts->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = fonts->view();
+    const QWidget* popup = list->window();
+    const int row = fonts->count() > 1 ? 1 : 0;
+    list->setCurrentIndex(list->model()->index(row, 0));
+    fonts->OnTimer();
+    QRect item = list->visualRect(list->currentIndex());
+    item.moveTopLeft(list->viewport()->mapToGlobal(item.topLeft()));
+    EXPECT_LT(popup->mapToGlobal(QPoint(0, 0)).y(), window.mapToGlobal(QPoint(0, 20)).y());
+    EXPECT_EQ(fonts->Tip()->y(), item.top());
+    fonts->hidePopup();
+}
+
+} // namespace
+} // namespace kpx
