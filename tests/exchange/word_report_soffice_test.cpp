@@ -1,0 +1,195 @@
+// The Word report and the spreadsheet file of a test file as the real components read them:
+// kpx_export writes them, LibreOffice (a profile of its own per run) converts the report to
+// PDF and reads the spreadsheet back; pdftotext finds the report's texts in order, and page 1
+// and the curve page are rendered for a look (build/<dir>/shots).
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/exchange/soffice_convert.h"
+#include "tests/tables/record_files.h"
+
+#ifndef KPX_EXPORT_PATH
+#error "the build gives the path of kpx_export"
+#endif
+
+namespace kpx {
+namespace {
+
+// LibreOffice's number of the system code page 936 (GBK) for the text import.
+constexpr char kCalcTextImport[] = "Text - txt - csv (StarCalc):9,34,61";
+constexpr char kCsvUtf8Export[] = "csv:Text - txt - csv (StarCalc):9,34,76";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ReportSofficeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::HaveTool("soffice") || !test::HaveTool("pdftotext") ||
+            !test::HaveTool("pdftoppm")) {
+            GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+        }
+        dir = std::filesystem::temp_directory_path() /
+              ("kpx_soffice_report_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        test::RecordFileShape shape;
+        shape.loadingGrades = 6;
+        file = (dir / "pile.RWB").string();
+        test::WriteFileBytes(file, test::RecordTestFile(shape));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    test::ToolRun Export(const std::string& what, const std::string& out) {
+        return test::RunTool({KPX_EXPORT_PATH, what, file, out}, 120);
+    }
+    static std::filesystem::path Shots() {
+        const std::filesystem::path shots =
+            std::filesystem::path(KPX_TEST_OUTPUT_DIR).parent_path().parent_path() / "shots";
+        std::filesystem::create_directories(shots);
+        return shots;
+    }
+
+    std::filesystem::path dir;
+    std::string file;
+};
+
+TEST_F(ReportSofficeTest, TheReportReadsInOrderAndItsCurvePageIsOnePage) {
+    const std::string docx = (dir / "report.docx").string();
+    const test::ToolRun run = Export("report", docx);
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    std::string error;
+    const std::string pdf = test::SofficeConvert(docx, dir.string(), "pdf", error);
+    ASSERT_FALSE(pdf.empty()) << error;
+    const std::string text = test::PdfText(pdf);
+    const char* const inOrder[] = {
+        "单桩竖向抗压静载试验汇总表",
+        "工地名称：江边大桥试验工地",
+        "试验桩号：S-3",
+        "测试日期：2013-05-01",
+        "序 号",
+        "历 时(min)",
+        "最大沉降量:",
+        "最大回弹量:",
+        "回弹率:",
+        "单桩竖向抗压静载试验详测表",
+        "观测时间(min)",
+        "平均沉降(mm)",
+        "单桩竖向抗压静载试验原始记录表",
+        "工程名称：江边大桥试验工地",
+        "测试仪器编号：U-42",
+        "试验方法：慢速维持荷载法",
+        "位移测试通道：s1 s2",
+        "锚桩位移监测通道：s3",
+        "加载读数间隔：0 5 10 15 15 15 30 30 ... 分",
+        "实 测 读 数 (mm)",
+        "备注",
+        "工程名称： 江边大桥试验工地",
+        "荷载(kN) 0 200 400 600 800 1000 1200",
+        "沉降(mm)",
+        "Q (kN)",
+        "t (min)",
+    };
+    std::size_t at = 0;
+    for (const char* expected : inOrder) {
+        const std::size_t found = text.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << expected << "\" after offset " << at;
+        at = found;
+    }
+    // The curve page is the last page and holds the header and all three pictures.
+    const std::size_t lastPage = text.rfind('\f', text.size() - 2);
+    const std::string curvePage = text.substr(lastPage == std::string::npos ? 0 : lastPage);
+    for (const char* part : {"荷载(kN)", "Q (kN)", "t (min)", "s (mm)"}) {
+        EXPECT_NE(curvePage.find(part), std::string::npos) << part;
+    }
+    int pages = 0;
+    for (const char c : text) {
+        pages += c == '\f';
+    }
+    ASSERT_GE(pages, 4);
+    EXPECT_TRUE(test::PdfPagePng(pdf, 1, 80, (Shots() / "report_page1").string()));
+    EXPECT_TRUE(test::PdfPagePng(pdf, pages, 80, (Shots() / "report_curves").string()));
+}
+
+TEST_F(ReportSofficeTest, CalcReadsTheSpreadsheetBackIntoTheSameCells) {
+    const test::ToolRun run = Export("xls", (dir / "raw.XLS").string());
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output;
+    const std::filesystem::path xls = dir / "raw.XLS.xls";
+    ASSERT_TRUE(std::filesystem::exists(xls));
+    // What the program wrote, as UTF-8, cell by cell.
+    const test::ToolRun utf8 =
+        test::RunTool({"iconv", "-f", "GBK", "-t", "UTF-8", xls.string()}, 30);
+    ASSERT_TRUE(utf8.finished && utf8.exitCode == 0);
+    const std::vector<std::string> written = Lines(utf8.output);
+
+    const std::filesystem::path outDir = dir / "csv";
+    std::filesystem::create_directories(outDir);
+    std::string profile = (std::filesystem::temp_directory_path() / "kpx_calc_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(profile.data()), nullptr);
+    const test::ToolRun calc =
+        test::RunTool({"soffice", "-env:UserInstallation=file://" + profile, "--headless",
+                       "--norestore", "--nolockcheck", std::string("--infilter=") + kCalcTextImport,
+                       "--convert-to", kCsvUtf8Export, "--outdir", outDir.string(), xls.string()},
+                      100);
+    std::filesystem::remove_all(profile);
+    ASSERT_TRUE(calc.finished && calc.exitCode == 0) << calc.output;
+    const std::vector<std::string> read = Lines(ReadAll(outDir / "raw.XLS.csv"));
+    ASSERT_EQ(read.size(), written.size());
+    // Calc takes the texts as cells: numbers lose their padding blanks, times stay times;
+    // compare the cells as texts with the blanks trimmed.
+    auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) {
+            const std::size_t a = cell.find_first_not_of(" \"");
+            const std::size_t b = cell.find_last_not_of(" \"");
+            out.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+        }
+        while (!out.empty() && out.back().empty()) {
+            out.pop_back();
+        }
+        return out;
+    };
+    EXPECT_EQ(cells(read[0]), cells(written[0]));
+    for (std::size_t i = 1; i < read.size(); ++i) {
+        const std::vector<std::string> got = cells(read[i]);
+        const std::vector<std::string> want = cells(written[i]);
+        ASSERT_EQ(got.size(), want.size()) << i;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            if (k == 3) {
+                continue; // the record time: Calc shows it in its own time format
+            }
+            // Numbers: equal as numbers ("0.00" may come back as "0").
+            char* end = nullptr;
+            const double a = std::strtod(got[k].c_str(), &end);
+            if (end != got[k].c_str() && *end == '\0') {
+                EXPECT_DOUBLE_EQ(a, std::strtod(want[k].c_str(), nullptr)) << i << ":" << k;
+            } else {
+                EXPECT_EQ(got[k], want[k]) << i << ":" << k;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kpx
