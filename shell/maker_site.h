@@ -1,0 +1,15 @@
+// The maker's web site: the home page and the updater's version file (a build setting).
+#pragma once
+
+#include <string>
+
+namespace kpx {
+
+// "http://host" or "https://host", without a trailing '/' (CMake's KPX_MAKER_SITE).
+std::string MakerSite();
+// The home page opened by 32866.
+std::string HomePageAddress();
+// MakerSite() + "/download/update.txt".
+std::string VersionFileAddress();
+
+} // namespace kpx

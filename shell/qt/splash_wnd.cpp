@@ -1,0 +1,122 @@
+// The splash window: shown over the main window, closed by its timer or the first key or
+// mouse-button press, which it consumes.
+#include "shell/qt/splash_wnd.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+namespace kpx {
+
+namespace {
+
+bool g_enabled = false;
+QPointer<CSplashWnd> g_splash;
+
+// Sees every event of the program first while the splash window exists.
+class SplashFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        return CSplashWnd::FilterAppMessage(event);
+    }
+};
+
+} // namespace
+
+void CSplashWnd::EnableSplashWindow(bool enable) {
+    g_enabled = enable;
+}
+
+CSplashWnd* CSplashWnd::Instance() {
+    return g_splash.data();
+}
+
+void CSplashWnd::ShowSplashWindow(QWidget* parent, const std::string& programFolder) {
+    if (!g_enabled || g_splash)
+        return;
+    if (programFolder.empty())
+        return;
+    QImage image;
+    if (!image.load(QString::fromStdString(programFolder + kSplashFileName)) || image.isNull())
+        return;
+    const bool ownerActive = parent != nullptr && parent->isActiveWindow();
+    auto* splash = new CSplashWnd(parent, std::move(image));
+    splash->m_ownerWasActive = ownerActive;
+    g_splash = splash;
+    splash->show();
+    splash->repaint();
+}
+
+CSplashWnd::CSplashWnd(QWidget* parent, QImage image)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      m_image(std::move(image)) {
+    // The main window keeps the focus: the keys meant for it come back once this is gone.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::ArrowCursor);
+    setFixedSize(m_image.size());
+    // Centred over the owner, or over the screen without one.
+    const QRect over = parent != nullptr && parent->isVisible()
+                           ? parent->frameGeometry()
+                           : (screen() != nullptr ? screen()->availableGeometry() : QRect());
+    if (over.isValid())
+        move(over.center() - rect().center());
+    qApp->installEventFilter(new SplashFilter(this));
+    m_timer = startTimer(kShowMs);
+}
+
+CSplashWnd::~CSplashWnd() = default;
+
+void CSplashWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), m_image);
+}
+
+void CSplashWnd::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == m_timer)
+        HideSplashWindow();
+}
+
+bool CSplashWnd::FilterAppMessage(QEvent* event) {
+    if (!g_splash)
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Accepted, the press comes as a key event (consumed below) and never as a shortcut.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+        HideSplashWindow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSplashWnd::HideSplashWindow() {
+    CSplashWnd* splash = g_splash.data();
+    if (splash == nullptr)
+        return;
+    g_splash.clear();
+    QWidget* owner = splash->parentWidget();
+    splash->killTimer(splash->m_timer);
+    const bool reactivate = splash->m_ownerWasActive;
+    splash->close();
+    if (owner != nullptr) {
+        // Some platforms hand the activation to every window shown; the owner takes it back.
+        if (reactivate)
+            owner->activateWindow();
+        owner->update();
+    }
+}
+
+} // namespace kpx

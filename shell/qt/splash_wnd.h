@@ -1,0 +1,48 @@
+// The start-up picture "封面.BMP" beside the program, shown once for 750 ms.
+#pragma once
+
+#include <string>
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+class QEvent;
+
+namespace kpx {
+
+inline constexpr char kSplashFileName[] = "封面.BMP";
+
+class CSplashWnd : public QWidget {
+    Q_OBJECT
+public:
+    // The show-splash flag, set once from the command line.
+    static void EnableSplashWindow(bool enable);
+    // Makes the one splash window over parent from programFolder + "封面.BMP" (a folder ending
+    // in '/'); nothing when the flag is clear, one exists already or the file does not load.
+    static void ShowSplashWindow(QWidget* parent, const std::string& programFolder);
+    // While a splash window exists: a key or mouse-button press (client or title bar) closes
+    // it and is consumed (true), so neither the key nor its shortcut reaches the program.
+    // Anything else (a move) passes. The window installs this on the application itself.
+    static bool FilterAppMessage(QEvent* event);
+    static void HideSplashWindow();
+    // The one splash window, or null.
+    static CSplashWnd* Instance();
+
+    // The closing delay, for tests that wait for it.
+    static constexpr int kShowMs = 750;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    CSplashWnd(QWidget* parent, QImage image);
+    ~CSplashWnd() override;
+
+    QImage m_image;
+    int m_timer = 0;
+    bool m_ownerWasActive = false;
+};
+
+} // namespace kpx

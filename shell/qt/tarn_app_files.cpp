@@ -1,0 +1,132 @@
+// Opening files in every way the program knows, New, the recent files and the About box.
+#include <QDialog>
+
+#include "platform/command_ids.h"
+#include "platform/file_dialog.h"
+#include "platform/prompt.h"
+#include "platform/view.h"
+#include "record/open_command.h"
+#include "record/tarn_doc.h"
+#include "record/ui/preview_file_dialog.h"
+#include "record/ui/wizard_new_test_ui.h"
+#include "shell/qt/about_dlg.h"
+#include "shell/qt/app_title.h"
+#include "shell/qt/main_frame.h"
+#include "shell/qt/print_run_prompt.h"
+#include "shell/qt/tarn_app.h"
+
+namespace kpx {
+
+bool CTarnApp::SaveModified() {
+    if (!m_doc || !m_doc->IsModified()) {
+        return true;
+    }
+    WizardNewTestUi question(*m_doc, *m_prompt, m_frame.get());
+    return question.SaveModified();
+}
+
+OpenResult CTarnApp::OpenDocument(const std::string& path) {
+    if (!m_doc) {
+        return OpenResult::Failed;
+    }
+    if (m_frame) {
+        m_frame->FinishEditing();
+    }
+    if (!SaveModified()) {
+        return OpenResult::Cancelled;
+    }
+    // A refusal that has not spoken (not a regular file, no access) must still be told.
+    CountingPrompt counting(*m_prompt);
+    m_doc->SetPrompt(&counting);
+    const bool opened = m_doc->OnOpenDocument(path);
+    m_doc->SetPrompt(m_prompt);
+    if (!opened) {
+        if (counting.BoxCount() == 0) {
+            m_prompt->MessageBox(std::string(kMsgCannotOpenFile) + "\n" + path, {},
+                                 MB_OK | MB_ICONERROR);
+        }
+        return OpenResult::Failed;
+    }
+    // After the reader's hint 60, as the framework's open ends.
+    const std::vector<View*> views = m_doc->GetViews();
+    for (View* view : views) {
+        view->OnInitialUpdate();
+    }
+    if (m_frame) {
+        m_frame->UpdateFrameTitle();
+    }
+    return OpenResult::Opened;
+}
+
+void CTarnApp::OnFileOpen() {
+    if (!m_doc) {
+        return;
+    }
+    if (m_frame) {
+        m_frame->FinishEditing();
+    }
+    FileDialogOptions options;
+    options.title = kOpenTitle;
+    options.filter = kOpenFilter;
+    options.fileMustExist = true;
+    options.overwritePrompt = true;
+    if (m_bFirstOpen) {
+        options.initialFolder = m_doc->GetFolders().testFileFolder;
+    }
+    CPreviewFileDlg dialog(options, m_frame.get());
+    const int result = m_openRunner ? m_openRunner(dialog) : dialog.exec();
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    m_bFirstOpen = 0;
+    OpenPreviewedFile(dialog.Status(), dialog.GetPathName(), *m_prompt,
+                      [this](const std::string& path) { return OpenDocumentFile(path); });
+}
+
+void CTarnApp::OnFileNew() {
+    if (!m_doc) {
+        return;
+    }
+    if (m_frame) {
+        m_frame->FinishEditing();
+    }
+    if (!SaveModified()) {
+        return;
+    }
+    m_doc->RunFileNew();
+    if (m_frame) {
+        m_frame->UpdateFrameTitle();
+    }
+}
+
+void CTarnApp::OnOpenRecentFile(int id) {
+    const std::size_t index = static_cast<std::size_t>(id - ID_FILE_MRU_FILE1);
+    if (index >= m_recent.Paths().size()) {
+        return;
+    }
+    const std::string path = m_recent.Paths()[index];
+    // Only a file that no longer opens leaves the list; a cancelled save question keeps it.
+    if (OpenDocument(path) == OpenResult::Failed) {
+        const auto& paths = m_recent.Paths();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (paths[i] == path) {
+                m_recent.Remove(i);
+                break;
+            }
+        }
+    }
+    RefreshRecentMenu();
+}
+
+void CTarnApp::RefreshRecentMenu() {
+    if (m_frame) {
+        m_frame->RefreshRecentMenu();
+    }
+}
+
+void CTarnApp::OnAppAbout() {
+    CAboutDlg about(m_frame.get());
+    about.exec();
+}
+
+} // namespace kpx

@@ -1,0 +1,31 @@
+// The two update checks: starting the updater beside the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kpx {
+
+class Prompt;
+
+enum class UpdaterProgram {
+    Analysis,    // 32870: "KPX" "14.070700"
+    Acquisition, // 32871: "RWB" "0.0"
+};
+
+inline constexpr char kUpdaterStartErrorFormat[] = "错误代码 ： %d";
+
+// programName, version, VersionFileAddress(), programFolder (as given, with its trailing '/').
+std::vector<std::string> UpdaterArguments(UpdaterProgram which, const std::string& programFolder);
+
+// The updater's path in the folder: "Freshet", else "freshet"; empty when neither exists.
+std::string UpdaterPath(const std::string& programFolder);
+
+enum class UpdaterStart { Started, Absent, Failed };
+
+// Starts the updater by its full path with UpdaterArguments, detached, without a shell and
+// without waiting. Absent: nothing is shown. A failed start shows "错误代码 ： %d" with the
+// errno (no icon, the program's caption).
+UpdaterStart StartUpdater(UpdaterProgram which, const std::string& programFolder, Prompt& prompt);
+
+} // namespace kpx
