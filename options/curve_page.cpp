@@ -45,15 +45,15 @@ void CCurveOptionPage::OnBoxTyped(int id, std::string_view text) {
     TakeValue(*row, CurveValueFromText(*row, text));
 }
 
-bool CCurveOptionPage::OnLeaveBox(int id, std::string_view text) {
+BoxLeave CCurveOptionPage::OnLeaveBox(int id, std::string_view text) {
     const CurveFieldRow* row = FindCurveRow(m_table, id);
     if (!row || row->kind != CurveControlKind::Number || row->id != id) {
         m_boxes.Typed(id, text);
-        return true;
+        return BoxLeave::Accepted();
     }
     OnBoxTyped(id, text);
     m_boxes.Write(Window(), id, m_members[id]);
-    return true;
+    return BoxLeave::Accepted();
 }
 
 bool CCurveOptionPage::OnColorClicked(int id) {

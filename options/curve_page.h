@@ -22,7 +22,7 @@ public:
     // Typing parses, clamps and stores at once; the box keeps what the user typed.
     void OnBoxTyped(int id, std::string_view text) override;
     // Leaving does the same and then shows the clamped, formatted value. Never refused.
-    bool OnLeaveBox(int id, std::string_view text) override;
+    BoxLeave OnLeaveBox(int id, std::string_view text) override;
 
     // A colour button: the colour dialog on the button's colour; true when a colour was taken.
     bool OnColorClicked(int id);

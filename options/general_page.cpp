@@ -17,16 +17,16 @@ void CGeneralInfoDialog::OnInitDialog() {
     m_boxes.Write(Window(), kTestFileBox, FolderOf(kTestFileBox));
 }
 
-bool CGeneralInfoDialog::OnLeaveBox(int id, std::string_view text) {
+BoxLeave CGeneralInfoDialog::OnLeaveBox(int id, std::string_view text) {
     m_boxes.Typed(id, text);
     if (id != kCalibrationBox && id != kTestFileBox)
-        return true;
+        return BoxLeave::Accepted();
     std::string& folder = FolderOf(id);
     FolderBoxResult r = LeaveFolderBox(text, folder, Host().GetPrompt());
     folder = std::move(r.folder);
     // The box shows the folder in force, also when the text was declined or refused.
     m_boxes.Write(Window(), id, folder);
-    return !r.failed;
+    return r.failed ? BoxLeave::Refused(id) : BoxLeave::Accepted();
 }
 
 void CGeneralInfoDialog::OnBrowse(int buttonId) {

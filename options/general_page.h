@@ -25,7 +25,7 @@ public:
     void OnBoxTyped(int id, std::string_view text) override { m_boxes.Typed(id, text); }
     // The folder rule; the box then shows the folder in force. Refused only when a folder
     // could not be made.
-    bool OnLeaveBox(int id, std::string_view text) override;
+    BoxLeave OnLeaveBox(int id, std::string_view text) override;
     // A browse button: the picker opens at the box's text; a chosen folder is taken as is.
     void OnBrowse(int buttonId);
     void OnExtendedCheck(bool checked);

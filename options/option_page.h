@@ -8,8 +8,9 @@
 //  - is shown and hidden by the tree (the dialog does that);
 //  - checks its boxes when the user leaves them: typing parses silently (never a message);
 //    leaving a box (or OK, button or Enter, committing the box that has the focus) runs the
-//    range checks, and a refusal shows one message, puts the focus back into that box with
-//    its text selected and keeps the record's last accepted value;
+//    range checks, and a refusal shows one message, names the box that takes the focus with
+//    its text selected (the one left, or another box whose text is at fault) and keeps the
+//    record's last accepted value;
 //  - "Apply"s as its own rules say: writes its fields into the working records and has the
 //    thumbnail redrawn (OptionPageWindow::RedrawPreview).
 #pragma once
@@ -49,6 +50,22 @@ public:
 
 private:
     BoxCheckState& m_state;
+};
+
+// The outcome of leaving a box: accepted, or refused with the box that gets the focus back.
+class BoxLeave {
+public:
+    static BoxLeave Accepted() { return BoxLeave(true, 0); }
+    static BoxLeave Refused(int focusBox) { return BoxLeave(false, focusBox); }
+
+    explicit operator bool() const { return m_accepted; }
+    // The box the window focuses with its text selected; 0 when accepted.
+    int FocusBox() const { return m_focusBox; }
+
+private:
+    BoxLeave(bool accepted, int focusBox) : m_accepted(accepted), m_focusBox(focusBox) {}
+    bool m_accepted;
+    int m_focusBox;
 };
 
 // What every page gets from the dialog (COptionDialog implements it).
@@ -92,8 +109,6 @@ public:
     virtual ~OptionPageWindow() = default;
     // Writes the text of a box (an edit or an editable list) by its control id.
     virtual void SetBoxText(int id, std::string_view text) = 0;
-    // Gives the box the focus with its text selected (a refused box).
-    virtual void FocusBox(int id) = 0;
     // Redraws the thumbnail on the preview area (Apply).
     virtual void RedrawPreview() = 0;
 };
@@ -116,9 +131,11 @@ public:
     // The text of box id changed by the user (EN_UPDATE): parse silently, never a message.
     virtual void OnBoxTyped(int /*id*/, std::string_view /*text*/) {}
     // Box id is left, or OK commits it as leaving would. Runs its checks; a refusal shows its
-    // message through Host().GetPrompt() once and returns false (the window then puts the
-    // focus back). A box without checks returns true.
-    virtual bool OnLeaveBox(int /*id*/, std::string_view /*text*/) { return true; }
+    // message through Host().GetPrompt() once and names the box the window then focuses
+    // (usually id itself). A box without checks is accepted.
+    virtual BoxLeave OnLeaveBox(int /*id*/, std::string_view /*text*/) {
+        return BoxLeave::Accepted();
+    }
 
 private:
     OptionPageHost& m_host;

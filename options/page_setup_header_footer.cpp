@@ -11,12 +11,12 @@ void CHeaderFooterPage::OnInitDialog() {
     m_boxes.Write(Window(), kFooterBox, p.footerText);
 }
 
-bool CHeaderFooterPage::OnLeaveBox(int id, std::string_view text) {
+BoxLeave CHeaderFooterPage::OnLeaveBox(int id, std::string_view text) {
     m_boxes.Typed(id, text);
     PAGE_SETUP& p = Host().GetPageSetup();
     p.headerText = m_boxes.Text(kHeaderBox);
     p.footerText = m_boxes.Text(kFooterBox);
-    return true;
+    return BoxLeave::Accepted();
 }
 
 void CHeaderFooterPage::OnCheck(int id, bool checked) {

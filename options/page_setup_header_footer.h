@@ -20,7 +20,7 @@ public:
     void OnInitDialog() override;
     void OnBoxTyped(int id, std::string_view text) override { m_boxes.Typed(id, text); }
     // Either box left: both texts reach the record.
-    bool OnLeaveBox(int id, std::string_view text) override;
+    BoxLeave OnLeaveBox(int id, std::string_view text) override;
     // Either check: both flags reach the record; the texts stay as they are.
     void OnCheck(int id, bool checked);
 

@@ -48,35 +48,32 @@ void CMarginPage::ApplyAll() {
         Window()->RedrawPreview();
 }
 
-bool CMarginPage::OnLeaveBox(int id, std::string_view text) {
+BoxLeave CMarginPage::OnLeaveBox(int id, std::string_view text) {
     m_boxes.Typed(id, text);
     const int left = FieldOfId(id);
     if (left < 0)
-        return true;
+        return BoxLeave::Accepted();
     Prompt& prompt = Host().GetPrompt();
     if (left == kRow) {
         const std::optional<int> row = CheckedIntBox(prompt, text, kRowMin, kRowMax);
         if (!row)
-            return false;
+            return BoxLeave::Refused(id);
         m_members[kRow] = m_positions[kRow] = *row;
         ApplyAll();
-        return true;
+        return BoxLeave::Accepted();
     }
     std::array<int, 4> margins{};
     for (int f = kTop; f <= kRight; ++f) {
         const std::optional<int> v =
             CheckedIntBox(prompt, m_boxes.Text(kBoxes[f]), kMarginMin, kMarginMax);
-        if (!v) {
-            if (f != left && Window())
-                Window()->FocusBox(kBoxes[f]);
-            return false;
-        }
+        if (!v)
+            return BoxLeave::Refused(kBoxes[f]);
         margins[f] = *v;
     }
     for (int f = kTop; f <= kRight; ++f)
         m_members[f] = m_positions[f] = margins[f];
     ApplyAll();
-    return true;
+    return BoxLeave::Accepted();
 }
 
 void CMarginPage::OnSpin(int spinId, int step) {

@@ -24,7 +24,7 @@ public:
     void OnInitDialog() override;
     void OnBoxTyped(int id, std::string_view text) override { m_boxes.Typed(id, text); }
     // A margin box checks the four margins in order; the row box itself.
-    bool OnLeaveBox(int id, std::string_view text) override;
+    BoxLeave OnLeaveBox(int id, std::string_view text) override;
     // The value in the spin's own box plus the step, clamped; only that field changes.
     void OnSpin(int spinId, int step);
 

@@ -41,13 +41,13 @@ void CPageNoPage::OnBoxTyped(int id, std::string_view text) {
         m_totalPos = *v.value;
 }
 
-bool CPageNoPage::OnLeaveBox(int id, std::string_view text) {
+BoxLeave CPageNoPage::OnLeaveBox(int id, std::string_view text) {
     m_boxes.Typed(id, text);
     if (id != kFirstBox && id != kTotalBox)
-        return true;
+        return BoxLeave::Accepted();
     const std::optional<int> v = CheckedIntBox(Host().GetPrompt(), text, kMin, kMax);
     if (!v)
-        return false;
+        return BoxLeave::Refused(id);
     PAGE_SETUP& p = Host().GetPageSetup();
     if (id == kFirstBox) {
         m_first = m_firstPos = *v;
@@ -56,7 +56,7 @@ bool CPageNoPage::OnLeaveBox(int id, std::string_view text) {
         m_total = m_totalPos = *v;
         p.totalPages = *v;
     }
-    return true;
+    return BoxLeave::Accepted();
 }
 
 void CPageNoPage::OnFormatChosen(int index) {

@@ -36,7 +36,7 @@ public:
     void OnInitDialog() override;
     // Typing moves the box's spin to a number in range; nothing reaches the record.
     void OnBoxTyped(int id, std::string_view text) override;
-    bool OnLeaveBox(int id, std::string_view text) override;
+    BoxLeave OnLeaveBox(int id, std::string_view text) override;
     void OnFormatChosen(int index);
     void OnPositionChosen(int index);
     void OnModeChosen(int index);

@@ -32,28 +32,23 @@ void CPaperPage::Apply() {
         Window()->RedrawPreview();
 }
 
-bool CPaperPage::OnLeaveBox(int id, std::string_view text) {
+BoxLeave CPaperPage::OnLeaveBox(int id, std::string_view text) {
     m_boxes.Typed(id, text);
     Prompt& prompt = Host().GetPrompt();
     const std::optional<int> width = CheckedIntBox(prompt, m_boxes.Text(kWidthBox), kMinMm, kMaxMm);
-    if (!width) {
-        if (id != kWidthBox && Window())
-            Window()->FocusBox(kWidthBox);
-        return false;
-    }
+    // The box whose text is at fault gets the focus, whichever was left.
+    if (!width)
+        return BoxLeave::Refused(kWidthBox);
     const std::optional<int> height =
         CheckedIntBox(prompt, m_boxes.Text(kHeightBox), kMinMm, kMaxMm);
-    if (!height) {
-        if (id != kHeightBox && Window())
-            Window()->FocusBox(kHeightBox);
-        return false;
-    }
+    if (!height)
+        return BoxLeave::Refused(kHeightBox);
     m_width = *width;
     m_height = *height;
     // Even a size that equals a listed paper counts as typed in.
     m_entry = kCustomPaperEntry;
     Apply();
-    return true;
+    return BoxLeave::Accepted();
 }
 
 void CPaperPage::OnSizeChosen(int entry) {

@@ -25,7 +25,7 @@ public:
     void OnInitDialog() override;
     void OnBoxTyped(int id, std::string_view text) override { m_boxes.Typed(id, text); }
     // Width, then height, each 50..500 mm: both accepted make a custom size and Apply.
-    bool OnLeaveBox(int id, std::string_view text) override;
+    BoxLeave OnLeaveBox(int id, std::string_view text) override;
     void OnSizeChosen(int entry);
     // 0 "纵向", 1 "横向".
     void OnOrientation(int index);

@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include <QGroupBox>
 #include <QLineEdit>
 
 #include "options/qt/color_button.h"
@@ -36,7 +35,7 @@ int ControlWidth(const CurveFieldRow& row) {
     case CurveControlKind::LineStyle:
         return 52;
     case CurveControlKind::Font:
-        return 78;
+        return 100; // "Times New Roman" whole
     case CurveControlKind::MarkSymbol:
         return 44;
     case CurveControlKind::Number:
@@ -174,6 +173,8 @@ void CCurvePageWidget::Sync() {
                 list->setCurrentIndex(index);
             else
                 list->setEditText(face);
+            // A name longer than the box shows its beginning.
+            list->lineEdit()->setCursorPosition(0);
         }
     }
     for (auto& [id, spin] : m_spins)

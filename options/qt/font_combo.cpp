@@ -5,6 +5,8 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "options/owner_draw.h"
 #include "options/qt/owner_draw_delegate.h"
@@ -28,7 +30,11 @@ Rect ToRect(const QRect& r) {
 } // namespace
 
 CFontCombo::CFontCombo(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
+    // Editable through its own edit: setEditable would also make the dropped list's window
+    // now, which showPopup makes when the list first drops.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     // Typed names stay as typed: no completion into a listed face's letter case.
     setCompleter(nullptr);
@@ -139,6 +145,11 @@ void CFontCombo::showPopup() {
     // The list is made only when it first drops.
     if (!m_delegate) {
         m_delegate = true;
+        // As setEditable leaves an editable list's popup: scrolled when it is longer.
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        if (style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this))
+            view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setItemDelegate(new OwnerDrawDelegate(
             kFontItemHeight,
             [this](Dc& dc, const DrawItemInfo& item) {

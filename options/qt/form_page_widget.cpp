@@ -3,12 +3,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "options/qt/updown_page_widget.h"
 
@@ -28,28 +27,23 @@ namespace {
 // after each, since a box check may change more than the box (a list entry, a spin).
 class SyncingRelay : public COptionPage {
 public:
-    SyncingRelay(OptionPageHost& host, COptionPage& logic, std::function<void()> after,
-                 std::function<void(int)> refused)
-        : COptionPage(host), m_logic(logic), m_after(std::move(after)),
-          m_refused(std::move(refused)) {}
+    SyncingRelay(OptionPageHost& host, COptionPage& logic, std::function<void()> after)
+        : COptionPage(host), m_logic(logic), m_after(std::move(after)) {}
 
     void OnInitDialog() override { m_logic.OnInitDialog(); }
     void OnBoxTyped(int id, std::string_view text) override {
         m_logic.OnBoxTyped(id, text);
         m_after();
     }
-    bool OnLeaveBox(int id, std::string_view text) override {
-        const bool accepted = m_logic.OnLeaveBox(id, text);
+    BoxLeave OnLeaveBox(int id, std::string_view text) override {
+        const BoxLeave verdict = m_logic.OnLeaveBox(id, text);
         m_after();
-        if (!accepted)
-            m_refused(id);
-        return accepted;
+        return verdict;
     }
 
 private:
     COptionPage& m_logic;
     std::function<void()> m_after;
-    std::function<void(int)> m_refused;
 };
 
 } // namespace
@@ -63,17 +57,7 @@ FormPageWidget::~FormPageWidget() {
 }
 
 void FormPageWidget::SetLogic(COptionPage* logic) {
-    // A box refused while it loses the focus gets it back, but the line edit's own focus-out
-    // then drops the selection: select its text again once that is over.
-    auto reselect = [this](int id) {
-        QTimer::singleShot(0, this, [this, id] {
-            QLineEdit* box = Box(id);
-            if (box && box->hasFocus())
-                box->selectAll();
-        });
-    };
-    m_relay = std::make_unique<SyncingRelay>(
-        Host(), *logic, [this] { Sync(); }, reselect);
+    m_relay = std::make_unique<SyncingRelay>(Host(), *logic, [this] { Sync(); });
     SetPage(m_relay.get());
     logic->SetWindow(this);
 }
@@ -83,14 +67,6 @@ void FormPageWidget::InitPage() {
     Sync();
 }
 
-void FormPageWidget::FocusBox(int id) {
-    if (!Host().BoxChecks().IsChecking()) {
-        OptionPageWidget::FocusBox(id);
-        return;
-    }
-    QTimer::singleShot(0, this, [this, id] { OptionPageWidget::FocusBox(id); });
-}
-
 void FormPageWidget::Handle(const std::function<void()>& handler) {
     if (Exchange().IsExchanging())
         return;
@@ -98,15 +74,22 @@ void FormPageWidget::Handle(const std::function<void()>& handler) {
     Sync();
 }
 
-QLabel* FormPageWidget::Label(const char* text, int x, int y, int width, int height) {
-    return Place(new QLabel(QString::fromUtf8(text), this), 0, x, y, width, height);
+void FormPageWidget::Label(const char* text, int x, int y, int width, int height) {
+    const Rect r = DluRect(x, y, width, height);
+    m_statics.AddText(QString::fromUtf8(text), QRect(r.left, r.top, r.Width(), r.Height()));
 }
 
-QGroupBox* FormPageWidget::Group(const QString& title, int x, int y, int width, int height) {
-    auto* group = Place(new QGroupBox(title, this), 0, x, y, width, height);
-    // Behind the controls placed over it.
-    group->lower();
-    return group;
+void FormPageWidget::Group(const QString& title, int x, int y, int width, int height) {
+    const Rect r = DluRect(x, y, width, height);
+    m_statics.AddGroup(title, QRect(r.left, r.top, r.Width(), r.Height()));
+}
+
+void FormPageWidget::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        m_statics.Paint(*this, painter, event->rect());
+    }
+    OptionPageWidget::paintEvent(event);
 }
 
 QLineEdit* FormPageWidget::BoxEdit(int id, int x, int y, int width, int height, bool numeric) {

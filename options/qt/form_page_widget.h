@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "options/qt/option_page_widget.h"
+#include "options/qt/page_statics.h"
 
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,9 +44,8 @@ public:
     // The logic's state onto the checks, radios, lists, looks and spins.
     virtual void Sync() {}
 
-    // A refused box other than the one being left takes the focus once the leaving is over
-    // (the window first puts it back into the box that was left).
-    void FocusBox(int id) override;
+    // The static texts and group frames the page paints.
+    const PageStatics& Statics() const { return m_statics; }
 
     // A radio group's buttons in order.
     const std::vector<QRadioButton*>& Radios(int firstId) const;
@@ -59,8 +57,10 @@ protected:
     // page writes its own controls.
     void Handle(const std::function<void()>& handler);
 
-    QLabel* Label(const char* text, int x, int y, int width, int height = 8);
-    QGroupBox* Group(const QString& title, int x, int y, int width, int height);
+    // A static text, and a group frame with its title behind the controls placed over it:
+    // painted by the page (page_statics.h).
+    void Label(const char* text, int x, int y, int width, int height = 8);
+    void Group(const QString& title, int x, int y, int width, int height);
     // A single-line box with horizontal scrolling, checked through the logic.
     QLineEdit* BoxEdit(int id, int x, int y, int width, int height = 12, bool numeric = true);
     // The up-down control at the right of its box (the box loses the spin's width).
@@ -80,12 +80,15 @@ protected:
     void ShowRadio(int firstId, int index);
     void ShowList(QComboBox* list, int index);
 
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     struct Radio {
         int firstId;
         std::vector<QRadioButton*> buttons;
     };
     std::vector<Radio> m_radios;
+    PageStatics m_statics;
     std::unique_ptr<COptionPage> m_relay;
 };
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/qt/qt_dc.h"
 
@@ -130,6 +131,12 @@ void OptionPageWidget::FocusBox(int id) {
     BoxCheckScope scope(m_host.BoxChecks());
     FocusHolder(id)->setFocus(Qt::OtherFocusReason);
     box->selectAll();
+    // Called from the focus-out of a box left by Tab or a click, the edit deselects once the
+    // filter returns: select again on the next turn of the event loop.
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus())
+            box->selectAll();
+    });
 }
 
 QWidget* OptionPageWidget::FocusHolder(int id) const {
@@ -155,16 +162,13 @@ bool OptionPageWidget::LeaveBox(int id) {
     if (box == nullptr) {
         return true;
     }
-    bool accepted = true;
-    {
-        BoxCheckScope scope(m_host.BoxChecks());
-        accepted = m_page->OnLeaveBox(id, box->text().toStdString());
-        if (!accepted && box) {
-            FocusHolder(id)->setFocus(Qt::OtherFocusReason);
-            box->selectAll();
-        }
+    BoxCheckScope scope(m_host.BoxChecks());
+    const BoxLeave verdict = m_page->OnLeaveBox(id, box->text().toStdString());
+    if (verdict) {
+        return true;
     }
-    return accepted;
+    FocusBox(Box(verdict.FocusBox()) != nullptr ? verdict.FocusBox() : id);
+    return false;
 }
 
 bool OptionPageWidget::CommitFocusedBox() {

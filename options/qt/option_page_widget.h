@@ -43,8 +43,11 @@ public:
 
     // OptionPageWindow
     void SetBoxText(int id, std::string_view text) override;
-    void FocusBox(int id) override;
     void RedrawPreview() override;
+
+    // Gives box id the focus with its whole text selected, also once the focus change that
+    // led here is over (a line edit losing the focus drops its selection afterwards).
+    void FocusBox(int id);
 
     // The box bound under id (the edit of an editable list), or null.
     QLineEdit* Box(int id) const;
@@ -80,7 +83,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The leave check of box id under the dialog's BoxCheckScope; true when accepted.
+    // The leave check of box id under the dialog's BoxCheckScope; true when accepted. A
+    // refusal focuses the box the check names (box id when it names none of this page's).
     bool LeaveBox(int id);
     int BoxIdOf(const QObject* object) const;
     void BindBox(int id, QWidget* focusHolder, QLineEdit* edit);

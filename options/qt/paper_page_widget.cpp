@@ -42,7 +42,9 @@ CPaperPageWidget::CPaperPageWidget(OptionPageHost& host, QWidget* parent)
     SetLogic(&m_logic);
     SetShowsPreview(true);
     Group(QStringLiteral("纸张大小:"), 7, 4, 148, 72);
-    m_sizes = List(CPaperPage::kSizeList, PaperListTexts(), 14, 17, 134,
+    // Two units below the template's place: the style draws the frame under the title, where
+    // the list would cover it.
+    m_sizes = List(CPaperPage::kSizeList, PaperListTexts(), 14, 19, 134,
                    [this](int entry) { m_logic.OnSizeChosen(entry); });
     Label("宽度:", 20, 39, 24);
     BoxEdit(CPaperPage::kWidthBox, 46, 37, 44);

@@ -52,11 +52,9 @@ public:
 class RigWindow : public OptionPageWindow {
 public:
     std::map<int, std::string> texts;
-    std::vector<int> focused;
     int redraws = 0;
 
     void SetBoxText(int id, std::string_view text) override { texts[id] = std::string(text); }
-    void FocusBox(int id) override { focused.push_back(id); }
     void RedrawPreview() override { ++redraws; }
 };
 
@@ -71,7 +69,7 @@ template <typename Page> struct PageRig {
         page.OnInitDialog();
     }
     // Typing a text into a box and leaving it, as the window reports them.
-    bool TypeAndLeave(int id, const std::string& text) {
+    BoxLeave TypeAndLeave(int id, const std::string& text) {
         page.OnBoxTyped(id, text);
         return page.OnLeaveBox(id, text);
     }

@@ -64,10 +64,11 @@ TEST(PaperPage, OrientationExchangesTheSizeOnceAndOnlyOnAChange) {
 TEST(PaperPage, TypedSizesAreCheckedAndARefusalKeepsTheRecord) {
     PageRig<CPaperPage> rig;
     rig.Open();
-    EXPECT_FALSE(rig.TypeAndLeave(1134, "600"));
+    const BoxLeave refused = rig.TypeAndLeave(1134, "600");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.FocusBox(), 1134); // back into the box left
     EXPECT_EQ(rig.Messages(), std::vector<std::string>{"请输入一个 50 至 500 之间的整数。"});
     EXPECT_EQ(rig.host.page.paperWidth, 2100);
-    EXPECT_TRUE(rig.window.focused.empty()); // the window puts it back into the left box
     EXPECT_TRUE(rig.TypeAndLeave(1134, "210"));
     EXPECT_EQ(rig.page.SizeEntry(), kCustomPaperEntry); // even at a listed size
     EXPECT_TRUE(rig.TypeAndLeave(1135, " 300 "));
@@ -79,8 +80,9 @@ TEST(PaperPage, AZeroStoredHeightIsRefusedWhenTheWidthIsLeft) {
     rig.host.page.paperHeight = 0;
     rig.Open();
     EXPECT_EQ(rig.page.SizeEntry(), kCustomPaperEntry);
-    EXPECT_FALSE(rig.TypeAndLeave(1134, "200"));
-    EXPECT_EQ(rig.window.focused, std::vector<int>{1135});
+    const BoxLeave refused = rig.TypeAndLeave(1134, "200");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.FocusBox(), 1135);
     EXPECT_EQ(rig.host.page.paperWidth, 2100);
     EXPECT_EQ(rig.host.page.paperHeight, 0);
 }
@@ -120,8 +122,9 @@ TEST(MarginPage, LeavingChecksTheMarginsInOrder) {
     EXPECT_EQ(rig.Messages().back(), "请输入一个整数。");
     EXPECT_EQ(rig.host.page.rowHeight, 60);
     // The right box still holds 7: leaving the top box sends the focus there.
-    EXPECT_FALSE(rig.TypeAndLeave(1140, "30"));
-    EXPECT_EQ(rig.window.focused, std::vector<int>{1143});
+    const BoxLeave refused = rig.TypeAndLeave(1140, "30");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.FocusBox(), 1143);
     EXPECT_EQ(rig.host.page.marginTop, 250);
     EXPECT_TRUE(rig.TypeAndLeave(1143, "12"));
     EXPECT_EQ(rig.host.page.marginTop, 300);

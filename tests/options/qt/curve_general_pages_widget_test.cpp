@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QToolButton>
 
 #include "options/qt/color_button.h"
 #include "options/qt/updown_page_widget.h"
@@ -49,9 +48,8 @@ TEST_F(PagesWindowTest, HeightSpinStopsAtTheTopOfItsRange) {
     auto dialog = Open(kStartGraphStyle);
     OptionPageWidget& page = Select(*dialog, kItemCoord);
     auto* spin = qobject_cast<PageUpDown*>(page.Control(1091));
-    ASSERT_NE(spin, nullptr);
-    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
-    QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+    ClickStep(spin, +1);
+    ClickStep(spin, +1);
     EXPECT_EQ(dialog->Logic().GetGraphSettings().layout.titleFontHeight, 200);
     EXPECT_EQ(page.Box(1099)->text(), QStringLiteral("  20 mm"));
 }

@@ -16,6 +16,7 @@
 #include "options/qt/line_style_combo.h"
 #include "options/qt/mark_font_combo.h"
 #include "options/qt/tip_wnd.h"
+#include "options/qt/updown_page_widget.h"
 #include "tests/platform/qt/qt_test_env.h"
 
 namespace kpx {
@@ -52,6 +53,33 @@ TEST_F(OptionControls, ColorButtonKeepsItsColour) {
     CColorButton button;
     button.SetColor(RGB(1, 2, 3));
     EXPECT_EQ(button.GetColor(), RGB(1, 2, 3));
+}
+
+// A step comes when the button is let go over itself; a disabled control gives none.
+TEST_F(OptionControls, UpDownStepsWhenItsButtonIsReleasedOverIt) {
+    const struct {
+        const char* what;
+        bool up;
+        bool releasedOver;
+        bool enabled;
+        std::vector<int> steps;
+    } cases[] = {
+        {"up", true, true, true, {+1}},
+        {"down", false, true, true, {-1}},
+        {"moved off", true, false, true, {}},
+        {"disabled", true, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        PageUpDown spin;
+        spin.resize(15, 18);
+        spin.setEnabled(c.enabled);
+        std::vector<int> steps;
+        QObject::connect(&spin, &PageUpDown::stepped, [&](int step) { steps.push_back(step); });
+        const QPoint at = (c.up ? spin.UpRect() : spin.DownRect()).center();
+        QTest::mousePress(&spin, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&spin, Qt::LeftButton, {}, c.releasedOver ? at : QPoint(40, 40));
+        EXPECT_EQ(steps, c.steps) << c.what;
+    }
 }
 
 std::vector<EnumeratedFace> SomeFaces() {

@@ -28,22 +28,34 @@ namespace {
 using test::RecordingFrame;
 using test::RecordingView;
 
-// A page with two boxes taking 8..50, as the margin boxes do.
+// A page with two boxes taking 8..50, as the margin boxes do. With checksBoth, leaving the
+// first box also checks the second one's typed text, as the paper page checks the height.
 class TwoBoxPage : public COptionPage {
 public:
     using COptionPage::COptionPage;
-    bool OnLeaveBox(int id, std::string_view text) override {
+    BoxLeave OnLeaveBox(int id, std::string_view text) override {
         ++leaves;
-        const FieldResult<int> r = ParseIntField(text, 8, 50);
-        if (!r.ok()) {
-            Host().GetPrompt().MessageBox(r.message, "", MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
+        if (!Check(text))
+            return BoxLeave::Refused(id);
+        if (checksBoth && id == 1 && !Check(typedSecond))
+            return BoxLeave::Refused(2);
         (id == 1 ? Host().GetPageSetup().marginTop : Host().GetPageSetup().marginBottom) =
-            *r.value * 10;
-        return true;
+            *ParseIntField(text, 8, 50).value * 10;
+        return BoxLeave::Accepted();
     }
-    void OnBoxTyped(int, std::string_view) override { ++typed; }
+    void OnBoxTyped(int id, std::string_view text) override {
+        ++typed;
+        if (id == 2)
+            typedSecond = std::string(text);
+    }
+    bool Check(std::string_view text) {
+        const FieldResult<int> r = ParseIntField(text, 8, 50);
+        if (!r.ok())
+            Host().GetPrompt().MessageBox(r.message, "", MB_OK | MB_ICONEXCLAMATION);
+        return r.ok();
+    }
+    bool checksBoth = false;
+    std::string typedSecond;
     int leaves = 0;
     int typed = 0;
 };
@@ -262,6 +274,55 @@ TEST_F(OptionDialogWindowTest, LeavingABadBoxForAnotherBadBoxShowsOneMessage) {
     EXPECT_EQ(prompt.Boxes()[0].text, "请输入一个整数。");
     EXPECT_EQ(page.logic.leaves, 1);
     EXPECT_EQ(QApplication::focusWidget(), page.Box(1));
+    EXPECT_TRUE(prompt.Unexpected().empty());
+}
+
+// The edit drops its selection after the filter has refused it; the window selects again.
+TEST_F(OptionDialogWindowTest, ARefusedBoxLeftByTabOrClickKeepsItsTextSelected) {
+    const struct {
+        const char* how;
+        bool click;
+    } cases[] = {{"tab", false}, {"click", true}};
+    for (const auto& c : cases) {
+        const std::size_t shown = prompt.Boxes().size();
+        auto dialog = Open(2, WithTwoBoxes());
+        dialog->Tree()->setCurrentItem(dialog->Item(kItemMargin));
+        dialog->activateWindow();
+        TwoBoxWidget& page = Boxes(*dialog);
+        QLineEdit* first = page.Box(1);
+        first->setFocus();
+        QTest::keyClicks(first, "77");
+        prompt.Answer(IDOK);
+        if (c.click)
+            QTest::mouseClick(page.Box(2), Qt::LeftButton);
+        else
+            QTest::keyClick(first, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(prompt.Boxes().size(), shown + 1) << c.how;
+        EXPECT_EQ(QApplication::focusWidget(), first) << c.how;
+        EXPECT_EQ(first->selectedText(), QStringLiteral("77")) << c.how;
+    }
+}
+
+TEST_F(OptionDialogWindowTest, TheRefusingCheckNamesTheBoxThatGetsTheFocus) {
+    auto dialog = Open(2, WithTwoBoxes());
+    dialog->Tree()->setCurrentItem(dialog->Item(kItemMargin));
+    dialog->activateWindow();
+    TwoBoxWidget& page = Boxes(*dialog);
+    page.logic.checksBoth = true;
+    // The second box holds a bad text that was never left.
+    page.Box(2)->setText("xy");
+    page.logic.typedSecond = "xy";
+    page.Box(1)->setFocus();
+    QTest::keyClicks(page.Box(1), "20");
+    prompt.Answer(IDOK);
+    dialog->Tree()->setFocus(Qt::MouseFocusReason); // a click on the tree
+    QApplication::processEvents();
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, "请输入一个整数。");
+    EXPECT_EQ(QApplication::focusWidget(), page.Box(2));
+    EXPECT_EQ(page.Box(2)->selectedText(), QStringLiteral("xy"));
+    EXPECT_EQ(dialog->Logic().GetPageSetup().marginTop, PAGE_SETUP{}.marginTop);
     EXPECT_TRUE(prompt.Unexpected().empty());
 }
 

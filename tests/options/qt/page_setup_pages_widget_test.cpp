@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QToolButton>
 
 #include "options/qt/margin_page_widget.h"
 #include "options/qt/page_no_page_widget.h"
@@ -94,13 +93,13 @@ TEST_F(PagesWindowTest, MarginSpinChangesOnlyItsOwnFieldAndStopsAtTheEnds) {
     auto dialog = Open(kStartPageSetup);
     auto& page = static_cast<CMarginPageWidget&>(Select(*dialog, kItemMargin));
     const PAGE_SETUP& working = dialog->Logic().GetPageSetup();
-    QTest::mouseClick(page.Spin(CMarginPage::kBottom)->DownButton(), Qt::LeftButton);
+    ClickStep(page.Spin(CMarginPage::kBottom), -1);
     EXPECT_EQ(working.marginBottom, 80);
-    QTest::mouseClick(page.Spin(CMarginPage::kBottom)->UpButton(), Qt::LeftButton);
+    ClickStep(page.Spin(CMarginPage::kBottom), +1);
     EXPECT_EQ(working.marginBottom, 90);
     EXPECT_EQ(page.Box(1141)->text(), QStringLiteral("9"));
     EXPECT_EQ(working.marginLeft, 250);
-    QTest::mouseClick(page.Spin(CMarginPage::kRow)->UpButton(), Qt::LeftButton);
+    ClickStep(page.Spin(CMarginPage::kRow), +1);
     EXPECT_EQ(working.rowHeight, 200);
     // The arrow keys of a box step its spin.
     page.Box(1142)->setFocus();

@@ -16,6 +16,7 @@
 #include "options/color_chooser.h"
 #include "options/qt/option_dialog_widget.h"
 #include "options/qt/option_page_widget.h"
+#include "options/qt/updown_page_widget.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -72,6 +73,12 @@ protected:
     static void Click(QWidget* button) {
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+    // A click on the up (+1) or down (-1) button of an up-down control.
+    static void ClickStep(PageUpDown* spin, int step) {
+        ASSERT_NE(spin, nullptr);
+        QTest::mouseClick(spin, Qt::LeftButton, {},
+                          (step > 0 ? spin->UpRect() : spin->DownRect()).center());
     }
     // A choice in a list, as the user makes it.
     static void Choose(QComboBox* list, int index) {
