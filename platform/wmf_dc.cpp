@@ -2,9 +2,11 @@
 #include "platform/wmf_dc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <numeric>
 
 #include "platform/gbk_text.h"
 #include "platform/text_layout.h"
@@ -435,6 +437,10 @@ void WmfDc::OnChange(Change what) {
 
 void WmfDc::OnSaveDc() {
     Emit(META_SAVEDC, {});
+    // libwmf's saved state starts opaque, and its text then blanks what lies under it.
+    if (m_mirror.bkMode != OPAQUE) {
+        Emit(META_SETBKMODE, {m_mirror.bkMode});
+    }
     m_saved.push_back(m_mirror);
 }
 
@@ -480,13 +486,102 @@ void WmfDc::Grow(const Rect& r) {
     Grow(r.BottomRight());
 }
 
+// LibreOffice gives a styled pen of width 0 a pattern of zero-length dashes, which its PDFs
+// keep and readers draw as nothing, and draws wider styled pens solid. A solid line per dash
+// is drawn alike by every player.
+bool WmfDc::WritesDashes() const {
+    const LogPen& pen = State().Attributes().pen;
+    return m_mirror.pen >= 0 && !DashPattern(pen.style).empty() && State().DevicePenWidth(pen) == 1;
+}
+
+Point WmfDc::WriteDashes(std::span<const Point> points, Point at) {
+    const DcAttributes& a = State().Attributes();
+    const std::span<const int> pattern = DashPattern(a.pen.style);
+    const int period = std::accumulate(pattern.begin(), pattern.end(), 0);
+    struct Piece {
+        Point from;
+        Point to;
+    };
+    std::vector<Piece> ink;
+    std::vector<Piece> gaps;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Point p = points[i];
+        const Point q = points[i + 1];
+        const Point dp = State().ToDevice(p);
+        const Point dq = State().ToDevice(q);
+        // As the raster walks it: one pattern step per pixel along the longer axis.
+        const int steps = std::max(std::abs(dq.x - dp.x), std::abs(dq.y - dp.y));
+        auto along = [&](int s) {
+            const double t = static_cast<double>(s) / steps;
+            return Point{static_cast<int>(std::lround(p.x + (q.x - p.x) * t)),
+                         static_cast<int>(std::lround(p.y + (q.y - p.y) * t))};
+        };
+        int phase = m_dashOpen && dp == m_dashEnd ? m_dashPhase : 0;
+        for (int s = 0; s < steps;) {
+            std::size_t entry = 0;
+            int start = 0;
+            while (start + pattern[entry] <= phase) {
+                start += pattern[entry];
+                ++entry;
+            }
+            const int run = std::min(start + pattern[entry] - phase, steps - s);
+            (entry % 2 == 0 ? ink : gaps).push_back({along(s), along(s + run)});
+            s += run;
+            phase = (phase + run) % period;
+        }
+        m_dashPhase = phase;
+        m_dashEnd = dq;
+        m_dashOpen = true;
+    }
+    auto draw = [&](const std::vector<Piece>& pieces, COLORREF color) {
+        if (pieces.empty()) {
+            return;
+        }
+        const int pen = CreatePen({PS_SOLID, a.pen.width, color});
+        Select(pen);
+        for (const Piece& piece : pieces) {
+            if (piece.from != at) {
+                Emit(META_MOVETO, {piece.from.y, piece.from.x});
+            }
+            Emit(META_LINETO, {piece.to.y, piece.to.x});
+            at = piece.to;
+        }
+        Select(m_mirror.pen);
+        Emit(META_DELETEOBJECT, {pen});
+        m_slots[static_cast<std::size_t>(pen)] = false;
+    };
+    if (a.bkMode == OPAQUE) {
+        draw(gaps, a.bkColor);
+    }
+    draw(ink, a.pen.color);
+    return at;
+}
+
 void WmfDc::DoLine(Point from, Point to) {
-    Emit(META_LINETO, {to.y, to.x});
+    if (WritesDashes()) {
+        const Point pair[] = {from, to};
+        if (WriteDashes(pair, from) != to) {
+            Emit(META_MOVETO, {to.y, to.x});
+        }
+    } else {
+        Emit(META_LINETO, {to.y, to.x});
+    }
     Grow(from);
     Grow(to);
 }
 
 void WmfDc::DoPolyline(std::span<const Point> points) {
+    if (WritesDashes()) {
+        // A polyline leaves the position where it was.
+        const Point position = State().Attributes().currentPosition;
+        if (WriteDashes(points, position) != position) {
+            Emit(META_MOVETO, {position.y, position.x});
+        }
+        for (const Point& p : points) {
+            Grow(p);
+        }
+        return;
+    }
     // A point count is a 16-bit field: longer lines continue from their last point.
     std::size_t at = 0;
     do {

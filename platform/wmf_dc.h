@@ -15,6 +15,8 @@ namespace kpx {
 // Coordinates outside the 16-bit range are clamped. Text is written as GBK bytes.
 // Without regions in the file, fills are opaque empty text outputs (exact edges) and polygon
 // region fills are polygons with a null pen inside a saved state. No BitBlt, no compatible Dc.
+// Lines and polylines of a styled pen one device pixel wide are written as their dashes, each
+// a line of a solid pen, in the screen's pattern at the reference device's pixels.
 //
 // Text metrics come from a reference device with the fixed metric of RecordingDc (cell height
 // |h|, ascent 3/4, narrow characters |h|/2 wide, CJK twice that); they serve layout only.
@@ -95,6 +97,12 @@ private:
     void ReleaseIfUnused(int slot);
     bool InUse(int slot) const;
 
+    // Styled one-pixel lines are written as their dashes (see DoLine).
+    bool WritesDashes() const;
+    // Writes the dashes of the path through points, the player's position at `at`; returns
+    // where the player's position ends.
+    Point WriteDashes(std::span<const Point> points, Point at);
+
     void SyncMapping();
     void SyncClip();
     void FillOpaque(const Rect& logical, COLORREF color);
@@ -116,6 +124,10 @@ private:
         Point org;
     };
     std::vector<OrgPatch> m_orgPatches;
+    // A dash pattern runs on into a line that starts where the last one ended (device).
+    Point m_dashEnd;
+    int m_dashPhase = 0;
+    bool m_dashOpen = false;
 };
 
 // Writes the bytes whole; false when the file cannot be created or written.

@@ -161,8 +161,10 @@ TEST(WmfDc, HeaderSizesAndPlaceableChecksumAgree) {
         largest = std::max<std::uint32_t>(largest, 3 + static_cast<std::uint32_t>(r.raw.size()));
     }
     EXPECT_EQ(f.maxRecord, largest);
+    // The dashed line goes out as one dash of a solid pen, in the slot the first pen freed.
     EXPECT_THAT(Functions(f), ElementsAre(kCreatePen, kSelectObject, kRectangle, kCreatePen,
-                                          kSelectObject, kDeleteObject, kLineTo));
+                                          kSelectObject, kDeleteObject, kCreatePen, kSelectObject,
+                                          kLineTo, kSelectObject, kDeleteObject));
 
     const std::string path = ::testing::TempDir() + "wmf_dc_test.wmf";
     ASSERT_TRUE(WriteWmfFile(path, bytes));
@@ -244,8 +246,8 @@ TEST(WmfDc, OneRecordPerStateChangeAndPrimitive) {
     EXPECT_THAT(Functions(f),
                 ElementsAre(kSetTextColor, kSetBkColor, kSetBkMode, kSetTextAlign, kSetPolyFillMode,
                             kMoveTo, kLineTo, kPolyline, kPolygon, kRectangle, kEllipse,
-                            kIntersectClipRect, kTextOut, kSaveDc, kRestoreDc));
-    ASSERT_EQ(f.records.size(), 15u);
+                            kIntersectClipRect, kTextOut, kSaveDc, kSetBkMode, kRestoreDc));
+    ASSERT_EQ(f.records.size(), 16u);
     EXPECT_THAT(f.records[0].raw, ElementsAre(0x0201, 0x0003));
     EXPECT_THAT(f.records[1].raw, ElementsAre(0xFFFF, 0x00FF));
     EXPECT_THAT(f.records[2].params, ElementsAre(TRANSPARENT));
@@ -260,7 +262,9 @@ TEST(WmfDc, OneRecordPerStateChangeAndPrimitive) {
     EXPECT_THAT(f.records[11].params, ElementsAre(50, 100, 0, 0));
     EXPECT_THAT(f.records[12].params, ElementsAre(2, 'A' | ('B' << 8), 6, 5));
     EXPECT_TRUE(f.records[13].params.empty());
-    EXPECT_THAT(f.records[14].params, ElementsAre(-1));
+    // Said again in the saved state: libwmf starts one opaque.
+    EXPECT_THAT(f.records[14].params, ElementsAre(TRANSPARENT));
+    EXPECT_THAT(f.records[15].params, ElementsAre(-1));
 }
 
 TEST(WmfDc, ObjectSlotsAreReusedAndKeptForSavedStates) {
@@ -416,6 +420,177 @@ TEST(WmfDc, LongPolylinesAreSplitAtTheCountLimit) {
     // The second part starts where the first ended.
     EXPECT_EQ(f.records[1].params[1], f.records[0].params[2 * 32767 - 1]);
     EXPECT_EQ(f.records[1].params[2], f.records[0].params[2 * 32767]);
+}
+
+struct Stroke {
+    int x0, y0, x1, y1;
+    bool operator==(const Stroke&) const = default;
+};
+
+// The lines drawn by MOVETO / LINETO records, each with the pen slot selected for it.
+struct Strokes {
+    std::vector<Stroke> lines;
+    std::vector<int> slots;
+};
+
+Strokes StrokesOf(const WmfFile& f, int x = 0, int y = 0) {
+    Strokes out;
+    int slot = -1;
+    for (const WmfRecord& r : f.records) {
+        if (r.function == kSelectObject) {
+            slot = r.params[0];
+        } else if (r.function == kMoveTo) {
+            y = r.params[0];
+            x = r.params[1];
+        } else if (r.function == kLineTo) {
+            out.lines.push_back({x, y, r.params[1], r.params[0]});
+            out.slots.push_back(slot);
+            y = r.params[0];
+            x = r.params[1];
+        }
+    }
+    return out;
+}
+
+std::vector<WmfRecord> Pens(const WmfFile& f) {
+    std::vector<WmfRecord> out;
+    for (const WmfRecord& r : f.records) {
+        if (r.function == kCreatePen) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+// Players that drop or fill in a styled hairline's pattern get the dashes themselves.
+TEST(WmfDc, StyledHairlinesGoOutAsDashesOfASolidPen) {
+    struct Case {
+        int style;
+        std::vector<Stroke> dashes; // of a line from (0, 5) to (60, 5), one pixel a unit
+    };
+    const Case cases[] = {
+        {PS_DASH, {{0, 5, 18, 5}, {24, 5, 42, 5}, {48, 5, 60, 5}}},
+        {PS_DOT,
+         {{0, 5, 3, 5},
+          {6, 5, 9, 5},
+          {12, 5, 15, 5},
+          {18, 5, 21, 5},
+          {24, 5, 27, 5},
+          {30, 5, 33, 5},
+          {36, 5, 39, 5},
+          {42, 5, 45, 5},
+          {48, 5, 51, 5},
+          {54, 5, 57, 5}}},
+        {PS_DASHDOT,
+         {{0, 5, 9, 5}, {15, 5, 18, 5}, {24, 5, 33, 5}, {39, 5, 42, 5}, {48, 5, 57, 5}}},
+        {PS_DASHDOTDOT,
+         {{0, 5, 9, 5},
+          {12, 5, 15, 5},
+          {18, 5, 21, 5},
+          {24, 5, 33, 5},
+          {36, 5, 39, 5},
+          {42, 5, 45, 5},
+          {48, 5, 57, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        WmfDc dc(Bare());
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectObject(LogPen{c.style, 0, RGB(255, 0, 0)}); // slot 0
+        dc.MoveTo(0, 5);
+        dc.LineTo(60, 5);
+        dc.LineTo(60, 9); // the player's position is the line's end, wherever the dashes end
+        const WmfFile f = Parse(dc.Finish());
+        const std::vector<WmfRecord> pens = Pens(f);
+        ASSERT_EQ(pens.size(), 3u);
+        EXPECT_THAT(pens[0].raw, ElementsAre(c.style, 0, 0, 0x00FF, 0));
+        EXPECT_THAT(pens[1].raw, ElementsAre(PS_SOLID, 0, 0, 0x00FF, 0));
+        const Strokes s = StrokesOf(f);
+        ASSERT_GE(s.lines.size(), c.dashes.size());
+        EXPECT_EQ(std::vector<Stroke>(s.lines.begin(), s.lines.begin() + c.dashes.size()),
+                  c.dashes);
+        // The upright line goes on in the pattern, so may start in a gap.
+        EXPECT_EQ(s.lines[c.dashes.size()].x0, 60);
+        EXPECT_GE(s.lines[c.dashes.size()].y0, 5);
+        EXPECT_LE(s.lines.back().y1, 9);
+        EXPECT_THAT(s.slots, ::testing::Each(1));
+        // The styled pen is current again, the solid one gone.
+        std::vector<int> selected, deleted;
+        for (const WmfRecord& r : f.records) {
+            if (r.function == kSelectObject)
+                selected.push_back(r.params[0]);
+            if (r.function == kDeleteObject)
+                deleted.push_back(r.params[0]);
+        }
+        EXPECT_THAT(selected, ElementsAre(0, 1, 0, 1, 0));
+        EXPECT_THAT(deleted, ElementsAre(1, 1));
+    }
+}
+
+TEST(WmfDc, DashPatternsRunOnGapsFillWhenOpaqueAndWidePensStay) {
+    // A line that starts where the last one ended goes on in the pattern; others start anew.
+    WmfDc dc(Bare());
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(LogPen{PS_DASH, 0, 0});
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 0);
+    dc.LineTo(30, 0);
+    dc.MoveTo(0, 4);
+    dc.LineTo(0, 20);
+    EXPECT_THAT(StrokesOf(Parse(dc.Finish())).lines,
+                ElementsAre(Stroke{0, 0, 10, 0}, Stroke{10, 0, 18, 0}, Stroke{24, 0, 30, 0},
+                            Stroke{0, 4, 0, 20}));
+
+    // Opaque, as a fresh context is: the gaps in the background colour first.
+    WmfDc opaque(Bare());
+    opaque.SetBkColor(RGB(0, 0, 255));
+    opaque.SelectObject(LogPen{PS_DOT, 0, 0});
+    opaque.MoveTo(0, 0);
+    opaque.LineTo(12, 0);
+    const WmfFile o = Parse(opaque.Finish());
+    const std::vector<WmfRecord> pens = Pens(o);
+    ASSERT_EQ(pens.size(), 3u);
+    EXPECT_THAT(pens[1].raw, ElementsAre(PS_SOLID, 0, 0, 0, 0x00FF));
+    EXPECT_THAT(pens[2].raw, ElementsAre(PS_SOLID, 0, 0, 0, 0));
+    EXPECT_THAT(StrokesOf(o).lines, ElementsAre(Stroke{3, 0, 6, 0}, Stroke{9, 0, 12, 0},
+                                                Stroke{0, 0, 3, 0}, Stroke{6, 0, 9, 0}));
+
+    // A polyline leaves the position where it was; a styled pen wider than a pixel stays.
+    WmfDc poly(Bare());
+    poly.SetBkMode(TRANSPARENT);
+    poly.SelectObject(LogPen{PS_DASH, 0, 0});
+    poly.MoveTo(7, 7);
+    const Point path[] = {{0, 0}, {20, 0}, {20, 20}};
+    poly.Polyline(path, 3);
+    poly.SelectObject(LogPen{PS_DASH, 3, 0});
+    poly.LineTo(8, 8);
+    const WmfFile p = Parse(poly.Finish());
+    const Strokes ps = StrokesOf(p);
+    EXPECT_THAT(ps.lines,
+                ElementsAre(Stroke{0, 0, 18, 0}, Stroke{20, 4, 20, 20}, Stroke{7, 7, 8, 8}));
+    EXPECT_EQ(p.records.back().function, kLineTo);
+    EXPECT_THAT(Pens(p).back().raw, ElementsAre(PS_DASH, 3, 0, 0, 0));
+}
+
+TEST(WmfDc, DashesOfAYUpPictureKeepTheScreensLengths) {
+    WmfDc dc;
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(LogPen{PS_DASH, 0, 0});
+    dc.MoveTo(100, -300);
+    dc.LineTo(1100, -800);
+    const Strokes s = StrokesOf(Parse(dc.Finish()));
+    ASSERT_GT(s.lines.size(), 10u);
+    // 18 pixels of the 96 dpi reference along the longer axis: 47.6 units of 0.1 mm.
+    const Stroke& first = s.lines.front();
+    EXPECT_EQ(first.x0, 100);
+    EXPECT_EQ(first.y0, -300);
+    EXPECT_NEAR(first.x1, 148, 1);
+    EXPECT_NEAR(first.y1, -324, 1);
+    EXPECT_NEAR(s.lines[1].x0, 164, 1);
+    const Stroke& last = s.lines.back();
+    EXPECT_EQ(last.x1, 1100);
+    EXPECT_EQ(last.y1, -800);
 }
 
 TEST(WmfDc, PlayerFrameOpensAnAnisotropicWindowOnThePicture) {
