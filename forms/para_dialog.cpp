@@ -2,7 +2,6 @@
 #include "forms/para_dialog.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "forms/form_text.h"
 #include "platform/data_exchange.h"
@@ -21,10 +20,6 @@ bool IsInfoControl(int id) {
         if (e == id)
             return true;
     return id == CParaDialog::kPile || id == CParaDialog::kKn || id == CParaDialog::kRound;
-}
-
-bool HeaderChanged(const TEST_HEADER& before, const TEST_HEADER& after) {
-    return std::memcmp(&before, &after, sizeof before) != 0;
 }
 
 } // namespace
@@ -373,8 +368,7 @@ void CParaDialog::OnCylinderMethod() {
     const TEST_HEADER before = h;
     h.pressureCalc = 0;
     h.cylinderBore = m_bore;
-    if (HeaderChanged(before, h))
-        MarkModified();
+    MarkModifiedIfChanged(before);
     AcceptMethod(0);
 }
 
@@ -389,8 +383,7 @@ void CParaDialog::OnTableMethod() {
     const TEST_HEADER before = h;
     h.pressureCalc = 1;
     Utf8ToField(h.jackNo, m_jackNo);
-    if (HeaderChanged(before, h))
-        MarkModified();
+    MarkModifiedIfChanged(before);
     AcceptMethod(1);
 }
 
@@ -411,8 +404,7 @@ void CParaDialog::OnCalibrationMethod() {
     h.pressureCalc = 2;
     h.equationK = m_calibrationK;
     h.equationB = m_calibrationB;
-    if (HeaderChanged(before, h))
-        MarkModified();
+    MarkModifiedIfChanged(before);
     AcceptMethod(2);
 }
 
@@ -433,8 +425,7 @@ void CParaDialog::OnRegressionMethod() {
     h.pressureCalc = 3;
     h.equationK = m_regressionK;
     h.equationB = m_regressionB;
-    if (HeaderChanged(before, h))
-        MarkModified();
+    MarkModifiedIfChanged(before);
     AcceptMethod(3);
 }
 

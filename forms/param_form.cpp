@@ -1,6 +1,8 @@
 // The pattern the five parameter forms share.
 #include "forms/param_form.h"
 
+#include <cstring>
+
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
 
@@ -32,6 +34,11 @@ void CParamForm::ErrorBox(std::string_view text) {
 
 void CParamForm::MarkModified() {
     m_doc.SetModifiedFlag(true);
+}
+
+void CParamForm::MarkModifiedIfChanged(const TEST_HEADER& before) {
+    if (std::memcmp(&before, &m_doc.m_TestHeader, sizeof before) != 0)
+        MarkModified();
 }
 
 } // namespace kpx

@@ -12,6 +12,7 @@ namespace kpx {
 class CTarnDoc;
 class Prompt;
 class View;
+struct TEST_HEADER;
 
 // What a form needs of its window. Without one (a form with no window yet, a test) the
 // controls are the form's FormControls alone. The window keeps FormControls current: it
@@ -64,6 +65,9 @@ protected:
     // The form's own refusals of a choice (error icon).
     void ErrorBox(std::string_view text);
     void MarkModified();
+    // A commit marks the document only when it changed the header: a file just read and
+    // committed unchanged must not ask to be saved.
+    void MarkModifiedIfChanged(const TEST_HEADER& before);
 
     CTarnDoc& m_doc;
     Prompt& m_prompt;

@@ -63,6 +63,7 @@ void CWeiYiDlg::OnInitDialog() {
 void CWeiYiDlg::SaveToDocument() {
     const FieldReader r = ReadControls(ReadMode::Checked);
     TEST_HEADER& h = m_doc.m_TestHeader;
+    const TEST_HEADER before = h;
     for (int i = 1; i <= kChannelCount; ++i) {
         const auto c = static_cast<std::size_t>(i - 1);
         h.channelEnabled[c] = static_cast<std::uint8_t>(m_inUse[c]);
@@ -73,7 +74,7 @@ void CWeiYiDlg::SaveToDocument() {
         if (r.Accepted(GaugeId(i)))
             Utf8ToField(h.gaugeNo[c], m_gaugeNo[c]);
     }
-    MarkModified();
+    MarkModifiedIfChanged(before);
     TellRefusal(r);
 }
 
@@ -109,6 +110,7 @@ void CWeiYiDlg::OnChannelCheck(int id) {
     EnableRow(i, m_inUse[static_cast<std::size_t>(i - 1)] != 0);
     PushControls();
     SaveToDocument();
+    MarkModified();
     // The form is no view: every view hears it, and the project and load-control forms commit.
     m_doc.UpdateAllViews(nullptr, kHintChannelsSwitched);
 }

@@ -7,6 +7,7 @@
 
 #include "exchange/word_office.h"
 #include "exchange/word_report_command.h"
+#include "platform/command_ids.h"
 
 class QWidget;
 
@@ -17,9 +18,6 @@ class CLeftView;
 class CTarnDoc;
 class FileDialogs;
 class Prompt;
-
-inline constexpr int ID_EXPORT_WORD = 32873;
-inline constexpr int ID_EXPORT_EXCEL = 32867;
 
 // What the commands work with; the frame fills it in.
 struct ExportCommandEnv {

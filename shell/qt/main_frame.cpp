@@ -379,7 +379,7 @@ void CMainFrame::ShowPaneMenu(int menuId, bool show) {
 }
 
 void CMainFrame::OpenOptionsDialog(int page) {
-    OnOptions(page);
+    RunOptions(page);
 }
 
 void CMainFrame::SetZoomText(double factor) {

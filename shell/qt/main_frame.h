@@ -126,9 +126,12 @@ private:
     void OnViewStatusBar();
     void OnChangeInterval();
     void OnOnlineSupport();
-    // The options dialog on a start group (0: its default) and the two exports
-    // (main_frame_exports.cpp).
-    void OnOptions(int startGroup);
+    // The options dialog: "常规", the page setup group, the print options group.
+    void OnOptions();
+    void OnPageSetup();
+    void OnPrintSetup();
+    // A fresh options dialog for one modal run on a start group (OptionStartGroup).
+    void RunOptions(int startGroup);
     void OnExportWord();
     void OnExportExcel();
 

@@ -1,6 +1,6 @@
 // The main frame's commands: zoom and fit, printing through the table pane, the curve
 // commands for the visible curve page, the bars, reading intervals, the home page, the update
-// checks, and the places of the options dialog and the two exports.
+// checks, the options dialog and the two exports.
 #include <QDesktopServices>
 #include <QStatusBar>
 #include <QToolBar>
@@ -8,8 +8,14 @@
 
 #include "curves/down_view.h"
 #include "curves/image_view.h"
+#include "curves/qs_view.h"
+#include "curves/slgq_view.h"
+#include "curves/slgt_view.h"
 #include "curves/ui/curve_pane_widget.h"
 #include "curves/ui/qt_reading_edit_dialogs.h"
+#include "exchange/qt/word_export_command.h"
+#include "options/qt/qt_color_chooser.h"
+#include "options/qt/run_option_dialog.h"
 #include "platform/command_ids.h"
 #include "record/tarn_doc.h"
 #include "shell/maker_site.h"
@@ -35,13 +41,9 @@ void CMainFrame::BuildCommands() {
                   [this] { StartUpdater(UpdaterProgram::Analysis, m_programFolder, m_prompt); });
     m_commands.On(ID_CHECK_ACQUISITION_UPDATE,
                   [this] { StartUpdater(UpdaterProgram::Acquisition, m_programFolder, m_prompt); });
-    m_commands.On(ID_OPTIONS, [this] { OnOptions(0); });
-    m_commands.On(ID_PAGE_SETUP, [this] { OnOptions(2); });
-    m_commands.On(ID_PRINT_OPTIONS, [this] { OnOptions(3); });
-    // Greyed until the options dialog joins the program.
-    for (const int id : {ID_OPTIONS, ID_PAGE_SETUP, ID_PRINT_OPTIONS}) {
-        m_commands.OnUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
-    }
+    m_commands.On(ID_OPTIONS, [this] { OnOptions(); });
+    m_commands.On(ID_PAGE_SETUP, [this] { OnPageSetup(); });
+    m_commands.On(ID_PRINT_OPTIONS, [this] { OnPrintSetup(); });
     m_commands.On(ID_EXPORT_WORD, [this] { OnExportWord(); });
     m_commands.On(ID_EXPORT_EXCEL, [this] { OnExportExcel(); });
 
@@ -150,8 +152,55 @@ void CMainFrame::OnOnlineSupport() {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(HomePageAddress())));
 }
 
-// TO WIRE: the options dialog (options/qt/run_option_dialog.h, RunOptionDialog with the
-// frame, the document, the prompt, the file dialogs and a QtColorChooser) on startGroup.
-void CMainFrame::OnOptions(int /*startGroup*/) {}
+void CMainFrame::OnOptions() {
+    RunOptions(kStartNone);
+}
+
+void CMainFrame::OnPageSetup() {
+    RunOptions(kStartPageSetup);
+}
+
+void CMainFrame::OnPrintSetup() {
+    RunOptions(kStartPrintOptions);
+}
+
+void CMainFrame::RunOptions(int startGroup) {
+    FinishEditing();
+    QtColorChooser colors(this);
+    OptionDialogEnv env{m_doc, *this, m_prompt, m_fileDialogs, colors, &m_profile, this, {}};
+    if (m_curvePane != nullptr) {
+        CDownView* pane = &m_curvePane->View();
+        env.redrawCurvePage = [pane] { pane->RedrawActivePage(); };
+    }
+    RunOptionDialog(env, startGroup);
+}
+
+namespace {
+
+ExportCommandEnv ExportEnv(CTarnDoc& doc, Prompt& prompt, FileDialogs& dialogs, QWidget* parent,
+                           TablePaneWidget* tables, CurvePaneWidget* curves) {
+    ExportCommandEnv env(doc, prompt, dialogs);
+    env.parent = parent;
+    env.tables = tables != nullptr ? &tables->View() : nullptr;
+    if (curves != nullptr) {
+        CDownView& pane = curves->View();
+        env.qs = pane.GetQs();
+        env.slgt = pane.GetSlgt();
+        env.slgq = pane.GetSlgQ();
+    }
+    return env;
+}
+
+} // namespace
+
+void CMainFrame::OnExportWord() {
+    FinishEditing();
+    kpx::OnExportWord(ExportEnv(m_doc, m_prompt, m_fileDialogs, this, m_tablePane, m_curvePane));
+}
+
+void CMainFrame::OnExportExcel() {
+    FinishEditing();
+    kpx::OnExportExcel(ExportEnv(m_doc, m_prompt, m_fileDialogs, this, m_tablePane, m_curvePane));
+}
 
 } // namespace kpx

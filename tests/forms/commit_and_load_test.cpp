@@ -1,6 +1,7 @@
 // The five forms together: what a new test stores at its first save, and a file loaded and
 // saved again.
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,35 @@ TEST(CommitAndLoad, AFileLoadedThenSavedKeepsEveryFieldButTheLoadSensorType) {
     const auto* b = reinterpret_cast<const unsigned char*>(&rig.doc.m_TestHeader);
     for (std::size_t i = 0; i < sizeof expected; ++i)
         EXPECT_EQ(a[i], b[i]) << "byte " << i;
+}
+
+TEST(CommitAndLoad, TheChannelsCommitMarksTheDocumentOnlyWhenItChangesTheHeader) {
+    test::FormRig rig;
+    rig.doc.m_TestHeader = test::DistinctHeader();
+    rig.Reload();
+    rig.Commit(); // the load sensor type, which the load control form always writes
+    rig.doc.SetModifiedFlag(false);
+    rig.Commit();
+    EXPECT_FALSE(rig.doc.IsModified());
+
+    // A channel field changed behind the form: the commit writes the form's value back.
+    using Change = void (*)(TEST_HEADER&);
+    const Change changes[] = {
+        [](TEST_HEADER& h) { h.channelEnabled[1] ^= 1; },
+        [](TEST_HEADER& h) { h.channelUse[2] ^= 1; },
+        [](TEST_HEADER& h) { h.channelDirection[15] ^= 1; },
+        [](TEST_HEADER& h) { h.gaugeNo[0][0] ^= 1; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        const TEST_HEADER committed = rig.doc.m_TestHeader;
+        changes[i](rig.doc.m_TestHeader);
+        rig.Commit();
+        EXPECT_EQ(std::memcmp(&committed, &rig.doc.m_TestHeader, sizeof committed), 0);
+        EXPECT_TRUE(rig.doc.IsModified());
+        rig.doc.SetModifiedFlag(false);
+    }
+    EXPECT_TRUE(rig.prompt.Boxes().empty());
 }
 
 } // namespace
