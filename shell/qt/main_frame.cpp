@@ -25,6 +25,7 @@
 #include "platform/program_path.h"
 #include "platform/qt/qt_command_binder.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 #include "resources/kpx_menus.h"
 #include "resources/kpx_prompts.h"
 #include "resources/kpx_toolbars.h"
@@ -252,6 +253,11 @@ FrameState CMainFrame::CurrentState() const {
 
 void CMainFrame::FinishEditing() {
     FinishFocusedEditor(this);
+}
+
+void CMainFrame::CommitBeforeReport() {
+    FinishEditing();
+    m_doc.UpdateAllViews(nullptr, kHintCommitForms, nullptr);
 }
 
 void CMainFrame::UpdateFrameTitle() {

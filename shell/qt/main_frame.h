@@ -72,6 +72,9 @@ public:
     FrameState CurrentState() const;
     // Lets the focused field finish its edit before a command reads or replaces the test.
     void FinishEditing();
+    // Before a report is made from the test: the focused field finishes and the forms write
+    // what they hold, so the pages show what the user sees.
+    void CommitBeforeReport();
     // The title: the document's name, a dash and the program's title.
     void UpdateFrameTitle();
     // The File menu's recent files as the application's list holds them.

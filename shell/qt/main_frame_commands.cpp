@@ -75,14 +75,14 @@ void CMainFrame::OnFitWindow() {
 }
 
 void CMainFrame::OnFilePrint() {
-    FinishEditing();
+    CommitBeforeReport();
     if (m_tablePane != nullptr) {
         m_tablePane->DoFilePrint();
     }
 }
 
 void CMainFrame::OnFilePrintPreview() {
-    FinishEditing();
+    CommitBeforeReport();
     if (m_tablePane != nullptr) {
         m_tablePane->DoFilePrintPreview();
     }
@@ -194,12 +194,12 @@ ExportCommandEnv ExportEnv(CTarnDoc& doc, Prompt& prompt, FileDialogs& dialogs, 
 } // namespace
 
 void CMainFrame::OnExportWord() {
-    FinishEditing();
+    CommitBeforeReport();
     kpx::OnExportWord(ExportEnv(m_doc, m_prompt, m_fileDialogs, this, m_tablePane, m_curvePane));
 }
 
 void CMainFrame::OnExportExcel() {
-    FinishEditing();
+    CommitBeforeReport();
     kpx::OnExportExcel(ExportEnv(m_doc, m_prompt, m_fileDialogs, this, m_tablePane, m_curvePane));
 }
 

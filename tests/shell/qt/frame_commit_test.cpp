@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "curves/ui/qt_reading_edit_dialogs.h"
 #include "platform/command_ids.h"
+#include "platform/view.h"
 #include "record/tarn_doc.h"
 #include "record/update_hint.h"
 #include "tests/shell/qt/frame_rig.h"
@@ -76,6 +78,28 @@ TEST(FrameCommitTest, CommitsOnAFreshlyOpenedFileLeaveItUnmodified) {
         EXPECT_TRUE(frame.close());
         EXPECT_TRUE(rig.prompt.Boxes().empty());
     }
+}
+
+// Values a form holds reach the test's header only on a commit; a report or an export made
+// before the next save must still show them, so those commands commit first.
+TEST(FrameCommitTest, ReportCommandsCommitTheFormsFirst) {
+    struct HintLog : View {
+        void OnUpdate(View*, std::intptr_t hint, void*) override { hints.push_back(hint); }
+        std::vector<std::intptr_t> hints;
+    };
+    FrameRig rig;
+    ASSERT_TRUE(rig.started);
+    ASSERT_TRUE(rig.app->OpenDocumentFile(KPX_SOURCE_DIR "/examples/sample.RWB"));
+    rig.Show();
+    HintLog log;
+    rig.Doc().AddView(&log);
+    rig.files.Cancel();
+    EXPECT_TRUE(rig.Frame().Router().Execute(ID_EXPORT_EXCEL));
+    rig.Doc().RemoveView(&log);
+    EXPECT_TRUE(rig.files.AllAnswersUsed());
+    ASSERT_FALSE(log.hints.empty());
+    EXPECT_EQ(log.hints.front(), kHintCommitForms);
+    EXPECT_FALSE(rig.Doc().IsModified());
 }
 
 } // namespace
