@@ -2,13 +2,11 @@
 #include "curves/image_sheet.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "curves/image_view.h"
 #include "curves/top_tabs.h"
 #include "platform/command_ids.h"
 #include "platform/frame.h"
-#include "platform/sys_colors.h"
 
 namespace kpx {
 
@@ -16,7 +14,6 @@ namespace {
 
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr LogPen kBlackPen{PS_SOLID, 1, 0};
 
 } // namespace
 
@@ -92,76 +89,15 @@ SheetWindow* CImageSheet::SheetFromPoint(Point point) {
 // --- painting ---
 
 void CImageSheet::DrawTabs(Dc& dc) {
-    const Rect tabs = GetTabsRect();
-    if (tabs.IsRectNull()) {
-        return;
+    if (!GetTabsRect().IsRectNull()) {
+        CMySheet::DrawTabs(dc);
     }
-    const int w = tabs.Width();
-    const int h = tabs.Height();
-    if (w > 0 && h > 0) {
-        if (std::unique_ptr<Dc> mem = dc.CreateCompatibleDc(w, h)) {
-            PaintTopTabArea(*mem);
-            dc.BitBlt(tabs.left, tabs.top, w, h, *mem, 0, 0);
-        } else {
-            const int saved = dc.SaveDC();
-            dc.IntersectClipRect(tabs);
-            dc.OffsetViewportOrg(tabs.left, tabs.top);
-            PaintTopTabArea(dc);
-            dc.RestoreDC(saved);
-        }
-    } else {
-        LayoutTabs();
-    }
-    DrawSplitter(dc);
-    UpdateTabArrows();
 }
 
-void CImageSheet::PaintTopTabArea(Dc& dc) {
+CSheetsWnd::TabShapes CImageSheet::GetTabShapes() const {
     const Rect tabs = GetTabsRect();
     const int h = tabs.Height();
-    const LogBrush tabBrush = SolidBrush(GetTabColour());
-    const std::vector<TabPlace> places = LayoutTabs();
-    dc.SelectObject(kBlackPen);
-    dc.SelectObject(tabBrush);
-    dc.SelectObject(GetTabFont());
-    dc.FillRect({0, 0, tabs.Width(), h}, tabBrush);
-    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-    dc.SetBkMode(TRANSPARENT);
-
-    const SheetWindow* activeSheet = GetActiveSheet();
-    const TabPlace* active = nullptr;
-    int x = GetTabOffset() + kFirstTabTextX;
-    for (const TabPlace& tab : places) {
-        const auto outline = TopTabOutline(tab.x, tab.w, h);
-        dc.FillPolygonRgn(outline.data(), 4, WINDING, tabBrush);
-        const Point closed[5] = {outline[0], outline[1], outline[2], outline[3], outline[0]};
-        dc.Polyline(closed, 5);
-        Rect text = TabTextRect(tab.x, tab.w, h);
-        dc.DrawText(tab.title, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        if (tab.sheet == activeSheet) {
-            active = &tab;
-        }
-        x = tab.x + TabAdvance(tab.w);
-    }
-
-    m_gripRect = DrawGrip(dc, x);
-
-    dc.SelectObject(LogPen{PS_SOLID, 1, kGrey});
-    dc.MoveTo(0, h - 1);
-    dc.LineTo(tabs.Width(), h - 1);
-
-    if (active != nullptr) {
-        // Open towards its page: the fill covers the grey line under it.
-        const auto region = TopActiveTabRegion(active->x, active->w, h);
-        dc.FillPolygonRgn(region.data(), 4, WINDING, SolidBrush(GetSysColor(COLOR_WINDOW)));
-        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        Rect text = TabTextRect(active->x, active->w, h);
-        dc.DrawText(active->title, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        const auto outline = TopTabOutline(active->x, active->w, h);
-        dc.SelectObject(kBlackPen);
-        dc.MoveTo(outline[2]);
-        dc.LineTo(outline[3]);
-    }
+    return {TopTabOutline, TopActiveTabRegion, {0, h - 1}, {tabs.Width(), h - 1}};
 }
 
 Rect CImageSheet::DrawGrip(Dc& dc, int x) {
@@ -184,50 +120,11 @@ Rect CImageSheet::DrawGrip(Dc& dc, int x) {
 
 // --- the grip ---
 
-void CImageSheet::OnLButtonDown(Point point) {
-    CMySheet::OnLButtonDown(point);
-    StripWindow* window = GetWindow();
-    if (window != nullptr && m_gripRect.PtInRect(point) && !window->IsCaptureHeld()) {
-        window->SetCapture();
-        m_dragStart = point;
-        m_dragDisplacement = 0;
-        OnGripDrag(point.x, point.y);
-    }
-}
-
-void CImageSheet::OnLButtonUp(Point point) {
-    CMySheet::OnLButtonUp(point);
-    if (!m_dragStart) {
-        return;
-    }
-    m_dragStart.reset();
-    if (GetWindow() != nullptr) {
-        GetWindow()->ReleaseCapture();
-    }
-    // The strip goes back to its band.
-    RecalcLayout(GetParent());
-}
-
 SheetCursor CImageSheet::OnSetCursor(Point point) const {
-    if (m_gripRect.PtInRect(point)) {
+    if (GetGripRect().PtInRect(point)) {
         return SheetCursor::SizeNS;
     }
     return CMySheet::OnSetCursor(point);
-}
-
-void CImageSheet::OnGripDrag(int /*x*/, int y) {
-    StripWindow* window = GetWindow();
-    if (!m_dragStart || window == nullptr || y == m_dragStart->y) {
-        return;
-    }
-    // Upwards only, by less than the strip's height.
-    const int d = y + m_dragDisplacement - m_dragStart->y;
-    if (d <= 0 && d > -TabsHeight()) {
-        Rect r = window->GetWindowRect();
-        r.OffsetRect(0, y - m_dragStart->y);
-        window->MoveWindow(r);
-        m_dragDisplacement = d;
-    }
 }
 
 } // namespace kpx

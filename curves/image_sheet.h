@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "grid/sheets_with_bar.h"
 
@@ -26,31 +25,23 @@ public:
     void RecalcLayout(SheetsParent* parent) override;
     void DrawTabs(Dc& dc) override;
     Rect DrawGrip(Dc& dc, int x) override;
-    void OnGripDrag(int x, int y) override;
     Rect GetBarRect(const SheetsParent* parent) const override;
     // GetBarRect of the pane.
     virtual Rect GetBarRectOf(const SheetsParent* parent) const { return GetBarRect(parent); }
 
     // The tabs are mirrored, so their hit regions are too.
     SheetWindow* SheetFromPoint(Point point) override;
-    // The grip is this strip's own (the base keeps its grip for its own drawing).
-    void OnLButtonDown(Point point) override;
-    void OnLButtonUp(Point point) override;
+    // The grip before the splitter where they meet.
     SheetCursor OnSetCursor(Point point) const override;
 
-    // The tab area drawn into a context of its size (tab-area coordinates).
-    void PaintTopTabArea(Dc& dc);
-    // Where the grip was last drawn, in window coordinates.
-    Rect TopGripRect() const { return m_gripRect; }
-    bool IsTopGripDragging() const { return m_dragStart.has_value(); }
+protected:
+    TabShapes GetTabShapes() const override;
+    int GripDirection() const override { return -1; }
 
 private:
     std::function<CImage*(const SheetWindow*)> m_viewOf;
     Frame* m_frame = nullptr;
     std::function<void(SheetWindow*)> m_hook;
-    Rect m_gripRect;
-    std::optional<Point> m_dragStart;
-    int m_dragDisplacement = 0;
 };
 
 } // namespace kpx

@@ -7,6 +7,7 @@
 
 #include "curves/curve_text.h"
 #include "curves/curve_texts.h"
+#include "curves/print_placement.h"
 #include "curves/wide_line.h"
 #include "platform/recording_dc.h"
 #include "record/tarn_doc.h"
@@ -113,7 +114,10 @@ void CImage::OnDraw(Dc& dc) {
     DrawYAxis(dc);
 }
 
-void CImage::GetPrintRect(Rect&) {}
+void CImage::GetPrintRect(Rect& rect) {
+    const CTarnDoc& doc = m_context.doc;
+    rect = CurvePrintRect(doc.GetPageSetup(), doc.GetPrintOptions(), m_nControlId);
+}
 
 void CImage::DrawCurve(Dc&) {}
 
@@ -145,6 +149,17 @@ void CImage::PrepareData() {
     m_nMinTime = times.minTime;
 }
 
+std::vector<int> CImage::LoadingGrades() const {
+    const CTestData& data = m_context.doc.GetTestData();
+    std::vector<int> grades;
+    for (int g = 0; g < m_nGradeCount && static_cast<int>(grades.size()) < m_nLoadGradeCount; ++g) {
+        const COneGradeData* grade = data.GetGrade(g);
+        if (grade != nullptr && grade->GetSize() != 0 && (*grade)[0].loading == 1)
+            grades.push_back(g);
+    }
+    return grades;
+}
+
 void CImage::SelectDrawingObjects(Dc& dc) {
     const CURVE_LAYOUT& l = *m_pLayout;
     m_pen = LogPen{PS_SOLID, l.axisLineWidth, l.axisColor};
@@ -166,6 +181,34 @@ void CImage::DrawXAxis(Dc& dc) {
     dc.MoveTo(l.origin);
     dc.LineTo(l.xAxisEnd);
     dc.FillPolygonRgn(l.xArrow, 3, WINDING, m_brush);
+}
+
+LabelBand CImage::XLabelBand() const {
+    const CURVE_LAYOUT& l = *m_pLayout;
+    LabelBand band;
+    if (IsUplift()) {
+        band.top = l.xAxisEnd.y - l.majorTick;
+        band.bottom = band.top - l.labelFontHeight;
+    } else {
+        band.bottom = l.xAxisEnd.y + l.majorTick;
+        band.top = band.bottom + l.labelFontHeight;
+    }
+    return band;
+}
+
+TextWidth CImage::TextWidthOf(Dc& dc) {
+    return [&dc](std::string_view text) { return dc.GetTextExtent(text).cx; };
+}
+
+void CImage::DrawXAxisMarks(Dc& dc, std::span<const int> ticks, std::span<const AxisLabel> labels) {
+    const CURVE_LAYOUT& l = *m_pLayout;
+    const int tickEnd = IsUplift() ? l.xDataEnd.y - l.majorTick : l.xDataEnd.y + l.majorTick;
+    for (int x : ticks) {
+        dc.MoveTo(x, l.xDataEnd.y);
+        dc.LineTo(x, tickEnd);
+    }
+    for (const AxisLabel& label : labels)
+        DrawTextLine(dc, label.text, label.rect, DT_CENTER | DT_NOCLIP);
 }
 
 void CImage::DrawYAxis(Dc& dc) {

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "curves/axis_labels.h"
 #include "curves/curve_scale.h"
 #include "curves/curve_window.h"
 #include "platform/command.h"
@@ -69,6 +72,7 @@ public:
     void PrintCurve(Dc& dc, CPrintInfo& info);
     bool OnEraseBkgnd(Dc& dc);
 
+    // The view's box on the printed page, placed by the print options.
     virtual void GetPrintRect(Rect& rect);
     virtual void DrawCurve(Dc& dc);
     void DrawCurveTitle(Dc& dc, std::string_view name, std::string_view suffix);
@@ -160,12 +164,52 @@ protected:
     void ShowReadout(std::string_view text);
     bool HasAveragedChannel() const;
     bool IsScaleUsable() const { return m_nMaxLoad > 0 && m_nMaxTime > 0; }
+    // The log axes need a shortest time as well as the full scale.
+    bool IsLogScaleUsable() const { return IsScaleUsable() && m_nMinTime > 0; }
     bool IsUplift() const { return m_nDirection == 2; }
     void InvalidateAll();
     // After drawing elsewhere: the screen's scale and points again, and a repaint.
     void RestoreScreenState();
     int LayoutWidth() const;
     int LayoutHeight() const;
+
+    // The prepared grades whose first reading is a loading one, at most the test's count of
+    // loading grades, by their own index: after a reloading the k-th loading grade is not
+    // grade k.
+    std::vector<int> LoadingGrades() const;
+    // The index of the item of that grade index, or -1.
+    template <class Item> static int IndexOfGrade(const std::vector<Item>& items, int grade) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].grade == grade)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    // --- the x axis's marks ---
+    // The band the labels stand in: under the axis, over it for uplift tests.
+    LabelBand XLabelBand() const;
+    static TextWidth TextWidthOf(Dc& dc);
+    // The major ticks from the data end outwards, then the labels.
+    void DrawXAxisMarks(Dc& dc, std::span<const int> ticks, std::span<const AxisLabel> labels);
+
+    // --- picking and dragging ---
+    struct PlotReading {
+        double fraction = 0.0; // of the plot's width, from its left
+        double displacement = 0.0;
+    };
+    // What the readout shows for a client point; nothing outside the plot.
+    std::optional<PlotReading> PlotReadingAt(const Dc& dc, Point client) const;
+    // Whether the client point is on the point drawn at (x, y).
+    bool HitsPoint(const Dc& dc, int x, int y, Point client) const;
+    // The point picked: the resize cursor, and the point hot.
+    void SetHotPoint(int grade, int reading);
+    // Moves the hot point to the displacement under the client point (held inside the plot),
+    // rounded, then recomputes the reading times and averages; false when nothing moves.
+    bool MoveHotPointTo(const Dc& dc, Point client);
+    // Grows a rectangle with y up to hold the point.
+    static void IncludePoint(Rect& r, int x, int y);
+    // A rectangle in logical units is repainted.
+    void InvalidateLogical(const Dc& dc, Rect r);
 
     // The axis drawing objects of one pass.
     LogFont m_font;

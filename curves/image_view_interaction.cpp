@@ -1,6 +1,9 @@
 // The curve-view base: the pointer's phases, the context menu and the curve commands.
 #include "curves/image_view.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "curves/curve_texts.h"
 #include "curves/print_placement.h"
 #include "curves/reading_edit_dialogs.h"
@@ -46,6 +49,70 @@ double CImage::HotDisplacement() const {
 
 void CImage::MoveHotPoint(double d) {
     m_context.doc.AddToGrade(d, m_nHotGrade);
+}
+
+std::optional<CImage::PlotReading> CImage::PlotReadingAt(const Dc& dc, Point client) const {
+    const Rect plot = PlotPixels(dc);
+    if (!plot.PtInRect(client))
+        return std::nullopt;
+    Point logical = client;
+    dc.DPtoLP(&logical);
+    PlotReading at;
+    at.displacement = DisplacementAtY(logical.y, Axis(), m_nAxisLenY, m_pLayout->origin.y);
+    at.fraction = static_cast<double>(client.x - plot.left) / (plot.right - plot.left);
+    return at;
+}
+
+bool CImage::HitsPoint(const Dc& dc, int x, int y, Point client) const {
+    const int half = std::abs(m_pStyle->pointDiameter) / 2;
+    Rect square{x - half, y + half, x + half, y - half};
+    dc.LPtoDP(&square);
+    square = square.Normalized();
+    // However small the points, their own pixel picks them.
+    square.right = std::max(square.right, square.left + 1);
+    square.bottom = std::max(square.bottom, square.top + 1);
+    return square.PtInRect(client);
+}
+
+void CImage::SetHotPoint(int grade, int reading) {
+    if (m_pWindow != nullptr)
+        m_pWindow->SetCursor(CurveCursor::SizeNS);
+    m_nHotGrade = grade;
+    m_nHotReading = reading;
+    m_bHot = true;
+}
+
+bool CImage::MoveHotPointTo(const Dc& dc, Point client) {
+    const CURVE_LAYOUT& l = *m_pLayout;
+    Point logical = client;
+    dc.DPtoLP(&logical);
+    const int low = std::min(l.origin.y, l.yDataEnd.y);
+    const int high = std::max(l.origin.y, l.yDataEnd.y);
+    const int y = std::clamp(logical.y, low, high);
+    const double s = DisplacementAtY(y, Axis(), m_nAxisLenY, l.origin.y);
+    const double d = RoundDisplacement(static_cast<long double>(s) - HotDisplacement());
+    if (d == 0.0)
+        return false;
+    MoveHotPoint(d);
+    // The times first: they copy a grade's last reading into the next grade's first,
+    // whose average must then follow too.
+    m_context.doc.RecalcReadingTimes();
+    m_context.doc.RecalcAverages();
+    return true;
+}
+
+void CImage::IncludePoint(Rect& r, int x, int y) {
+    r.left = std::min(r.left, x);
+    r.right = std::max(r.right, x);
+    r.top = std::max(r.top, y);
+    r.bottom = std::min(r.bottom, y);
+}
+
+void CImage::InvalidateLogical(const Dc& dc, Rect r) {
+    dc.LPtoDP(&r);
+    r = r.Normalized();
+    if (m_pWindow != nullptr)
+        m_pWindow->Invalidate(&r, true);
 }
 
 bool CImage::OnSetCursor(Point client) {

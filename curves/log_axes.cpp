@@ -7,6 +7,7 @@
 
 #include "curves/curve_scale.h"
 #include "curves/curve_texts.h"
+#include "curves/label_row.h"
 
 namespace kpx {
 
@@ -19,35 +20,6 @@ int OffsetX(double offset, int originX) {
     const double x = std::clamp(std::trunc(offset), -kCoordLimit, kCoordLimit) + originX;
     return static_cast<int>(std::clamp(x, -kCoordLimit, kCoordLimit));
 }
-
-// Labels left to right; one that must be shown takes the place of those it would overlap.
-class LabelRow {
-public:
-    LabelRow(const LabelBand& band, const TextWidth& width) : m_band(band), m_width(width) {}
-
-    AxisLabel Centred(int x, std::string text) const {
-        const int w = m_width(text);
-        const int left = x - w / 2;
-        return {std::move(text), {left, m_band.top, left + w, m_band.bottom}};
-    }
-    bool Clear(const AxisLabel& label) const {
-        return m_labels.empty() ? label.rect.left > 0 : label.rect.left > LastRight();
-    }
-    void Add(AxisLabel label) { m_labels.push_back(std::move(label)); }
-    void Force(AxisLabel label) {
-        while (!m_labels.empty() && label.rect.left <= LastRight())
-            m_labels.pop_back();
-        Add(std::move(label));
-    }
-    std::vector<AxisLabel> Take() { return std::move(m_labels); }
-
-private:
-    int LastRight() const { return m_labels.back().rect.right; }
-
-    LabelBand m_band;
-    const TextWidth& m_width;
-    std::vector<AxisLabel> m_labels;
-};
 
 } // namespace
 
@@ -100,7 +72,7 @@ std::string GradeLoadLabel(int load, bool kPa) {
 AxisMarks ChooseLogLoadAxisMarks(std::span<const GradePoint> grades, int dataEndX, int maxLoad,
                                  const LabelBand& band, const TextWidth& width) {
     AxisMarks marks;
-    LabelRow row(band, width);
+    LabelRow row(band, width, LabelRow::Overlap::EveryLabel);
     const std::size_t last = grades.empty() ? 0 : grades.size() - 1;
     for (std::size_t k = 0; k < grades.size(); ++k) {
         const GradePoint& g = grades[k];
@@ -111,17 +83,9 @@ AxisMarks ChooseLogLoadAxisMarks(std::span<const GradePoint> grades, int dataEnd
         if (row.Clear(label) && ((k < 5 && g.load > 0) || always))
             row.Add(std::move(label));
         else if (always)
-            row.Force(std::move(label));
+            row.AddAlways(std::move(label));
     }
-    const int lastLoad = grades.empty() ? 0 : grades.back().load;
-    if (maxLoad > lastLoad) {
-        marks.ticks.push_back(dataEndX);
-        AxisLabel label = row.Centred(dataEndX, FormatText("%d", maxLoad));
-        if (row.Clear(label))
-            row.Add(std::move(label));
-        else
-            row.Force(std::move(label));
-    }
+    AddFullScaleMark(marks, row, grades, dataEndX, maxLoad);
     marks.labels = row.Take();
     return marks;
 }
@@ -129,7 +93,7 @@ AxisMarks ChooseLogLoadAxisMarks(std::span<const GradePoint> grades, int dataEnd
 AxisMarks ChooseTimeAxisMarks(std::span<const GradePoint> times, int minTime, int dataEndX,
                               int maxTime, const LabelBand& band, const TextWidth& width) {
     AxisMarks marks;
-    LabelRow row(band, width);
+    LabelRow row(band, width, LabelRow::Overlap::EveryLabel);
     int longest = 0;
     for (const GradePoint& t : times) {
         if (t.load <= longest)
@@ -142,7 +106,7 @@ AxisMarks ChooseTimeAxisMarks(std::span<const GradePoint> times, int minTime, in
             row.Add(std::move(label));
     }
     marks.ticks.push_back(dataEndX);
-    row.Force(row.Centred(dataEndX, FormatText("%d", maxTime)));
+    row.AddAlways(row.Centred(dataEndX, FormatText("%d", maxTime)));
     marks.labels = row.Take();
     return marks;
 }

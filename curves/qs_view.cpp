@@ -8,18 +8,12 @@
 #include "curves/curve_text.h"
 #include "curves/curve_texts.h"
 #include "curves/print_placement.h"
-#include "record/rounding.h"
 #include "record/tarn_doc.h"
 #include "record/update_hint.h"
 
 namespace kpx {
 
 CQ_s::CQ_s(const CurveContext& context) : CImage(context, kQsViewId) {}
-
-void CQ_s::GetPrintRect(Rect& rect) {
-    const CTarnDoc& doc = GetDocument();
-    rect = CurvePrintRect(doc.GetPageSetup(), doc.GetPrintOptions(), kQsViewId);
-}
 
 void CQ_s::PrepareData() {
     CImage::PrepareData();
@@ -86,17 +80,6 @@ void CQ_s::DrawXAxis(Dc& dc) {
     SelectDrawingObjects(dc);
     CImage::DrawXAxis(dc);
     const CURVE_LAYOUT& l = *m_pLayout;
-    const bool up = IsUplift();
-    const int tickEnd = up ? l.xDataEnd.y - l.majorTick : l.xDataEnd.y + l.majorTick;
-    LabelBand band;
-    if (up) {
-        band.top = l.xAxisEnd.y - l.majorTick;
-        band.bottom = band.top - l.labelFontHeight;
-    } else {
-        band.bottom = l.xAxisEnd.y + l.majorTick;
-        band.top = band.bottom + l.labelFontHeight;
-    }
-
     // Only grades that were prepared have points.
     const int labelled = std::clamp(m_nLoadGradeCount, 0, m_nGradeCount);
     std::vector<GradePoint> grades;
@@ -104,8 +87,7 @@ void CQ_s::DrawXAxis(Dc& dc) {
     for (int i = 0; i < labelled; ++i)
         grades.push_back({m_nX[i], m_nLoad[i]});
     const AxisMarks marks =
-        ChooseLoadAxisMarks(grades, l.xDataEnd.x, m_nMaxLoad, band,
-                            [&dc](std::string_view text) { return dc.GetTextExtent(text).cx; });
+        ChooseLoadAxisMarks(grades, l.xDataEnd.x, m_nMaxLoad, XLabelBand(), TextWidthOf(dc));
     std::vector<int> ticks = marks.ticks;
     if (m_nGradeCount > 2) {
         const int loads[] = {m_nLoad[0], m_nLoad[1], m_nLoad[2]};
@@ -113,15 +95,8 @@ void CQ_s::DrawXAxis(Dc& dc) {
         for (int x : FirstStepTicks(loads, xs, l.origin.x))
             ticks.push_back(x);
     }
-    for (int x : ticks) {
-        dc.MoveTo(x, l.xDataEnd.y);
-        dc.LineTo(x, tickEnd);
-    }
-    for (const AxisLabel& label : marks.labels) {
-        Rect r = label.rect;
-        DrawTextLine(dc, label.text, r, DT_CENTER | DT_NOCLIP);
-    }
-    DrawXAxisTitle(dc, LoadAxisName(up, m_bKPa != 0));
+    DrawXAxisMarks(dc, ticks, marks.labels);
+    DrawXAxisTitle(dc, LoadAxisName(IsUplift(), m_bKPa != 0));
     RestoreDrawingObjects(dc);
 }
 
@@ -197,34 +172,16 @@ bool CQ_s::HitTestPoint(Point client) {
     if (!IsScaleUsable())
         return false;
     const std::unique_ptr<Dc> dc = PreparedScreenDc();
-    const CURVE_LAYOUT& l = *m_pLayout;
-    const Rect plot = PlotPixels(*dc);
-    if (client.x >= plot.left && client.x < plot.right && client.y >= plot.top &&
-        client.y < plot.bottom) {
-        Point logical = client;
-        dc->DPtoLP(&logical);
-        const double s = DisplacementAtY(logical.y, Axis(), m_nAxisLenY, l.origin.y);
-        const double p = static_cast<double>(client.x - plot.left) / (plot.right - plot.left);
-        ShowReadout(LoadReadout(TruncToInt(p * m_nMaxLoad), s, m_bKPa != 0));
-    } else {
+    if (const std::optional<PlotReading> at = PlotReadingAt(*dc, client))
+        ShowReadout(
+            LoadReadout(TruncToInt(at->fraction * m_nMaxLoad), at->displacement, m_bKPa != 0));
+    else
         ShowReadout("");
-    }
 
     if (!m_bHot) {
-        const int half = std::abs(m_pStyle->pointDiameter) / 2;
         for (int i = m_nGradeCount - 1; i >= 0; --i) {
-            Rect square{m_nX[i] - half, m_nY[i] + half, m_nX[i] + half, m_nY[i] - half};
-            dc->LPtoDP(&square);
-            square = square.Normalized();
-            // However small the points, their own pixel picks them.
-            square.right = std::max(square.right, square.left + 1);
-            square.bottom = std::max(square.bottom, square.top + 1);
-            if (square.PtInRect(client)) {
-                if (Window() != nullptr)
-                    Window()->SetCursor(CurveCursor::SizeNS);
-                m_nHotGrade = i;
-                m_nHotReading = kWholeGrade;
-                m_bHot = true;
+            if (HitsPoint(*dc, m_nX[i], m_nY[i], client)) {
+                SetHotPoint(i, kWholeGrade);
                 return true;
             }
         }
@@ -241,21 +198,8 @@ void CQ_s::DragPointTo(unsigned, Point client) {
         m_nHotGrade >= kSize)
         return;
     const std::unique_ptr<Dc> dc = PreparedScreenDc();
-    const CURVE_LAYOUT& l = *m_pLayout;
-    Point logical = client;
-    dc->DPtoLP(&logical);
-    const int low = std::min(l.origin.y, l.yDataEnd.y);
-    const int high = std::max(l.origin.y, l.yDataEnd.y);
-    const int y = std::clamp(logical.y, low, high);
-    const double s = DisplacementAtY(y, Axis(), m_nAxisLenY, l.origin.y);
-    const double d = RoundDisplacement(static_cast<long double>(s) - HotDisplacement());
-    if (d == 0.0)
+    if (!MoveHotPointTo(*dc, client))
         return;
-    MoveHotPoint(d);
-    // The times first: they copy the displacements into the next grade's first reading,
-    // whose average must then follow too.
-    doc.RecalcReadingTimes();
-    doc.RecalcAverages();
     m_dSettle[m_nHotGrade] = data.GetGradeSettlement(m_nHotGrade);
     InvalidateSelectedPoint(*dc);
     doc.SetModifiedFlag(true);
@@ -266,25 +210,13 @@ void CQ_s::InvalidateSelectedPoint(Dc& dc) {
     if (g >= 0 && g < kSize) {
         m_nY[g] = SettlementToY(m_dSettle[g], Axis(), m_nAxisLenY, m_pLayout->origin.y);
         Rect r{m_nX[g], m_nY[g], m_nX[g], m_nY[g]};
-        auto include = [&r](int x, int y) {
-            r.left = std::min(r.left, x);
-            r.right = std::max(r.right, x);
-            r.top = std::max(r.top, y);
-            r.bottom = std::min(r.bottom, y);
-        };
         if (g > 0)
-            include(m_nX[g - 1], m_nY[g - 1]);
+            IncludePoint(r, m_nX[g - 1], m_nY[g - 1]);
         if (g < m_nGradeCount - 1)
-            include(m_nX[g + 1], m_nY[g + 1]);
+            IncludePoint(r, m_nX[g + 1], m_nY[g + 1]);
         const int d = std::abs(m_pStyle->pointDiameter);
-        r.left -= d;
-        r.right += d;
-        r.top += d;
-        r.bottom -= d;
-        dc.LPtoDP(&r);
-        r = r.Normalized();
-        if (Window() != nullptr)
-            Window()->Invalidate(&r, true);
+        r.InflateRect(d, -d); // y up
+        InvalidateLogical(dc, r);
     }
     m_nHotReading = kWholeGrade;
     UpdatePointViews();

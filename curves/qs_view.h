@@ -9,7 +9,6 @@ class CQ_s : public CImage {
 public:
     explicit CQ_s(const CurveContext& context);
 
-    void GetPrintRect(Rect& rect) override;
     void DrawCurve(Dc& dc) override;
     void PrepareData() override;
     void DrawXAxis(Dc& dc) override;

@@ -8,7 +8,6 @@
 #include "curves/curve_texts.h"
 #include "curves/log_axes.h"
 #include "curves/print_placement.h"
-#include "record/rounding.h"
 #include "record/tarn_doc.h"
 #include "record/update_hint.h"
 
@@ -17,38 +16,21 @@ namespace kpx {
 Cs_lgQ::Cs_lgQ(const CurveContext& context) : CImage(context, kSlgQViewId) {}
 
 int Cs_lgQ::EntryOfGrade(int grade) const {
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].grade == grade)
-            return static_cast<int>(i);
-    return -1;
-}
-
-bool Cs_lgQ::Usable() const {
-    return IsScaleUsable() && m_nMinTime > 0;
-}
-
-void Cs_lgQ::GetPrintRect(Rect& rect) {
-    const CTarnDoc& doc = GetDocument();
-    rect = CurvePrintRect(doc.GetPageSetup(), doc.GetPrintOptions(), kSlgQViewId);
+    return IndexOfGrade(m_entries, grade);
 }
 
 void Cs_lgQ::PrepareData() {
     CImage::PrepareData();
     m_entries.clear();
-    if (!Usable())
+    if (!IsLogScaleUsable())
         return;
     const CTestData& data = GetDocument().GetTestData();
     const DisplacementAxis axis = Axis();
     const CURVE_LAYOUT& l = *m_pLayout;
-    // Loading grades only, each keeping its own index: after a reloading the k-th loading
-    // grade is not grade k.
-    for (int g = 0; g < m_nGradeCount && EntryCount() < m_nLoadGradeCount; ++g) {
-        const COneGradeData* grade = data.GetGrade(g);
-        if (grade == nullptr || grade->GetSize() == 0 || (*grade)[0].loading != 1)
-            continue;
+    for (int g : LoadingGrades()) {
         Entry e;
         e.grade = g;
-        e.load = (*grade)[0].load;
+        e.load = (*data.GetGrade(g))[0].load;
         e.settlement = data.GetGradeSettlement(g);
         e.x = LogLoadToX(e.load, m_nAxisLenX, m_nMaxLoad, l.origin.x);
         e.y = SettlementToY(e.settlement, axis, m_nAxisLenY, l.origin.y);
@@ -67,7 +49,7 @@ void Cs_lgQ::OnPrint(Dc& dc, CPrintInfo& info) {
 }
 
 void Cs_lgQ::DrawCurve(Dc& dc) {
-    if (!Usable() || m_entries.empty())
+    if (!IsLogScaleUsable() || m_entries.empty())
         return;
     const CURVE_STYLE& s = *m_pStyle;
     const int saved = dc.SaveDC();
@@ -88,74 +70,38 @@ void Cs_lgQ::DrawCurve(Dc& dc) {
 }
 
 void Cs_lgQ::DrawXAxis(Dc& dc) {
-    if (!Usable())
+    if (!IsLogScaleUsable())
         return;
     SelectDrawingObjects(dc);
     CImage::DrawXAxis(dc);
-    const CURVE_LAYOUT& l = *m_pLayout;
-    const bool up = IsUplift();
-    const int tickEnd = up ? l.xDataEnd.y - l.majorTick : l.xDataEnd.y + l.majorTick;
-    LabelBand band;
-    if (up) {
-        band.top = l.xAxisEnd.y - l.majorTick;
-        band.bottom = band.top - l.labelFontHeight;
-    } else {
-        band.bottom = l.xAxisEnd.y + l.majorTick;
-        band.top = band.bottom + l.labelFontHeight;
-    }
     std::vector<GradePoint> grades;
     grades.reserve(m_entries.size());
     for (const Entry& e : m_entries)
         grades.push_back({e.x, e.load});
-    const AxisMarks marks =
-        ChooseLogLoadAxisMarks(grades, l.xDataEnd.x, m_nMaxLoad, band,
-                               [&dc](std::string_view text) { return dc.GetTextExtent(text).cx; });
-    for (int x : marks.ticks) {
-        dc.MoveTo(x, l.xDataEnd.y);
-        dc.LineTo(x, tickEnd);
-    }
-    for (const AxisLabel& label : marks.labels)
-        DrawTextLine(dc, label.text, label.rect, DT_CENTER | DT_NOCLIP);
-    DrawXAxisTitle(dc, LoadAxisName(up, m_bKPa != 0));
+    const AxisMarks marks = ChooseLogLoadAxisMarks(grades, m_pLayout->xDataEnd.x, m_nMaxLoad,
+                                                   XLabelBand(), TextWidthOf(dc));
+    DrawXAxisMarks(dc, marks.ticks, marks.labels);
+    DrawXAxisTitle(dc, LoadAxisName(IsUplift(), m_bKPa != 0));
     RestoreDrawingObjects(dc);
 }
 
 bool Cs_lgQ::HitTestPoint(Point client) {
-    if (!Usable())
+    if (!IsLogScaleUsable())
         return false;
     const std::unique_ptr<Dc> dc = PreparedScreenDc();
-    const CURVE_LAYOUT& l = *m_pLayout;
-    const Rect plot = PlotPixels(*dc);
-    if (client.x >= plot.left && client.x < plot.right && client.y >= plot.top &&
-        client.y < plot.bottom) {
-        Point logical = client;
-        dc->DPtoLP(&logical);
-        const double s = DisplacementAtY(logical.y, Axis(), m_nAxisLenY, l.origin.y);
-        const double p = static_cast<double>(client.x - plot.left) / (plot.right - plot.left);
-        ShowReadout(LoadReadout(LogLoadAtFraction(p, m_nMaxLoad), s, m_bKPa != 0));
-    } else {
+    if (const std::optional<PlotReading> at = PlotReadingAt(*dc, client))
+        ShowReadout(LoadReadout(LogLoadAtFraction(at->fraction, m_nMaxLoad), at->displacement,
+                                m_bKPa != 0));
+    else
         ShowReadout("");
-    }
 
     if (!m_bHot) {
-        const int half = std::abs(m_pStyle->pointDiameter) / 2;
         // The first entry (the zero-load grade) and every entry drawn without a point are
         // never picked.
         for (std::size_t k = 1; k < m_entries.size(); ++k) {
             const Entry& e = m_entries[k];
-            if (e.load == 0)
-                continue;
-            Rect square{e.x - half, e.y + half, e.x + half, e.y - half};
-            dc->LPtoDP(&square);
-            square = square.Normalized();
-            square.right = std::max(square.right, square.left + 1);
-            square.bottom = std::max(square.bottom, square.top + 1);
-            if (square.PtInRect(client)) {
-                if (Window() != nullptr)
-                    Window()->SetCursor(CurveCursor::SizeNS);
-                m_nHotGrade = e.grade;
-                m_nHotReading = kWholeGrade;
-                m_bHot = true;
+            if (e.load != 0 && HitsPoint(*dc, e.x, e.y, client)) {
+                SetHotPoint(e.grade, kWholeGrade);
                 return true;
             }
         }
@@ -172,21 +118,8 @@ void Cs_lgQ::DragPointTo(unsigned, Point client) {
     if (!HasAveragedChannel() || k < 0 || m_nHotGrade >= data.GetGradeCount())
         return;
     const std::unique_ptr<Dc> dc = PreparedScreenDc();
-    const CURVE_LAYOUT& l = *m_pLayout;
-    Point logical = client;
-    dc->DPtoLP(&logical);
-    const int low = std::min(l.origin.y, l.yDataEnd.y);
-    const int high = std::max(l.origin.y, l.yDataEnd.y);
-    const int y = std::clamp(logical.y, low, high);
-    const double s = DisplacementAtY(y, Axis(), m_nAxisLenY, l.origin.y);
-    const double d = RoundDisplacement(static_cast<long double>(s) - HotDisplacement());
-    if (d == 0.0)
+    if (!MoveHotPointTo(*dc, client))
         return;
-    MoveHotPoint(d);
-    // The times first: they copy the displacements into the next grade's first reading,
-    // whose average must then follow too.
-    doc.RecalcReadingTimes();
-    doc.RecalcAverages();
     m_entries[static_cast<std::size_t>(k)].settlement = data.GetGradeSettlement(m_nHotGrade);
     InvalidateSelectedPoint(*dc);
     doc.SetModifiedFlag(true);
@@ -198,25 +131,13 @@ void Cs_lgQ::InvalidateSelectedPoint(Dc& dc) {
         Entry& e = m_entries[static_cast<std::size_t>(k)];
         e.y = SettlementToY(e.settlement, Axis(), m_nAxisLenY, m_pLayout->origin.y);
         Rect r{e.x, e.y, e.x, e.y};
-        auto include = [&r](const Entry& n) {
-            r.left = std::min(r.left, n.x);
-            r.right = std::max(r.right, n.x);
-            r.top = std::max(r.top, n.y);
-            r.bottom = std::min(r.bottom, n.y);
-        };
-        if (k > 0)
-            include(m_entries[static_cast<std::size_t>(k - 1)]);
-        if (k + 1 < EntryCount())
-            include(m_entries[static_cast<std::size_t>(k + 1)]);
+        for (int n : {k - 1, k + 1}) {
+            if (n >= 0 && n < EntryCount())
+                IncludePoint(r, EntryAt(n).x, EntryAt(n).y);
+        }
         const int d = std::abs(m_pStyle->pointDiameter) + std::abs(m_pStyle->loadLineWidth);
-        r.left -= d;
-        r.right += d;
-        r.top += d;
-        r.bottom -= d;
-        dc.LPtoDP(&r);
-        r = r.Normalized();
-        if (Window() != nullptr)
-            Window()->Invalidate(&r, true);
+        r.InflateRect(d, -d); // y up
+        InvalidateLogical(dc, r);
     }
     m_nHotReading = kWholeGrade;
     UpdatePointViews();

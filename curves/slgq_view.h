@@ -13,7 +13,6 @@ class Cs_lgQ : public CImage {
 public:
     explicit Cs_lgQ(const CurveContext& context);
 
-    void GetPrintRect(Rect& rect) override;
     void DrawCurve(Dc& dc) override;
     void PrepareData() override;
     void DrawXAxis(Dc& dc) override;
@@ -41,9 +40,6 @@ protected:
     void DragPointTo(unsigned flags, Point client) override;
 
 private:
-    // The log load axis needs a shortest time as well as the full scale.
-    bool Usable() const;
-
     std::vector<Entry> m_entries;
 };
 

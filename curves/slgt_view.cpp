@@ -8,7 +8,6 @@
 #include "curves/curve_texts.h"
 #include "curves/log_axes.h"
 #include "curves/print_placement.h"
-#include "record/rounding.h"
 #include "record/tarn_doc.h"
 
 namespace kpx {
@@ -19,26 +18,12 @@ LogFont MarkFont(const CURVE_STYLE& s) {
     return MakeFont(-s.markFontHeight, FW_MEDIUM, s.markFace);
 }
 
-void Include(Rect& r, int x, int y) {
-    r.left = std::min(r.left, x);
-    r.right = std::max(r.right, x);
-    r.top = std::max(r.top, y);
-    r.bottom = std::min(r.bottom, y);
-}
-
 } // namespace
 
 Cs_lgt::Cs_lgt(const CurveContext& context) : CImage(context, kSlgtViewId) {}
 
 int Cs_lgt::RowOfGrade(int grade) const {
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].grade == grade)
-            return static_cast<int>(i);
-    return -1;
-}
-
-bool Cs_lgt::Usable() const {
-    return IsScaleUsable() && m_nMinTime > 0;
+    return IndexOfGrade(m_rows, grade);
 }
 
 int Cs_lgt::LastDrawn(const Row& row) {
@@ -48,25 +33,17 @@ int Cs_lgt::LastDrawn(const Row& row) {
     return -1;
 }
 
-void Cs_lgt::GetPrintRect(Rect& rect) {
-    const CTarnDoc& doc = GetDocument();
-    rect = CurvePrintRect(doc.GetPageSetup(), doc.GetPrintOptions(), kSlgtViewId);
-}
-
 void Cs_lgt::PrepareData() {
     CImage::PrepareData();
     m_rows.clear();
-    if (!Usable())
+    if (!IsLogScaleUsable())
         return;
     const CTestData& data = GetDocument().GetTestData();
     const DisplacementAxis axis = Axis();
     const CURVE_LAYOUT& l = *m_pLayout;
-    // Rows of the loading grades, each keeping its own index: after a reloading the k-th
-    // loading grade is not grade k. A row holds every reading of its grade.
-    for (int g = 0; g < m_nGradeCount && RowCount() < m_nLoadGradeCount; ++g) {
+    // A row holds every reading of its grade.
+    for (int g : LoadingGrades()) {
         const COneGradeData* grade = data.GetGrade(g);
-        if (grade == nullptr || grade->GetSize() == 0 || (*grade)[0].loading != 1)
-            continue;
         Row row;
         row.grade = g;
         row.load = (*grade)[0].load;
@@ -96,7 +73,7 @@ void Cs_lgt::OnPrint(Dc& dc, CPrintInfo& info) {
 }
 
 void Cs_lgt::DrawCurve(Dc& dc) {
-    if (!Usable() || m_rows.empty())
+    if (!IsLogScaleUsable() || m_rows.empty())
         return;
     const CURVE_STYLE& s = *m_pStyle;
     const int saved = dc.SaveDC();
@@ -142,75 +119,39 @@ void Cs_lgt::DrawCurve(Dc& dc) {
 }
 
 void Cs_lgt::DrawXAxis(Dc& dc) {
-    if (!Usable())
+    if (!IsLogScaleUsable())
         return;
     SelectDrawingObjects(dc);
     CImage::DrawXAxis(dc);
-    const CURVE_LAYOUT& l = *m_pLayout;
-    const bool up = IsUplift();
-    const int tickEnd = up ? l.xDataEnd.y - l.majorTick : l.xDataEnd.y + l.majorTick;
-    LabelBand band;
-    if (up) {
-        band.top = l.xAxisEnd.y - l.majorTick;
-        band.bottom = band.top - l.labelFontHeight;
-    } else {
-        band.bottom = l.xAxisEnd.y + l.majorTick;
-        band.top = band.bottom + l.labelFontHeight;
-    }
     std::vector<GradePoint> times;
     for (const Row& row : m_rows)
         for (const Cell& c : row.cells)
             times.push_back({c.x, c.minutes});
-    const AxisMarks marks =
-        ChooseTimeAxisMarks(times, m_nMinTime, l.xDataEnd.x, m_nMaxTime, band,
-                            [&dc](std::string_view text) { return dc.GetTextExtent(text).cx; });
-    for (int x : marks.ticks) {
-        dc.MoveTo(x, l.xDataEnd.y);
-        dc.LineTo(x, tickEnd);
-    }
-    for (const AxisLabel& label : marks.labels)
-        DrawTextLine(dc, label.text, label.rect, DT_CENTER | DT_NOCLIP);
+    const AxisMarks marks = ChooseTimeAxisMarks(times, m_nMinTime, m_pLayout->xDataEnd.x,
+                                                m_nMaxTime, XLabelBand(), TextWidthOf(dc));
+    DrawXAxisMarks(dc, marks.ticks, marks.labels);
     DrawXAxisTitle(dc, kTimeAxisName);
     RestoreDrawingObjects(dc);
 }
 
 bool Cs_lgt::HitTestPoint(Point client) {
-    if (!Usable())
+    if (!IsLogScaleUsable())
         return false;
     const std::unique_ptr<Dc> dc = PreparedScreenDc();
-    const CURVE_LAYOUT& l = *m_pLayout;
-    const Rect plot = PlotPixels(*dc);
-    if (client.x >= plot.left && client.x < plot.right && client.y >= plot.top &&
-        client.y < plot.bottom) {
-        Point logical = client;
-        dc->DPtoLP(&logical);
-        const double s = DisplacementAtY(logical.y, Axis(), m_nAxisLenY, l.origin.y);
-        const double p = static_cast<double>(client.x - plot.left) / (plot.right - plot.left);
-        ShowReadout(TimeReadout(LogTimeAtFraction(p, m_nMinTime, m_nMaxTime), s));
-    } else {
+    if (const std::optional<PlotReading> at = PlotReadingAt(*dc, client))
+        ShowReadout(
+            TimeReadout(LogTimeAtFraction(at->fraction, m_nMinTime, m_nMaxTime), at->displacement));
+    else
         ShowReadout("");
-    }
 
     if (!m_bHot) {
-        const int half = std::abs(m_pStyle->pointDiameter) / 2;
         for (const Row& row : m_rows) {
             // The grade's first reading repeats the grade before and is never picked; a
             // reading without a point is not either.
             for (std::size_t r = 1; r < row.cells.size(); ++r) {
                 const Cell& c = row.cells[r];
-                if (!c.drawn)
-                    continue;
-                Rect square{c.x - half, c.y + half, c.x + half, c.y - half};
-                dc->LPtoDP(&square);
-                square = square.Normalized();
-                square.right = std::max(square.right, square.left + 1);
-                square.bottom = std::max(square.bottom, square.top + 1);
-                if (square.PtInRect(client)) {
-                    if (Window() != nullptr)
-                        Window()->SetCursor(CurveCursor::SizeNS);
-                    m_nHotGrade = row.grade;
-                    m_nHotReading = static_cast<int>(r);
-                    m_bHot = true;
+                if (c.drawn && HitsPoint(*dc, c.x, c.y, client)) {
+                    SetHotPoint(row.grade, static_cast<int>(r));
                     return true;
                 }
             }
@@ -240,21 +181,8 @@ void Cs_lgt::DragPointTo(unsigned, Point client) {
         m_nHotReading >= static_cast<int>(m_rows[static_cast<std::size_t>(row)].cells.size()))
         return;
     const std::unique_ptr<Dc> dc = PreparedScreenDc();
-    const CURVE_LAYOUT& l = *m_pLayout;
-    Point logical = client;
-    dc->DPtoLP(&logical);
-    const int low = std::min(l.origin.y, l.yDataEnd.y);
-    const int high = std::max(l.origin.y, l.yDataEnd.y);
-    const int y = std::clamp(logical.y, low, high);
-    const double s = DisplacementAtY(y, Axis(), m_nAxisLenY, l.origin.y);
-    const double d = RoundDisplacement(static_cast<long double>(s) - HotDisplacement());
-    if (d == 0.0)
+    if (!MoveHotPointTo(*dc, client))
         return;
-    MoveHotPoint(d);
-    // The times first: they copy the grade's last reading into the next grade's first,
-    // whose average must then follow too.
-    doc.RecalcReadingTimes();
-    doc.RecalcAverages();
     m_rows[static_cast<std::size_t>(row)]
         .cells[static_cast<std::size_t>(m_nHotReading)]
         .settlement = HotDisplacement();
@@ -270,21 +198,18 @@ Rect Cs_lgt::ReadingArea(Dc& dc, const Row& row, int column) const {
     for (int p = column - 1; p >= 0; --p) {
         const Cell& n = row.cells[static_cast<std::size_t>(p)];
         if (n.drawn) {
-            Include(r, n.x, n.y);
+            IncludePoint(r, n.x, n.y);
             break;
         }
     }
     for (std::size_t p = static_cast<std::size_t>(column) + 1; p < row.cells.size(); ++p) {
         if (row.cells[p].drawn) {
-            Include(r, row.cells[p].x, row.cells[p].y);
+            IncludePoint(r, row.cells[p].x, row.cells[p].y);
             break;
         }
     }
     const int d = std::abs(s.pointDiameter) + std::abs(s.loadLineWidth);
-    r.left -= d;
-    r.right += d;
-    r.top += d;
-    r.bottom -= d;
+    r.InflateRect(d, -d); // y up
     if (column == LastDrawn(row)) {
         const int saved = dc.SaveDC();
         dc.SelectObject(MarkFont(s));
@@ -303,18 +228,12 @@ void Cs_lgt::InvalidateSelectedReading(Dc& dc) {
     const CTestData& data = GetDocument().GetTestData();
     const DisplacementAxis axis = Axis();
     const int originY = m_pLayout->origin.y;
-    auto invalidate = [&](Rect r) {
-        dc.LPtoDP(&r);
-        r = r.Normalized();
-        if (Window() != nullptr)
-            Window()->Invalidate(&r, true);
-    };
     if (row >= 0 && m_nHotReading >= 0 &&
         m_nHotReading < static_cast<int>(m_rows[static_cast<std::size_t>(row)].cells.size())) {
         Row& hot = m_rows[static_cast<std::size_t>(row)];
         Cell& c = hot.cells[static_cast<std::size_t>(m_nHotReading)];
         c.y = SettlementToY(c.settlement, axis, m_nAxisLenY, originY);
-        invalidate(ReadingArea(dc, hot, m_nHotReading));
+        InvalidateLogical(dc, ReadingArea(dc, hot, m_nHotReading));
         // The next grade's first reading repeats this one; when it has a point, it moves too.
         const int next = RowOfGrade(m_nHotGrade + 1);
         if (m_nHotReading == static_cast<int>(hot.cells.size()) - 1 && next >= 0) {
@@ -326,7 +245,7 @@ void Cs_lgt::InvalidateSelectedReading(Dc& dc) {
                 f.settlement = first.average;
                 f.y = SettlementToY(f.settlement, axis, m_nAxisLenY, originY);
                 if (f.drawn)
-                    invalidate(ReadingArea(dc, following, 0));
+                    InvalidateLogical(dc, ReadingArea(dc, following, 0));
             }
         }
     }

@@ -13,7 +13,6 @@ class Cs_lgt : public CImage {
 public:
     explicit Cs_lgt(const CurveContext& context);
 
-    void GetPrintRect(Rect& rect) override;
     void DrawCurve(Dc& dc) override;
     void PrepareData() override;
     void DrawXAxis(Dc& dc) override;
@@ -51,7 +50,6 @@ protected:
     bool PicksReadings() const override { return true; }
 
 private:
-    bool Usable() const;
     // The last cell of the row that has a point, or -1.
     static int LastDrawn(const Row& row);
     // The rectangle of a reading, its drawn neighbours and, after the row's last point, the

@@ -3,6 +3,7 @@
 
 #include "exchange/word_report_format.h"
 #include "record/tarn_doc.h"
+#include "tables/source_table.h"
 
 namespace kpx {
 
@@ -97,18 +98,6 @@ std::array<std::vector<std::string>, 2> CurveHeaderProjectCells(const CTarnDoc& 
         rows[1].push_back(DiameterText(doc, " "));
     }
     return rows;
-}
-
-std::string IntervalListText(const std::int32_t (&intervals)[12], int first) {
-    std::string text;
-    for (int i = 0; i < 12; ++i) {
-        text += ReportFormat("%d    ", intervals[i]);
-        if (i >= first && i <= 10 && intervals[i] == intervals[i + 1]) {
-            text += "...  分";
-            break;
-        }
-    }
-    return text;
 }
 
 std::vector<std::vector<std::string>> ParameterBlockCells(const CTarnDoc& doc) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,6 @@ std::array<std::vector<std::string>, 2> CurveHeaderProjectCells(const CTarnDoc& 
 
 // The parameter block's ten rows, cell by cell.
 std::vector<std::vector<std::string>> ParameterBlockCells(const CTarnDoc& doc);
-
-// "%d    " for each interval; where an interval k (first <= k <= 10) equals the next one,
-// "...  分" follows it and the list ends.
-std::string IntervalListText(const std::int32_t (&intervals)[12], int first);
 
 // The summary's closing row: maximum settlement, rebound and rebound ratio, padded into one
 // text.

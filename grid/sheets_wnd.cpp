@@ -369,7 +369,8 @@ void CSheetsWnd::OnGripDrag(int /*x*/, int y) {
         return;
     }
     const int d = y + m_gripDragDisplacement - m_gripDragStart->y;
-    if (d >= 0 && d < TabsHeight()) {
+    const int towardsSheets = d * GripDirection();
+    if (towardsSheets >= 0 && towardsSheets < TabsHeight()) {
         Rect r = m_window->GetWindowRect();
         r.OffsetRect(0, y - m_gripDragStart->y);
         m_window->MoveWindow(r);
@@ -425,8 +426,13 @@ void CSheetsWnd::DrawTabs(Dc& dc) {
     dc.RestoreDC(saved);
 }
 
+CSheetsWnd::TabShapes CSheetsWnd::GetTabShapes() const {
+    return {TabOutline, ActiveTabRegion, {0, 0}, {m_tabsRect.right, 0}};
+}
+
 void CSheetsWnd::PaintTabArea(Dc& dc) {
     const int h = m_tabsRect.Height();
+    const TabShapes shapes = GetTabShapes();
     const std::vector<TabPlace> tabs = LayoutTabs();
     dc.SelectObject(kBlackPen);
     dc.SelectObject(m_tabBrush);
@@ -439,7 +445,7 @@ void CSheetsWnd::PaintTabArea(Dc& dc) {
     const TabPlace* active = nullptr;
     int x = m_tabOffset + kFirstTabTextX;
     for (const TabPlace& tab : tabs) {
-        const auto outline = TabOutline(tab.x, tab.w, h);
+        const auto outline = shapes.outline(tab.x, tab.w, h);
         dc.FillPolygonRgn(outline.data(), 4, WINDING, m_tabBrush);
         const Point closed[5] = {outline[0], outline[1], outline[2], outline[3], outline[0]};
         dc.Polyline(closed, 5);
@@ -454,17 +460,18 @@ void CSheetsWnd::PaintTabArea(Dc& dc) {
     m_gripRect = DrawGrip(dc, x);
 
     dc.SelectObject(LogPen{PS_SOLID, 1, kGrey});
-    dc.MoveTo(0, 0);
-    dc.LineTo(m_tabsRect.right, 0);
+    dc.MoveTo(shapes.edgeFrom);
+    dc.LineTo(shapes.edgeTo);
 
     if (active != nullptr) {
-        const auto region = ActiveTabRegion(active->x, active->w, h);
+        // Open towards its sheet: the fill covers the grey line under it.
+        const auto region = shapes.activeRegion(active->x, active->w, h);
         dc.FillPolygonRgn(region.data(), 4, WINDING, SolidBrush(GetSysColor(COLOR_WINDOW)));
         dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
         Rect text = TabTextRect(active->x, active->w, h);
         dc.DrawText(active->title, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         // The right slant again, as the outline drew it, over the neighbour's fill.
-        const auto outline = TabOutline(active->x, active->w, h);
+        const auto outline = shapes.outline(active->x, active->w, h);
         dc.SelectObject(kBlackPen);
         dc.MoveTo(outline[2]);
         dc.LineTo(outline[3]);

@@ -1,6 +1,7 @@
 // CSheetsWnd: the sheet-tab strip that stacks a parent's child windows behind trapezoid tabs.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -109,6 +110,19 @@ public:
     void PaintTabArea(Dc& dc);
 
 protected:
+    // How the tabs meet their sheets, in tab-area coordinates: the tab outline, the active
+    // tab's region open towards its sheet and the grey line along the sheets' edge. A strip
+    // above its sheets mirrors the bottom strip's shapes.
+    struct TabShapes {
+        std::array<Point, 4> (*outline)(int x, int w, int h) = nullptr;
+        std::array<Point, 4> (*activeRegion)(int x, int w, int h) = nullptr;
+        Point edgeFrom;
+        Point edgeTo;
+    };
+    virtual TabShapes GetTabShapes() const;
+    // The grip moves the strip towards its sheets by less than its height: down (1) or up (-1).
+    virtual int GripDirection() const { return 1; }
+
     void Invalidate();
     int TabsHeight() const { return m_tabsRect.Height(); }
     void SetTabsRight(int right) { m_tabsRect.right = right; }

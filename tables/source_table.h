@@ -39,6 +39,11 @@ bool DrawRaisedCell(const CGrid& grid, Dc& dc, int row, int col, Rect rect, bool
 // option says.
 void PrintFooterOnEveryPage(CMyGrid& table, Dc* dc, CPrintInfo* info);
 
+// The header block's reading intervals: "%d    " for each; where an interval k
+// (first <= k <= 10) equals the next one, "...  分" follows it and the list ends. The Word
+// report's parameter block shows the same list.
+std::string IntervalListText(const std::int32_t (&intervals)[12], int first);
+
 // A text drawn vertically centred in a paper band (y upward), measured first with
 // measureFormat | DT_CALCRECT.
 void DrawCentredText(Dc* dc, std::string_view text, const Rect& band, unsigned measureFormat,

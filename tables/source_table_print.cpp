@@ -52,20 +52,6 @@ double LeadingNumber(const std::string& text) {
     return end == begin || !std::isfinite(v) ? 0.0 : v;
 }
 
-// "%d    " for each interval, cut with "...  分" where it starts repeating after one of the
-// indexes first..10.
-std::string IntervalList(const std::int32_t (&intervals)[12], int first) {
-    std::string text;
-    for (int i = 0; i < 12; ++i) {
-        text += Format("%d    ", intervals[i]);
-        if (i >= first && i <= 10 && intervals[i] == intervals[i + 1]) {
-            text += "...  分";
-            break;
-        }
-    }
-    return text;
-}
-
 std::string ChannelList(const INSTRUMENT_INFO& info, int use) {
     std::string text;
     for (int c = 0; c < kChannelCount; ++c) {
@@ -77,6 +63,18 @@ std::string ChannelList(const INSTRUMENT_INFO& info, int use) {
 }
 
 } // namespace
+
+std::string IntervalListText(const std::int32_t (&intervals)[12], int first) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+        text += Format("%d    ", intervals[i]);
+        if (i >= first && i <= 10 && intervals[i] == intervals[i + 1]) {
+            text += "...  分";
+            break;
+        }
+    }
+    return text;
+}
 
 void DrawCentredText(Dc* dc, std::string_view text, const Rect& band, unsigned measureFormat,
                      unsigned drawFormat) {
@@ -321,8 +319,8 @@ void CSourceTable::PrintHeaderBlock(Dc* dc, CPrintInfo* /*info*/) {
     cells(7, w / 2,
           {Format("  压力传感器类型：%s", ins.pressurePair == 1 ? "油压" : "力"),
            Format("  压力传感器编号：%s", Text(ins.pressureSensorNo).c_str())});
-    cells(8, w, {"  加载读数间隔：" + IntervalList(ins.loadIntervals, 7)});
-    cells(9, w, {"  卸载读数间隔：" + IntervalList(ins.unloadIntervals, 5)});
+    cells(8, w, {"  加载读数间隔：" + IntervalListText(ins.loadIntervals, 7)});
+    cells(9, w, {"  卸载读数间隔：" + IntervalListText(ins.unloadIntervals, 5)});
 }
 
 void CSourceTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {

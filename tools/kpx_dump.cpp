@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frame.h"
 #include "platform/prompt.h"
 #include "record/globals.h"
 #include "record/tarn_doc.h"
@@ -19,6 +18,7 @@
 #include "tables/source_table.h"
 #include "tables/unload_table.h"
 #include "tools/headless_window.h"
+#include "tools/table_requests.h"
 
 namespace {
 
@@ -74,20 +74,6 @@ void DumpTable(std::ostream& out, CMyGrid& table) {
     }
 }
 
-// The table requests of the file's reader, as the main frame receives them.
-class TableRequests : public NullFrame {
-public:
-    void ShowTable(int request, int channels) override {
-        if (request == kShowRawTable) {
-            rawChannels = channels;
-        } else if (request == kShowModificationTable) {
-            modificationChannels = channels;
-        }
-    }
-    int rawChannels = -1; // -1: not asked for
-    int modificationChannels = -1;
-};
-
 void PrintMessages(const std::vector<std::string>& messages) {
     for (const std::string& message : messages) {
         std::cerr << "kpx_dump: " << Escaped(message) << '\n';
@@ -105,7 +91,7 @@ int main(int argc, char** argv) {
     const std::string path = argv[1];
 
     CollectingPrompt prompt;
-    TableRequests frame;
+    tools::TableRequests frame;
     CTarnDoc doc;
     doc.SetPrompt(&prompt);
     doc.SetFrame(&frame);

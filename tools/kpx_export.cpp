@@ -15,45 +15,17 @@
 #include "exchange/excel_export.h"
 #include "exchange/word_office.h"
 #include "exchange/word_report_command.h"
-#include "platform/frame.h"
-#include "platform/prompt.h"
 #include "record/tarn_doc.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
 #include "tools/headless_window.h"
+#include "tools/stderr_prompt.h"
+#include "tools/table_requests.h"
 
 namespace {
 
 using namespace kpx;
-
-// Says what the program would show and answers like a user who goes on (OK, Yes).
-class StderrPrompt : public Prompt {
-public:
-    int MessageBox(std::string_view text, std::string_view, unsigned flags) override {
-        std::string line(text);
-        for (char& c : line) {
-            if (c == '\n') {
-                c = ' ';
-            }
-        }
-        std::cerr << "kpx_export: " << line << '\n';
-        const unsigned type = flags & MB_TYPEMASK;
-        return (type == MB_YESNO || type == MB_YESNOCANCEL) ? IDYES : IDOK;
-    }
-    void Beep(unsigned) override {}
-};
-
-// The reader's request for the raw-record table, as the main frame receives it.
-class TableRequests : public NullFrame {
-public:
-    void ShowTable(int request, int channels) override {
-        if (request == kShowRawTable) {
-            rawChannels = channels;
-        }
-    }
-    int rawChannels = -1; // -1: not asked for
-};
 
 int Usage() {
     std::cerr << "usage: kpx_export report|xls FILE OUT\n";
@@ -73,8 +45,8 @@ int main(int argc, char** argv) {
     const std::string file = argv[2];
     const std::string out = argv[3];
 
-    StderrPrompt prompt;
-    TableRequests frame;
+    tools::StderrPrompt prompt("kpx_export");
+    tools::TableRequests frame;
     CTarnDoc doc;
     doc.SetPrompt(&prompt);
     doc.SetFrame(&frame);

@@ -14,33 +14,16 @@
 
 #include "platform/frame.h"
 #include "platform/profile.h"
-#include "platform/prompt.h"
 #include "platform/qt/app_fonts.h"
 #include "platform/qt/qt_profile.h"
 #include "record/globals.h"
 #include "record/tarn_doc.h"
 #include "tables/ui/table_pane_widget.h"
+#include "tools/stderr_prompt.h"
 
 namespace {
 
 using namespace kpx;
-
-// Answers like a user who goes on (OK, Yes) and keeps what was said for stderr.
-class StderrPrompt : public Prompt {
-public:
-    int MessageBox(std::string_view text, std::string_view, unsigned flags) override {
-        std::string line(text);
-        for (char& c : line) {
-            if (c == '\n') {
-                c = ' ';
-            }
-        }
-        std::cerr << "kpx_print_pdf: " << line << '\n';
-        const unsigned type = flags & MB_TYPEMASK;
-        return (type == MB_YESNO || type == MB_YESNOCANCEL) ? IDYES : IDOK;
-    }
-    void Beep(unsigned) override {}
-};
 
 // The profile's settings as they are; what the document would write back is dropped.
 class ReadOnlyProfile : public ProfileStore {
@@ -103,7 +86,7 @@ int main(int argc, char** argv) {
 
     QtProfile store("Qorvane-MROV分析", "KPX");
     ReadOnlyProfile profile(store);
-    StderrPrompt prompt;
+    tools::StderrPrompt prompt("kpx_print_pdf");
     PaneFrame frame;
     int status = 1;
     {

@@ -198,28 +198,56 @@ void ReplayWithQPainter(QImage& image, const std::vector<Drawn>& items) {
     }
 }
 
-void BM_QsPaint_Dc(benchmark::State& state) {
-    BenchApp();
-    Bench b(20, 2);
+// One paint through QtDc an iteration.
+void PaintThroughDc(benchmark::State& state, CImage& view) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         QtDc dc(&image);
-        b.view.Paint(dc);
+        view.Paint(dc);
         benchmark::DoNotOptimize(image.bits());
     }
 }
-BENCHMARK(BM_QsPaint_Dc)->Unit(benchmark::kMicrosecond);
 
-void BM_QsPaint_QPainter(benchmark::State& state) {
-    BenchApp();
-    Bench b(20, 2);
-    const std::vector<Drawn> items = Capture(b.view);
+// The same drawing by QPainter directly.
+void PaintThroughQPainter(benchmark::State& state, CImage& view) {
+    const std::vector<Drawn> items = Capture(view);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         ReplayWithQPainter(image, items);
         benchmark::DoNotOptimize(image.bits());
     }
     state.counters["items"] = static_cast<double>(items.size());
+}
+
+// One mouse move an iteration, between x and x + 1 on a line where every point is tested
+// and none is hot.
+void MoveOverPoints(benchmark::State& state, CImage& view, const StatusFrame& frame, int x) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        QtDc dc(&image);
+        view.Paint(dc);
+    }
+    const int first = x;
+    for (auto _ : state) {
+        const Point at{x, 333};
+        view.OnSetCursor(at);
+        view.OnMouseMove(0, at);
+        x = x == first ? first + 1 : first;
+        benchmark::DoNotOptimize(frame.last.data());
+    }
+}
+
+void BM_QsPaint_Dc(benchmark::State& state) {
+    BenchApp();
+    Bench b(20, 2);
+    PaintThroughDc(state, b.view);
+}
+BENCHMARK(BM_QsPaint_Dc)->Unit(benchmark::kMicrosecond);
+
+void BM_QsPaint_QPainter(benchmark::State& state) {
+    BenchApp();
+    Bench b(20, 2);
+    PaintThroughQPainter(state, b.view);
 }
 BENCHMARK(BM_QsPaint_QPainter)->Unit(benchmark::kMicrosecond);
 
@@ -232,32 +260,14 @@ Bench& Large() {
 void BM_QsHitTest_Move(benchmark::State& state) {
     BenchApp();
     Bench& b = Large();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    {
-        QtDc dc(&image);
-        b.view.Paint(dc);
-    }
-    int x = 300;
-    for (auto _ : state) {
-        // Between points, so every point is tested and none is hot.
-        const Point at{x, 333};
-        b.view.OnSetCursor(at);
-        b.view.OnMouseMove(0, at);
-        x = x == 300 ? 301 : 300;
-        benchmark::DoNotOptimize(b.frame.last.data());
-    }
+    // Between points.
+    MoveOverPoints(state, b.view, b.frame, 300);
 }
 BENCHMARK(BM_QsHitTest_Move)->Unit(benchmark::kMicrosecond);
 
 void BM_QsHitTest_Paint(benchmark::State& state) {
     BenchApp();
-    Bench& b = Large();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QtDc dc(&image);
-        b.view.Paint(dc);
-        benchmark::DoNotOptimize(image.bits());
-    }
+    PaintThroughDc(state, Large().view);
 }
 BENCHMARK(BM_QsHitTest_Paint)->Unit(benchmark::kMicrosecond);
 
@@ -296,58 +306,27 @@ SlgtBench& LargeSlgt() {
 
 void BM_SlgtPaint_Dc(benchmark::State& state) {
     BenchApp();
-    SlgtBench& b = LargeSlgt();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QtDc dc(&image);
-        b.view.Paint(dc);
-        benchmark::DoNotOptimize(image.bits());
-    }
+    PaintThroughDc(state, LargeSlgt().view);
 }
 BENCHMARK(BM_SlgtPaint_Dc)->Unit(benchmark::kMicrosecond);
 
 void BM_SlgtPaint_QPainter(benchmark::State& state) {
     BenchApp();
-    SlgtBench& b = LargeSlgt();
-    const std::vector<Drawn> items = Capture(b.view);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        ReplayWithQPainter(image, items);
-        benchmark::DoNotOptimize(image.bits());
-    }
-    state.counters["items"] = static_cast<double>(items.size());
+    PaintThroughQPainter(state, LargeSlgt().view);
 }
 BENCHMARK(BM_SlgtPaint_QPainter)->Unit(benchmark::kMicrosecond);
 
 void BM_SlgtHitTest_Move(benchmark::State& state) {
     BenchApp();
     SlgtBench& b = LargeSlgt();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    {
-        QtDc dc(&image);
-        b.view.Paint(dc);
-    }
-    int x = 700;
-    for (auto _ : state) {
-        // Right of the lines' ends, so every point is tested and none is hot.
-        const Point at{x, 333};
-        b.view.OnSetCursor(at);
-        b.view.OnMouseMove(0, at);
-        x = x == 700 ? 701 : 700;
-        benchmark::DoNotOptimize(b.frame.last.data());
-    }
+    // Right of the lines' ends.
+    MoveOverPoints(state, b.view, b.frame, 700);
 }
 BENCHMARK(BM_SlgtHitTest_Move)->Unit(benchmark::kMicrosecond);
 
 void BM_SlgtHitTest_Paint(benchmark::State& state) {
     BenchApp();
-    SlgtBench& b = LargeSlgt();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QtDc dc(&image);
-        b.view.Paint(dc);
-        benchmark::DoNotOptimize(image.bits());
-    }
+    PaintThroughDc(state, LargeSlgt().view);
 }
 BENCHMARK(BM_SlgtHitTest_Paint)->Unit(benchmark::kMicrosecond);
 

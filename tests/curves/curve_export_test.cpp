@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "platform/command_ids.h"
-#include "platform/gbk_text.h"
 #include "platform/recording_dc.h"
 #include "platform/replace_file.h"
 #include "tests/curves/curve_rig.h"
@@ -33,13 +32,6 @@ using ::testing::Contains;
 std::vector<std::uint8_t> ReadAll(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Utf8Texts(const WmfPicture& p) {
-    std::vector<std::string> out;
-    for (const std::string& gbk : test::WmfTexts(p))
-        out.push_back(GbkToUtf8(gbk));
-    return out;
 }
 
 class CurveExportTest : public ::testing::Test {
@@ -76,7 +68,7 @@ TEST_F(CurveExportTest, ThePictureReadsBackWithItsFrameTextsAndFonts) {
     EXPECT_EQ(p.records[2].Param(0), -2000); // y up
     EXPECT_EQ(p.records[2].Param(1), 1333);
 
-    const std::vector<std::string> texts = Utf8Texts(p);
+    const std::vector<std::string> texts = test::WmfUtf8Texts(p);
     for (const char* t : {"曲线", "Q-s", "Q (kN)", "s (mm)", "400", "800", "  600 kN", "  3.00 mm"})
         EXPECT_THAT(texts, Contains(t)) << t;
     bool chinese = false, latin = false;
@@ -90,17 +82,8 @@ TEST_F(CurveExportTest, ThePictureReadsBackWithItsFrameTextsAndFonts) {
 
 TEST_F(CurveExportTest, BlackAndWhiteHasNoColourAndTheScreenKeepsItsColours) {
     const WmfPicture p = ReadWmf(view.RenderMetafile(0, 1.5));
-    auto mono = [](std::uint32_t c) { return c == 0 || c == 0xFFFFFF; };
-    for (const auto& r : p.records) {
-        std::uint32_t colour = 0;
-        if (r.function == test::kWmfCreatePen)
-            colour = r.Colour(3);
-        else if (r.function == test::kWmfCreateBrush)
-            colour = r.Colour(1);
-        else if (r.function == test::kWmfSetTextColor || r.function == test::kWmfSetBkColor)
-            colour = r.Colour(0);
-        EXPECT_TRUE(mono(colour)) << std::hex << r.function << " " << colour;
-    }
+    for (const std::uint32_t colour : test::WmfColours(p))
+        EXPECT_TRUE(test::IsBlackOrWhite(colour)) << std::hex << colour;
     SpyWindow window;
     view.SetWindow(&window);
     RecordingDc dc(RecordingDc::Screen(800, 600));
@@ -140,7 +123,7 @@ TEST_F(CurveExportTest, PictureSizesByAspectAndTheUpliftPicture) {
     }
     rig.doc.GetProjectInfo().testDirection = 2;
     const WmfPicture uplift = ReadWmf(view.RenderMetafile(1, 1.5));
-    const std::vector<std::string> texts = Utf8Texts(uplift);
+    const std::vector<std::string> texts = test::WmfUtf8Texts(uplift);
     EXPECT_THAT(texts, Contains("U-δ"));
     EXPECT_THAT(texts, Contains("δ(mm)"));
     // Its GBK bytes go out in a font that says so, or players read them as Western text.

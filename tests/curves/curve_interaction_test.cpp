@@ -13,61 +13,18 @@
 namespace kpx {
 namespace {
 
-using test::CurveRig;
 using test::FillTest;
 using test::FourGrades;
-using test::SpyWindow;
 
-class CurveInteractionTest : public ::testing::Test {
+class CurveInteractionTest : public test::CurveViewTest<CQ_s> {
 protected:
-    CurveInteractionTest() : view(rig.context) {
-        view.SetWindow(&window);
+    CurveInteractionTest() {
         FillTest(rig.doc, FourGrades());
         Paint();
     }
 
-    ~CurveInteractionTest() override { EXPECT_TRUE(rig.prompt.Unexpected().empty()); }
-
-    void Paint() {
-        RecordingDc dc(RecordingDc::Screen(window.client.Width(), window.client.Height()));
-        view.Paint(dc);
-    }
-
-    // The client pixel of a logical point of the screen mapping.
-    Point Pixel(Point logical) const {
-        RecordingDc dc(RecordingDc::Screen(window.client.Width(), window.client.Height()));
-        dc.SetMapMode(MM_LOMETRIC);
-        dc.SetViewportOrg(-window.scroll.x, -window.scroll.y);
-        dc.LPtoDP(&logical);
-        return logical;
-    }
     Point PointPixel(int grade) const { return Pixel(view.PointOf(grade)); }
-
-    // The pointer rests on p, as every mouse message starts.
-    void Hover(Point p) {
-        view.OnSetCursor(p);
-        view.OnMouseMove(0, p);
-        view.OnSetCursor(p);
-    }
-    void Press(Point p) {
-        view.OnSetCursor(p);
-        view.OnLButtonDown(kMouseLButton, p);
-    }
-    void DragTo(Point p) {
-        view.OnSetCursor(p);
-        view.OnMouseMove(kMouseLButton, p);
-    }
-    void Release(Point p) {
-        view.OnLButtonUp(0, p);
-        view.OnSetCursor(p);
-        view.OnMouseMove(0, p);
-    }
-
     double Settlement(int g) const { return rig.doc.GetTestData().GetGradeSettlement(g); }
-
-    CurveRig rig;
-    SpyWindow window;
-    CQ_s view;
 };
 
 TEST_F(CurveInteractionTest, HoverShowsTheReadoutAndTheResizeCursorOnAPoint) {

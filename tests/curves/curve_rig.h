@@ -1,7 +1,11 @@
 // A document with a test of given grades, and the window, frame and pane a curve view talks
-// to, recording what it is told.
+// to, recording what it is told; a view on them painted through a recording Dc and driven
+// by the pointer the way the window drives it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "platform/frame.h"
 #include "platform/menu_data.h"
 #include "platform/prompt.h"
+#include "platform/recording_dc.h"
 #include "record/tarn_doc.h"
 
 namespace kpx::test {
@@ -155,6 +160,84 @@ struct CurveRig {
     RecordingPane pane;
     SpyView spy;
     CurveContext context;
+};
+
+// The texts of a drawing, in order.
+inline std::vector<std::string> DrawnTexts(const RecordingDc& dc) {
+    std::vector<std::string> out;
+    for (const std::string& line : dc.Log()) {
+        if (line.rfind("Text ", 0) != 0)
+            continue;
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.find('"', open + 1);
+        out.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return out;
+}
+
+inline int CountLines(const RecordingDc& dc, std::string_view prefix) {
+    return static_cast<int>(std::count_if(dc.Log().begin(), dc.Log().end(),
+                                          [&](const auto& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+// A view in the spy window; no message box may come up unasked.
+template <class ViewT> class CurveViewTest : public ::testing::Test {
+protected:
+    CurveViewTest() : view(rig.context) { view.SetWindow(&window); }
+    ~CurveViewTest() override { EXPECT_TRUE(rig.prompt.Unexpected().empty()); }
+
+    // A screen paint of the whole client area.
+    std::unique_ptr<RecordingDc> Paint() {
+        auto dc = std::make_unique<RecordingDc>(
+            RecordingDc::Screen(window.client.Width(), window.client.Height()));
+        view.Paint(*dc);
+        return dc;
+    }
+
+    // The client pixel of a logical point of the screen mapping.
+    Point Pixel(Point logical) const {
+        RecordingDc dc(RecordingDc::Screen(window.client.Width(), window.client.Height()));
+        dc.SetMapMode(MM_LOMETRIC);
+        dc.SetViewportOrg(-window.scroll.x, -window.scroll.y);
+        dc.LPtoDP(&logical);
+        return logical;
+    }
+
+    // The pointer rests on p, as every mouse message starts.
+    void Hover(Point p) {
+        view.OnSetCursor(p);
+        view.OnMouseMove(0, p);
+        view.OnSetCursor(p);
+    }
+    void Press(Point p) {
+        view.OnSetCursor(p);
+        view.OnLButtonDown(kMouseLButton, p);
+    }
+    void DragTo(Point p) {
+        view.OnSetCursor(p);
+        view.OnMouseMove(kMouseLButton, p);
+    }
+    void Release(Point p) {
+        view.OnLButtonUp(0, p);
+        view.OnSetCursor(p);
+        view.OnMouseMove(0, p);
+    }
+    // The state of a command while the view's menu is open over p.
+    bool EnabledInMenuAt(Point p, int id) {
+        Hover(p);
+        CommandState state;
+        window.whileMenuOpen = [&] {
+            StateCmdUI ui(id, state);
+            view.OnUpdateCommand(ui);
+        };
+        view.OnContextMenu(window.ClientToScreen(p));
+        window.whileMenuOpen = nullptr;
+        return state.enabled;
+    }
+
+    CurveRig rig;
+    SpyWindow window;
+    ViewT view;
 };
 
 } // namespace kpx::test

@@ -347,7 +347,7 @@ TEST_F(DownViewTest, DrawingPutsTheActiveTabLastAndOpenTowardsThePage) {
     Create();
     sheet->ActivateSheet(Page(1));
     RecordingDc dc;
-    sheet->PaintTopTabArea(dc);
+    sheet->PaintTabArea(dc);
     const auto& lines = dc.Log();
     std::vector<std::string> fills;
     for (const std::string& l : lines)
@@ -375,12 +375,12 @@ TEST_F(DownViewTest, TheGripMovesTheStripOnlyUpwardsWithinItsHeightUntilRelease)
     RecordingDc dc;
     sheet->OnEraseBkgnd(dc);
     // After the last tab: x = 192 of the tab area, 5 above the strip's lower edge.
-    EXPECT_EQ(sheet->TopGripRect(), (Rect{224, 11, 240, 13}));
+    EXPECT_EQ(sheet->GetGripRect(), (Rect{224, 11, 240, 13}));
     EXPECT_EQ(sheet->OnSetCursor({230, 12}), SheetCursor::SizeNS);
     EXPECT_EQ(sheet->OnSetCursor({230, 5}), SheetCursor::Default);
 
     sheet->OnLButtonDown({230, 12});
-    ASSERT_TRUE(sheet->IsTopGripDragging());
+    ASSERT_TRUE(sheet->IsGripDragging());
     EXPECT_TRUE(window.strip.captured);
     sheet->OnMouseMove({230, 15}); // downwards: refused
     EXPECT_EQ(window.strip.rect.top, 0);
@@ -389,13 +389,13 @@ TEST_F(DownViewTest, TheGripMovesTheStripOnlyUpwardsWithinItsHeightUntilRelease)
     sheet->OnMouseMove({230, 12 - 16}); // 3 + 16 is the whole height
     EXPECT_EQ(window.strip.rect.top, -3);
     sheet->OnLButtonUp({230, 9});
-    EXPECT_FALSE(sheet->IsTopGripDragging());
+    EXPECT_FALSE(sheet->IsGripDragging());
     EXPECT_FALSE(window.strip.captured);
     EXPECT_EQ(window.strip.rect, (Rect{0, 0, 400, 16}));
 
     window.strip.otherCapture = true;
     sheet->OnLButtonDown({230, 12});
-    EXPECT_FALSE(sheet->IsTopGripDragging());
+    EXPECT_FALSE(sheet->IsGripDragging());
 }
 
 } // namespace

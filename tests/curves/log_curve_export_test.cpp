@@ -31,28 +31,6 @@ using test::ReadWmf;
 using test::WmfPicture;
 using ::testing::Contains;
 
-std::vector<std::string> Utf8Texts(const WmfPicture& p) {
-    std::vector<std::string> out;
-    for (const std::string& gbk : test::WmfTexts(p))
-        out.push_back(GbkToUtf8(gbk));
-    return out;
-}
-
-bool Monochrome(const WmfPicture& p) {
-    for (const auto& r : p.records) {
-        std::uint32_t colour = 0;
-        if (r.function == test::kWmfCreatePen)
-            colour = r.Colour(3);
-        else if (r.function == test::kWmfCreateBrush)
-            colour = r.Colour(1);
-        else if (r.function == test::kWmfSetTextColor || r.function == test::kWmfSetBkColor)
-            colour = r.Colour(0);
-        if (colour != 0 && colour != 0xFFFFFF)
-            return false;
-    }
-    return true;
-}
-
 // Where a text was drawn, in device pixels; (-1, -1) when it was not.
 Point TextAt(const RecordingDc& dc, std::string_view text) {
     const std::string quoted = "\"" + std::string(text) + "\"";
@@ -124,15 +102,16 @@ TEST_F(LogCurveExportTest, BothPicturesReadBackInBlackAndWhite) {
         const WmfPicture p = ReadWmf(c.view->RenderMetafile(0, 1.5));
         ASSERT_TRUE(p.complete);
         EXPECT_THAT(std::vector<int>(p.box, p.box + 4), ::testing::ElementsAre(0, 0, 1333, 2000));
-        const std::vector<std::string> texts = Utf8Texts(p);
+        const std::vector<std::string> texts = test::WmfUtf8Texts(p);
         for (const char* t : c.texts)
             EXPECT_THAT(texts, Contains(t)) << t;
-        EXPECT_TRUE(Monochrome(p));
+        EXPECT_TRUE(test::WmfMonochrome(p));
         // The colour picture keeps the curve's colours.
-        EXPECT_FALSE(Monochrome(ReadWmf(c.view->RenderMetafile(1, 1.5))));
+        EXPECT_FALSE(test::WmfMonochrome(ReadWmf(c.view->RenderMetafile(1, 1.5))));
     }
     // The unloading grades are on neither log curve.
-    EXPECT_THAT(Utf8Texts(ReadWmf(slgt.RenderMetafile(0, 1.0))), ::testing::Not(Contains("0 kN")));
+    EXPECT_THAT(test::WmfUtf8Texts(ReadWmf(slgt.RenderMetafile(0, 1.0))),
+                ::testing::Not(Contains("0 kN")));
 }
 
 TEST_F(LogCurveExportTest, WordExportsAndTheCommandUseTheViewsNames) {
@@ -146,7 +125,7 @@ TEST_F(LogCurveExportTest, WordExportsAndTheCommandUseTheViewsNames) {
         const WmfPicture p = ReadWmf(bytes);
         EXPECT_TRUE(p.complete) << name;
         EXPECT_EQ(p.box[2], 1333) << name;
-        EXPECT_TRUE(Monochrome(p)) << name;
+        EXPECT_TRUE(test::WmfMonochrome(p)) << name;
     }
     rig.fileDialogs.Cancel();
     slgt.OnCommand(ID_EXPORT_IMAGE);

@@ -1,5 +1,5 @@
-// A log-axis curve view (s-lgQ or s-lgt) on the curve rig, painted through a recording Dc
-// and driven by the pointer the way the window drives it.
+// The log-axis views' tests (s-lgQ, s-lgt) on the curve rig: grades of many readings timed
+// by the project's schedule, and the axes' whole-number labels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,19 +14,6 @@
 
 namespace kpx::test {
 
-// The texts of a drawing, in order.
-inline std::vector<std::string> DrawnTexts(const RecordingDc& dc) {
-    std::vector<std::string> out;
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) != 0)
-            continue;
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.find('"', open + 1);
-        out.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return out;
-}
-
 // The axis labels that are whole numbers (the displacement labels have decimals).
 inline std::vector<std::string> WholeNumberTexts(const RecordingDc& dc) {
     std::vector<std::string> out;
@@ -36,11 +23,6 @@ inline std::vector<std::string> WholeNumberTexts(const RecordingDc& dc) {
             out.push_back(t);
     }
     return out;
-}
-
-inline int CountLines(const RecordingDc& dc, std::string_view prefix) {
-    return static_cast<int>(std::count_if(dc.Log().begin(), dc.Log().end(),
-                                          [&](const auto& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 // The readings of one grade: its first reading repeats the grade before (grade 0 starts at
@@ -85,61 +67,6 @@ inline void SetSchedule(CTarnDoc& doc, std::initializer_list<int> intervals) {
         p.loadIntervals[i++] = v;
 }
 
-template <class ViewT> class LogViewTest : public ::testing::Test {
-protected:
-    LogViewTest() : view(rig.context) { view.SetWindow(&window); }
-    ~LogViewTest() override { EXPECT_TRUE(rig.prompt.Unexpected().empty()); }
-
-    std::unique_ptr<RecordingDc> Paint() {
-        auto dc = std::make_unique<RecordingDc>(
-            RecordingDc::Screen(window.client.Width(), window.client.Height()));
-        view.Paint(*dc);
-        return dc;
-    }
-
-    // The client pixel of a logical point of the screen mapping.
-    Point Pixel(Point logical) const {
-        RecordingDc dc(RecordingDc::Screen(window.client.Width(), window.client.Height()));
-        dc.SetMapMode(MM_LOMETRIC);
-        dc.SetViewportOrg(-window.scroll.x, -window.scroll.y);
-        dc.LPtoDP(&logical);
-        return logical;
-    }
-
-    void Hover(Point p) {
-        view.OnSetCursor(p);
-        view.OnMouseMove(0, p);
-        view.OnSetCursor(p);
-    }
-    void Press(Point p) {
-        view.OnSetCursor(p);
-        view.OnLButtonDown(kMouseLButton, p);
-    }
-    void DragTo(Point p) {
-        view.OnSetCursor(p);
-        view.OnMouseMove(kMouseLButton, p);
-    }
-    void Release(Point p) {
-        view.OnLButtonUp(0, p);
-        view.OnSetCursor(p);
-        view.OnMouseMove(0, p);
-    }
-    // The state of a command while the view's menu is open over p.
-    bool EnabledInMenuAt(Point p, int id) {
-        Hover(p);
-        CommandState state;
-        window.whileMenuOpen = [&] {
-            StateCmdUI ui(id, state);
-            view.OnUpdateCommand(ui);
-        };
-        view.OnContextMenu(window.ClientToScreen(p));
-        window.whileMenuOpen = nullptr;
-        return state.enabled;
-    }
-
-    CurveRig rig;
-    SpyWindow window;
-    ViewT view;
-};
+template <class ViewT> using LogViewTest = CurveViewTest<ViewT>;
 
 } // namespace kpx::test

@@ -13,48 +13,15 @@
 namespace kpx {
 namespace {
 
+using test::CountLines;
 using test::CurveGrade;
-using test::CurveRig;
+using test::DrawnTexts;
 using test::FillTest;
 using test::FourGrades;
-using test::SpyWindow;
 using ::testing::Contains;
 using ::testing::Not;
 
-// The texts of a drawing, in order.
-std::vector<std::string> Texts(const RecordingDc& dc) {
-    std::vector<std::string> out;
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) != 0)
-            continue;
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.find('"', open + 1);
-        out.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return out;
-}
-
-int Count(const RecordingDc& dc, std::string_view prefix) {
-    return static_cast<int>(std::count_if(dc.Log().begin(), dc.Log().end(),
-                                          [&](const auto& l) { return l.rfind(prefix, 0) == 0; }));
-}
-
-class QsViewTest : public ::testing::Test {
-protected:
-    QsViewTest() : view(rig.context) { view.SetWindow(&window); }
-
-    // A screen paint of the whole client area.
-    std::unique_ptr<RecordingDc> Paint() {
-        auto dc = std::make_unique<RecordingDc>(
-            RecordingDc::Screen(window.client.Width(), window.client.Height()));
-        view.Paint(*dc);
-        return dc;
-    }
-
-    CurveRig rig;
-    SpyWindow window;
-    CQ_s view;
-};
+using QsViewTest = test::CurveViewTest<CQ_s>;
 
 TEST_F(QsViewTest, PointsSitOnTheLoadAndDisplacementScales) {
     FillTest(rig.doc, FourGrades());
@@ -74,7 +41,7 @@ TEST_F(QsViewTest, PointsSitOnTheLoadAndDisplacementScales) {
 TEST_F(QsViewTest, AxesTitleAndLabelsAreDrawnWithoutCoveringAnything) {
     FillTest(rig.doc, FourGrades());
     const auto dc = Paint();
-    const std::vector<std::string> texts = Texts(*dc);
+    const std::vector<std::string> texts = DrawnTexts(*dc);
     for (const char* t :
          {"0", "400", "600", "800", "Q (kN)", "s (mm)", "Q-s", "曲线", "  0.00", " 10.00"})
         EXPECT_THAT(texts, Contains(t)) << t;
@@ -83,18 +50,18 @@ TEST_F(QsViewTest, AxesTitleAndLabelsAreDrawnWithoutCoveringAnything) {
                             [](const std::string& t) { return t.size() == 6 && t[3] == '.'; }),
               11);
     // The background is the one fill: nothing is painted over in the background colour.
-    EXPECT_EQ(Count(*dc, "Fill "), 1);
-    EXPECT_EQ(Count(*dc, "Ellipse"), 4);
+    EXPECT_EQ(CountLines(*dc, "Fill "), 1);
+    EXPECT_EQ(CountLines(*dc, "Ellipse"), 4);
 }
 
 TEST_F(QsViewTest, KpaAndUpliftChangeTheNames) {
     FillTest(rig.doc, FourGrades());
     rig.doc.GetProjectInfo().loadUnit = 1;
-    std::vector<std::string> texts = Texts(*Paint());
+    std::vector<std::string> texts = DrawnTexts(*Paint());
     EXPECT_THAT(texts, Contains("p-s"));
     EXPECT_THAT(texts, Contains("p (kPa)"));
     rig.doc.GetProjectInfo().testDirection = 2;
-    texts = Texts(*Paint());
+    texts = DrawnTexts(*Paint());
     EXPECT_THAT(texts, Contains("U-δ"));
     EXPECT_THAT(texts, Contains("U (kPa)"));
     EXPECT_THAT(texts, Contains("δ(mm)"));
@@ -105,9 +72,9 @@ TEST_F(QsViewTest, KpaAndUpliftChangeTheNames) {
 TEST_F(QsViewTest, AnEmptyTestDrawsBackgroundAndTitleOnly) {
     rig.doc.GetTestData().DeleteAllGrades();
     const auto dc = Paint();
-    EXPECT_THAT(Texts(*dc), ::testing::ElementsAre("曲线", "Q-s"));
-    EXPECT_EQ(Count(*dc, "Fill "), 1);
-    EXPECT_EQ(Count(*dc, "Line"), 0);
+    EXPECT_THAT(DrawnTexts(*dc), ::testing::ElementsAre("曲线", "Q-s"));
+    EXPECT_EQ(CountLines(*dc, "Fill "), 1);
+    EXPECT_EQ(CountLines(*dc, "Line"), 0);
 }
 
 TEST_F(QsViewTest, OnlyTheFirst99GradesArePreparedAndLabelled) {
@@ -117,9 +84,9 @@ TEST_F(QsViewTest, OnlyTheFirst99GradesArePreparedAndLabelled) {
     FillTest(rig.doc, grades);
     const auto dc = Paint();
     EXPECT_EQ(view.PreparedCount(), 99);
-    EXPECT_EQ(Count(*dc, "Ellipse"), 99);
+    EXPECT_EQ(CountLines(*dc, "Ellipse"), 99);
     // The full scale (1190) is labelled at the end; no label comes from beyond grade 98.
-    const std::vector<std::string> texts = Texts(*dc);
+    const std::vector<std::string> texts = DrawnTexts(*dc);
     EXPECT_THAT(texts, Contains("1190"));
     EXPECT_THAT(texts, Not(Contains("1000")));
 }
@@ -149,7 +116,7 @@ TEST_F(QsViewTest, DamagedAveragesStillDrawAFiniteScale) {
     const auto dc = Paint();
     EXPECT_GT(view.Axis().range, 0.0);
     EXPECT_TRUE(std::isfinite(view.Axis().start));
-    EXPECT_EQ(Count(*dc, "Ellipse"), 3);
+    EXPECT_EQ(CountLines(*dc, "Ellipse"), 3);
 }
 
 TEST_F(QsViewTest, MarksWithSymbolsAndMarksOutsideThePlot) {
@@ -157,7 +124,7 @@ TEST_F(QsViewTest, MarksWithSymbolsAndMarksOutsideThePlot) {
     rig.doc.GetGraphSettings().style.markSymbol = 2;
     rig.doc.AddMark(600, 3.0);
     rig.doc.AddMark(5000, 3.0); // beyond the load scale: not drawn
-    const std::vector<std::string> texts = Texts(*Paint());
+    const std::vector<std::string> texts = DrawnTexts(*Paint());
     EXPECT_THAT(texts, Contains(" =  600 kN"));
     EXPECT_THAT(texts, Contains("  =  3.00 mm"));
     EXPECT_THAT(texts, Contains(" f"));

@@ -1,9 +1,12 @@
 // A small reader of Windows metafiles for the export tests, written from the documented layout.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/gbk_text.h"
 
 namespace kpx::test {
 
@@ -90,6 +93,36 @@ inline std::vector<std::string> WmfTexts(const WmfPicture& p) {
         }
     }
     return out;
+}
+
+inline std::vector<std::string> WmfUtf8Texts(const WmfPicture& p) {
+    std::vector<std::string> out;
+    for (const std::string& gbk : WmfTexts(p))
+        out.push_back(GbkToUtf8(gbk));
+    return out;
+}
+
+// The colours of every pen, brush, text and background, in order.
+inline std::vector<std::uint32_t> WmfColours(const WmfPicture& p) {
+    std::vector<std::uint32_t> out;
+    for (const WmfRecordView& r : p.records) {
+        if (r.function == kWmfCreatePen)
+            out.push_back(r.Colour(3));
+        else if (r.function == kWmfCreateBrush)
+            out.push_back(r.Colour(1));
+        else if (r.function == kWmfSetTextColor || r.function == kWmfSetBkColor)
+            out.push_back(r.Colour(0));
+    }
+    return out;
+}
+
+inline bool IsBlackOrWhite(std::uint32_t colour) {
+    return colour == 0 || colour == 0xFFFFFF;
+}
+
+inline bool WmfMonochrome(const WmfPicture& p) {
+    const std::vector<std::uint32_t> colours = WmfColours(p);
+    return std::all_of(colours.begin(), colours.end(), IsBlackOrWhite);
 }
 
 struct WmfFont {

@@ -19,8 +19,10 @@
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
 #include "tables/source_table.h"
+#include "tests/exchange/recording_opener.h"
 #include "tests/tables/record_files.h"
 #include "tools/headless_window.h"
+#include "tools/table_requests.h"
 
 namespace kpx {
 namespace {
@@ -49,25 +51,7 @@ TEST(ExcelFilePath, AppendsTheExtensionUnlessTheNameEndsInExactlyIt) {
     }
 }
 
-class RecordingOpener : public DesktopOpener {
-public:
-    bool Open(const std::string& path) override {
-        opened.push_back(path);
-        return opens;
-    }
-    bool opens = true;
-    std::vector<std::string> opened;
-};
-
-class NoRequests : public NullFrame {
-public:
-    void ShowTable(int request, int channels) override {
-        if (request == kShowRawTable) {
-            rawChannels = channels;
-        }
-    }
-    int rawChannels = -1;
-};
+using test::RecordingOpener;
 
 class ExcelExportTest : public ::testing::Test {
 protected:
@@ -92,7 +76,7 @@ protected:
     }
 
     ScriptedPrompt prompt;
-    NoRequests frame;
+    tools::TableRequests frame;
     CTarnDoc doc;
     tools::HeadlessGridParent parent;
     TableContext context{doc};

@@ -32,8 +32,10 @@
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
+#include "tests/exchange/recording_opener.h"
 #include "tests/tables/record_files.h"
 #include "tools/headless_window.h"
+#include "tools/table_requests.h"
 
 namespace kpx {
 namespace {
@@ -368,16 +370,6 @@ private:
 
 // --- the document, its tables and views, and the session on the recording backend ---
 
-class TableRequests : public NullFrame {
-public:
-    void ShowTable(int request, int channels) override {
-        if (request == kShowRawTable) {
-            rawChannels = channels;
-        }
-    }
-    int rawChannels = -1;
-};
-
 struct ExtendedDisplay {
     explicit ExtendedDisplay(int on) : before(g_bExtendedDisplay) { g_bExtendedDisplay = on; }
     ~ExtendedDisplay() { g_bExtendedDisplay = before; }
@@ -445,7 +437,7 @@ protected:
 
     static constexpr Rect kArea{0, 0, 800, 600};
     ScriptedPrompt prompt;
-    TableRequests frame;
+    tools::TableRequests frame;
     CTarnDoc doc;
     tools::HeadlessGridParent parent;
     TableContext context{doc};
@@ -939,16 +931,6 @@ public:
     std::vector<bool> asked;
 };
 
-class RecordingOpener : public DesktopOpener {
-public:
-    bool Open(const std::string& path) override {
-        opened.push_back(path);
-        return opens;
-    }
-    bool opens = true;
-    std::vector<std::string> opened;
-};
-
 class WordExportCommandTest : public WordReportTest {
 protected:
     void SetUp() override {
@@ -987,7 +969,7 @@ protected:
     std::filesystem::path folder;
     ScriptedFileDialogs dialogs;
     ScriptedOptions options;
-    RecordingOpener opener;
+    test::RecordingOpener opener;
     std::vector<bool> busy;
     CurveContext curves{doc};
     CQ_s qs{curves};
