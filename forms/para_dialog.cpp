@@ -239,22 +239,8 @@ void CParaDialog::OnControlChanged(int id) {
     }
     switch (id) {
     case kCylinderMethod:
-        switch (m_ctl.Value(kCylinderMethod)) {
-        case 0:
-            OnCylinderMethod();
-            break;
-        case 1:
-            OnTableMethod();
-            break;
-        case 2:
-            OnCalibrationMethod();
-            break;
-        case 3:
-            OnRegressionMethod();
-            break;
-        default:
-            break;
-        }
+        if (const int method = m_ctl.Value(kCylinderMethod); method >= 0 && method <= 3)
+            OnPressureMethod(method);
         return;
     case kBore:
     case kJackCount:
@@ -352,81 +338,47 @@ void CParaDialog::AcceptMethod(int method) {
     PushControls();
 }
 
-void CParaDialog::OnCylinderMethod() {
+void CParaDialog::OnPressureMethod(int method) {
     const FieldReader r = ReadControls(ReadMode::Checked);
     if (!r.Ok()) {
         TellRefusal(r);
         RestoreMethod();
         return;
     }
-    TEST_HEADER& h = m_doc.m_TestHeader;
-    if (m_bore <= 0) {
-        ErrorBox(kMsgBoreNotPositive);
-        RestoreMethod();
-        return;
-    }
-    const TEST_HEADER before = h;
-    h.pressureCalc = 0;
-    h.cylinderBore = m_bore;
-    MarkModifiedIfChanged(before);
-    AcceptMethod(0);
-}
-
-void CParaDialog::OnTableMethod() {
-    const FieldReader r = ReadControls(ReadMode::Checked);
-    if (!r.Ok()) {
-        TellRefusal(r);
+    // The header may only switch to a method whose own figure can compute pressures.
+    std::string_view refusal;
+    if (method == 0 && m_bore <= 0)
+        refusal = kMsgBoreNotPositive;
+    else if (method == 2 && !(m_calibrationK > 0.0f))
+        refusal = kMsgCalibrationKNotPositive;
+    else if (method == 3 && !(m_regressionK > 0.0f))
+        refusal = kMsgRegressionKNotPositive;
+    if (!refusal.empty()) {
+        ErrorBox(refusal);
         RestoreMethod();
         return;
     }
     TEST_HEADER& h = m_doc.m_TestHeader;
     const TEST_HEADER before = h;
-    h.pressureCalc = 1;
-    Utf8ToField(h.jackNo, m_jackNo);
+    h.pressureCalc = static_cast<std::uint8_t>(method);
+    switch (method) {
+    case 0:
+        h.cylinderBore = m_bore;
+        break;
+    case 1:
+        Utf8ToField(h.jackNo, m_jackNo);
+        break;
+    case 2:
+        h.equationK = m_calibrationK;
+        h.equationB = m_calibrationB;
+        break;
+    default:
+        h.equationK = m_regressionK;
+        h.equationB = m_regressionB;
+        break;
+    }
     MarkModifiedIfChanged(before);
-    AcceptMethod(1);
-}
-
-void CParaDialog::OnCalibrationMethod() {
-    const FieldReader r = ReadControls(ReadMode::Checked);
-    if (!r.Ok()) {
-        TellRefusal(r);
-        RestoreMethod();
-        return;
-    }
-    if (!(m_calibrationK > 0.0f)) {
-        ErrorBox(kMsgCalibrationKNotPositive);
-        RestoreMethod();
-        return;
-    }
-    TEST_HEADER& h = m_doc.m_TestHeader;
-    const TEST_HEADER before = h;
-    h.pressureCalc = 2;
-    h.equationK = m_calibrationK;
-    h.equationB = m_calibrationB;
-    MarkModifiedIfChanged(before);
-    AcceptMethod(2);
-}
-
-void CParaDialog::OnRegressionMethod() {
-    const FieldReader r = ReadControls(ReadMode::Checked);
-    if (!r.Ok()) {
-        TellRefusal(r);
-        RestoreMethod();
-        return;
-    }
-    if (!(m_regressionK > 0.0f)) {
-        ErrorBox(kMsgRegressionKNotPositive);
-        RestoreMethod();
-        return;
-    }
-    TEST_HEADER& h = m_doc.m_TestHeader;
-    const TEST_HEADER before = h;
-    h.pressureCalc = 3;
-    h.equationK = m_regressionK;
-    h.equationB = m_regressionB;
-    MarkModifiedIfChanged(before);
-    AcceptMethod(3);
+    AcceptMethod(method);
 }
 
 } // namespace kpx

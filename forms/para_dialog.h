@@ -70,10 +70,8 @@ public:
     void OnInfoChange();
     void OnDateKillFocus();
     void OnAverageChannel();
-    void OnCylinderMethod();
-    void OnTableMethod();
-    void OnCalibrationMethod();
-    void OnRegressionMethod();
+    // 0 bore, 1 table, 2 calibration equation, 3 regression equation.
+    void OnPressureMethod(int method);
     void SetTestTypeLabels();
     void ShowPressureMethod(int method);
 
