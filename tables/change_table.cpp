@@ -172,33 +172,7 @@ bool CChangeTable::DrawFixedCell(Dc& dc, int row, int col, Rect rect, bool erase
 }
 
 void CChangeTable::OnDraw(Dc& dc) {
-    FillTable();
-    UpdateScrollBars();
-    const int mode = GetGridLines();
-    const bool horizontal = mode == GVL_HORZ || mode == GVL_BOTH;
-    SetGridLines(mode == GVL_BOTH || mode == GVL_VERT ? GVL_VERT : GVL_NONE);
-    CGrid::OnDraw(dc);
-    SetGridLines(mode);
-    if (!horizontal) {
-        return;
-    }
-    Rect area;
-    const CCellRange visible = GetVisibleNonFixedCellRange(&area);
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    if (!IsValid(topLeft)) {
-        return;
-    }
-    const int saved = dc.SaveDC();
-    dc.SelectObject(LogPen{PS_SOLID, 0, GetGridColor()});
-    const bool gradeColumnShown = topLeft.col == 1;
-    int y = GetFixedRowHeight();
-    for (int row = topLeft.row; row <= visible.maxRow; ++row) {
-        y += GetRowHeight(row);
-        const int x = gradeColumnShown ? GetRowLineStartX(row) : GetFixedColumnWidth();
-        dc.MoveTo(x, y - 1);
-        dc.LineTo(area.right, y - 1);
-    }
-    dc.RestoreDC(saved);
+    DrawFilledWithRowLines(dc, 1, [this](int row) { return GetRowLineStartX(row); });
 }
 
 // --- paper ---

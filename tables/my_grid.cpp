@@ -317,4 +317,33 @@ void CMyGrid::DrawFilled(Dc& dc) {
     CGrid::OnDraw(dc);
 }
 
+void CMyGrid::DrawFilledWithRowLines(Dc& dc, int mergedCol, const std::function<int(int)>& startX) {
+    FillTable();
+    UpdateScrollBars();
+    const int mode = GetGridLines();
+    SetGridLines(mode == GVL_BOTH || mode == GVL_VERT ? GVL_VERT : GVL_NONE);
+    CGrid::OnDraw(dc);
+    SetGridLines(mode);
+    if (mode != GVL_HORZ && mode != GVL_BOTH) {
+        return;
+    }
+    Rect area;
+    const CCellRange visible = GetVisibleNonFixedCellRange(&area);
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    if (!IsValid(topLeft)) {
+        return;
+    }
+    const int saved = dc.SaveDC();
+    dc.SelectObject(LogPen{PS_SOLID, 0, GetGridColor()});
+    const bool mergedShown = topLeft.col == mergedCol;
+    int y = GetFixedRowHeight();
+    for (int row = topLeft.row; row <= visible.maxRow; ++row) {
+        y += GetRowHeight(row);
+        const int x = mergedShown ? startX(row) : GetFixedColumnWidth();
+        dc.MoveTo(x, y - 1);
+        dc.LineTo(area.right, y - 1);
+    }
+    dc.RestoreDC(saved);
+}
+
 } // namespace kpx

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -173,6 +174,10 @@ protected:
     // (none for 0), column headers, rows, then the footer footerOffset below the headers.
     void PrintPageSteps(Dc* dc, CPrintInfo* info, int first, int headerBlockHeight,
                         int footerOffset);
+    // DrawFilled for a table with merged cells in column mergedCol: the grid draws the
+    // vertical lines only, the horizontal ones under the visible rows are drawn here, each
+    // starting at startX(row) while that column is in view, so the merged cells stay whole.
+    void DrawFilledWithRowLines(Dc& dc, int mergedCol, const std::function<int(int)>& startX);
 
     // Printing members.
     int m_nPrintChannelCount = 4;

@@ -321,34 +321,12 @@ bool CSourceTable::DrawCell(Dc& dc, int row, int col, Rect rect, bool erase) {
 }
 
 void CSourceTable::OnDraw(Dc& dc) {
-    FillTable();
-    UpdateScrollBars();
-    // The grid draws the cells and the vertical lines; the horizontal lines leave out the
-    // inside of the merged grade cells.
-    const int mode = GetGridLines();
-    const bool horizontal = mode == GVL_HORZ || mode == GVL_BOTH;
-    SetGridLines(mode == GVL_BOTH || mode == GVL_VERT ? GVL_VERT : GVL_NONE);
-    CGrid::OnDraw(dc);
-    SetGridLines(mode);
-
-    Rect area;
-    const CCellRange visible = GetVisibleNonFixedCellRange(&area);
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    if (horizontal && IsValid(topLeft)) {
-        const int saved = dc.SaveDC();
-        dc.SelectObject(LogPen{PS_SOLID, 0, GetGridColor()});
-        const bool firstColumnShown = topLeft.col == 0;
-        int y = GetFixedRowHeight();
-        for (int row = topLeft.row; row <= visible.maxRow; ++row) {
-            y += GetRowHeight(row);
-            const int x = firstColumnShown ? GetRowLineStartX(row) : GetFixedColumnWidth();
-            dc.MoveTo(x, y - 1);
-            dc.LineTo(area.right, y - 1);
-        }
-        dc.RestoreDC(saved);
-    }
+    // The horizontal lines leave out the inside of the merged grade cells.
+    DrawFilledWithRowLines(dc, 0, [this](int row) { return GetRowLineStartX(row); });
 
     // The picked row stands raised like a header.
+    const CCellRange visible = GetVisibleNonFixedCellRange();
+    const CCellID topLeft = GetTopleftNonFixedCell();
     const int picked = m_pickedCell.row;
     if (picked >= 1 && picked < GetRowCount()) {
         for (int col = std::max(1, topLeft.col); col <= visible.maxCol; ++col) {

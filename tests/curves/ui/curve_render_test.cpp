@@ -2,7 +2,6 @@
 // printed Q-s page through QtDc on a PDF made PNG by pdftoppm; every picture is kept.
 #include "curves/qs_view.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -18,6 +17,7 @@
 #include "platform/qt/pdf_unicode_mend.h"
 #include "platform/qt/qt_dc.h"
 #include "tests/curves/curve_rig.h"
+#include "tests/curves/render_tools.h"
 #include "tests/platform/qt/qt_test_env.h"
 
 namespace kpx {
@@ -25,50 +25,12 @@ namespace {
 
 using test::CurveRig;
 using test::FillTest;
-
-bool Have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-int Shell(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
-QString Out(const char* name) {
-    return QDir(KPX_TEST_OUTPUT_DIR).filePath(name);
-}
-
-std::string Quoted(const QString& s) {
-    return "'" + s.toStdString() + "'";
-}
-
-// Where the picture's ink lies (pixels unlike the page's white), and whether any is coloured.
-struct Ink {
-    QRect box;
-    bool coloured = false;
-};
-
-Ink InkOf(const QImage& image) {
-    Ink ink;
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 245 && c.green() > 245 && c.blue() > 245)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-            const int spread =
-                std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
-            ink.coloured |= spread > 24;
-        }
-    }
-    if (right >= 0)
-        ink.box = QRect(QPoint(left, top), QPoint(right, bottom));
-    return ink;
-}
+using test::Have;
+using test::Ink;
+using test::InkOf;
+using test::Out;
+using test::Quoted;
+using test::Shell;
 
 class CurveRenderTest : public ::testing::Test {
 protected:
