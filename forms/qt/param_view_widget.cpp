@@ -16,9 +16,9 @@ QColor SysColor(int index) {
 
 } // namespace
 
-ParamViewWidget::ParamViewWidget(CParamView& view, ParamFormWidget* form, const QString& title,
+ParamViewWidget::ParamViewWidget(CParamView& view, FormFactory makeForm, const QString& title,
                                  QWidget* parent)
-    : QScrollArea(parent), m_view(view), m_form(form) {
+    : QScrollArea(parent), m_view(view), m_makeForm(std::move(makeForm)) {
     setWindowTitle(title);
     setObjectName(QString::number(kParamViewId));
     setFrameShape(QFrame::NoFrame);
@@ -30,17 +30,42 @@ ParamViewWidget::ParamViewWidget(CParamView& view, ParamFormWidget* form, const 
     setPalette(palette);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
-    form->setPalette(palette);
-    form->setAutoFillBackground(true);
     // Sized to the form: the view scrolls when the pane is smaller.
     setWidgetResizable(false);
-    setWidget(form);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_view.Form().SetHost(this);
     m_view.SetEnableHandler([this](bool enable) { setEnabled(enable); });
 }
 
 ParamViewWidget::~ParamViewWidget() {
     m_view.SetEnableHandler(nullptr);
+    if (m_form == nullptr) {
+        m_view.Form().SetHost(nullptr);
+    }
+}
+
+ParamFormWidget* ParamViewWidget::FormWidget() {
+    if (m_form == nullptr) {
+        // The form's window takes over as its host and shows the values the form holds.
+        m_form = m_makeForm(this);
+        m_form->setPalette(palette());
+        m_form->setAutoFillBackground(true);
+        setWidget(m_form);
+    }
+    return m_form;
+}
+
+void ParamViewWidget::showEvent(QShowEvent* event) {
+    FormWidget();
+    QScrollArea::showEvent(event);
+}
+
+void ParamViewWidget::FocusControl(int id) {
+    static_cast<FormHost*>(FormWidget())->FocusControl(id);
+}
+
+void ParamViewWidget::FocusNext() {
+    static_cast<FormHost*>(FormWidget())->FocusNext();
 }
 
 } // namespace kpx

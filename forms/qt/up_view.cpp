@@ -23,24 +23,31 @@ CUpView::CUpView(CTarnDoc& doc, Prompt& prompt, QWidget* parent)
 
     m_strip = new SheetStripWidget(this, std::make_unique<CSheetsWnd>(), face);
     ParamForms& f = *m_forms;
-    const std::array<ParamFormWidget*, kFormCount> forms = {
-        new ParaFormWidget(f.Project(), prompt),    new WeiYiFormWidget(f.Displacement(), prompt),
-        new ShiYanFormWidget(f.Standard(), prompt), new HeZaiFormWidget(f.LoadControl(), prompt),
-        new JiXianFormWidget(f.Alarm(), prompt),
+    // The windows of the forms, each made when its view first needs it.
+    const std::array<std::function<ParamFormWidget*()>, kFormCount> makers = {
+        [&f, &prompt] { return new ParaFormWidget(f.Project(), prompt); },
+        [&f, &prompt] { return new WeiYiFormWidget(f.Displacement(), prompt); },
+        [&f, &prompt] { return new ShiYanFormWidget(f.Standard(), prompt); },
+        [&f, &prompt] { return new HeZaiFormWidget(f.LoadControl(), prompt); },
+        [&f, &prompt] { return new JiXianFormWidget(f.Alarm(), prompt); },
     };
     for (int i = 0; i < kFormCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
+        auto make = [this, maker = makers[n]](ParamViewWidget* view) {
+            ParamFormWidget* form = maker();
+            // A refused field brings its view to the front.
+            form->SetAttentionHandler([this, view](QWidget* field) {
+                m_strip->ActivateSheet(view);
+                view->ensureWidgetVisible(field);
+            });
+            return form;
+        };
         auto* view = new ParamViewWidget(
-            f.ViewAt(i), forms[n],
+            f.ViewAt(i), std::move(make),
             QString::fromUtf8(kParamTabTitles[n].data(),
                               static_cast<qsizetype>(kParamTabTitles[n].size())),
             this);
         view->hide();
-        // A refused field brings its view to the front.
-        forms[n]->SetAttentionHandler([this, view](QWidget* field) {
-            m_strip->ActivateSheet(view);
-            view->ensureWidgetVisible(field);
-        });
         m_views[n] = view;
     }
     m_strip->ActivateSheet(m_views[0]);

@@ -3,18 +3,18 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontMetricsF>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <array>
 #include <optional>
+
+#include "platform/qt/half_width_fonts.h"
 
 namespace kpx {
 
 namespace {
 
 constexpr std::size_t kRoles = 6;
-
-// The sizes tables and prints use most, from 9-point text on screen to headings.
-constexpr std::array kHalfWidthProbeSizes = {12, 13, 14, 16, 18, 24};
 
 std::array<std::optional<QString>, kRoles>& RoleCache() {
     static std::array<std::optional<QString>, kRoles> cache;
@@ -30,21 +30,16 @@ QString FromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// Measured as the Dc draws: whole-pixel hinted advances, the family alone.
-bool IsHalfWidthFamily(const QString& family) {
-    for (int px : kHalfWidthProbeSizes) {
-        QFont f;
-        f.setFamilies({family});
-        f.setPixelSize(px);
-        f.setKerning(false);
-        f.setHintingPreference(QFont::PreferFullHinting);
-        const QFontMetricsF fm(f);
-        if (!IsHalfWidthAt([&fm](char c) { return fm.horizontalAdvance(QChar(QLatin1Char(c))); },
-                           px)) {
-            return false;
-        }
+// Remembered between starts: measuring loads each Chinese face, which a start may not need.
+bool RememberedHalfWidth(const QString& family) {
+    static HalfWidthVerdicts verdicts = LoadHalfWidthVerdicts(HalfWidthVerdictsPath());
+    const std::string before = verdicts.Serialize();
+    const bool halfWidth = IsHalfWidthFamily(family, verdicts);
+    // A lost file only costs the next start a measurement, so a failed write stays silent.
+    if (verdicts.Serialize() != before) {
+        SaveHalfWidthVerdicts(verdicts, HalfWidthVerdictsPath());
     }
-    return true;
+    return halfWidth;
 }
 
 } // namespace
@@ -68,10 +63,10 @@ QStringList RoleFamilies(FaceRole role) {
     if (!cached) {
         cached.emplace();
         const QString family = InstalledFamily(role);
-        if (IsCjkRole(role) && (family.isEmpty() || !IsHalfWidthFamily(family))) {
+        if (IsCjkRole(role) && (family.isEmpty() || !RememberedHalfWidth(family))) {
             for (std::string_view candidate : HalfWidthCandidates(role)) {
                 const QString name = FromUtf8(candidate);
-                if (name != family && QFontDatabase::hasFamily(name) && IsHalfWidthFamily(name)) {
+                if (name != family && QFontDatabase::hasFamily(name) && RememberedHalfWidth(name)) {
                     *cached << name;
                     break;
                 }
@@ -118,6 +113,19 @@ void InstallAppFonts() {
         QFont::removeSubstitutions(key);
         QFont::insertSubstitutions(key, subs);
     });
+    // Widgets in the desktop's font would otherwise take their Chinese characters from
+    // whichever CJK face fontconfig sorts first, often the Japanese one.
+    if (const QString cjk = InstalledFamily(FaceRole::CjkSans); !cjk.isEmpty()) {
+        QFont font = QGuiApplication::font();
+        // The family the desktop's name resolves to: a generic name such as "Sans Serif" in
+        // a list would be passed over for the Chinese family.
+        QStringList families = {QFontInfo(font).family()};
+        if (!font.families().contains(cjk)) {
+            families << cjk;
+            font.setFamilies(families);
+            QGuiApplication::setFont(font);
+        }
+    }
 }
 
 } // namespace kpx

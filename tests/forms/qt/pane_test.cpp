@@ -1,5 +1,7 @@
 // The parameter pane: its five views behind the tabs, their scroll areas and enable states,
 // and a picture of each form at the pane's size.
+#include <cstring>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -31,6 +33,39 @@ TEST_F(Pane, StartsOnTheProjectTabWithTheOtherViewsHiddenInTabOrder) {
     EXPECT_EQ(pane->ViewWidget(0)->geometry(), QRect(0, 0, pane->width(), strip.top()));
     EXPECT_EQ(strip.bottom(), pane->height() - 1);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// A start shows one form: the others get their windows when first needed, showing what their
+// forms hold by then.
+TEST_F(Pane, AHiddenFormGetsItsWindowWhenShownOrRefusingAField) {
+    for (int i = 1; i < kFormCount; ++i)
+        EXPECT_EQ(pane->ViewWidget(i)->widget(), nullptr) << i;
+
+    std::memset(doc.m_TestHeader.siteName, 0, sizeof doc.m_TestHeader.siteName);
+    std::memcpy(doc.m_TestHeader.siteName, "North yard", 10);
+    std::memset(doc.m_TestHeader.gaugeNo[3], '7', sizeof doc.m_TestHeader.gaugeNo[3]);
+    doc.UpdateAllViews(nullptr, kHintReloadForms);
+    EXPECT_EQ(pane->ViewWidget(1)->widget(), nullptr);
+
+    // The channels form holds a number one byte too long for its field: the commit tells so
+    // and brings the form's new window forward with the field focused.
+    Commit();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"输入的字符请不要多于 31 个。"});
+    auto* gauge = Control<QLineEdit>(1, CWeiYiDlg::GaugeId(4));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(pane->Strip()->ActiveSheet(), pane->ViewWidget(1));
+    EXPECT_EQ(QApplication::focusWidget(), gauge);
+    EXPECT_EQ(gauge->text(), QString(32, '7'));
+    EXPECT_EQ(pane->ViewWidget(1)->widget(), pane->FormWidget(1));
+    EXPECT_EQ(pane->ViewWidget(2)->widget(), nullptr);
+
+    // Shown later, another form's window has the values loaded while it had none.
+    doc.m_TestHeader.loadGradeCount = 12;
+    doc.UpdateAllViews(nullptr, kHintReloadForms);
+    Show(2);
+    ASSERT_NE(pane->ViewWidget(2)->widget(), nullptr);
+    EXPECT_EQ(Control<QLineEdit>(2, CShiYanDlg::kGrades)->text(), "12");
+    EXPECT_EQ(Control<QLineEdit>(0, CParaDialog::kSite)->text(), "North yard");
 }
 
 TEST_F(Pane, AFormLargerThanThePaneScrolls) {

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,24 @@ TEST_F(AppFonts, WidgetTextInALatinFaceGetsSimplifiedChineseGlyphs) {
         << families.join(",").toStdString();
     EXPECT_TRUE(families.contains("Liberation Serif", Qt::CaseInsensitive))
         << families.join(",").toStdString();
+}
+
+// The desktop's font takes Chinese from the Simplified face: fontconfig alone often sorts the
+// Japanese one first, whose forms of some characters differ.
+TEST_F(AppFonts, WidgetTextInTheDesktopFontGetsSimplifiedChineseGlyphs) {
+    QTextLayout layout(QString::fromUtf8("单桩竖向抗压静载试验 Q-s"), QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+    }
+    EXPECT_TRUE(families.contains("Noto Sans CJK SC")) << families.join(",").toStdString();
+    EXPECT_FALSE(families.contains("Noto Sans CJK JP")) << families.join(",").toStdString();
+    // The desktop's own family still writes the Latin text.
+    EXPECT_EQ(QGuiApplication::font().families().value(0),
+              QFontInfo(QGuiApplication::font()).family());
 }
 
 // Widgets in "宋体" write their digits half an em wide and their Chinese in the Song face.

@@ -1,0 +1,13 @@
+// What identifies the font files behind an installed family, as fontconfig lists them.
+#pragma once
+
+#include <QString>
+
+namespace kpx {
+
+// Every file and face index of the family with the file's size and change time, in a fixed
+// order; empty when fontconfig lists no file for it. Any file replaced, added or removed
+// gives a different text.
+QString FontFileIdentity(const QString& family);
+
+} // namespace kpx
