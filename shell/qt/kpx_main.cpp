@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/font_config_warm_up.h"
 #include "shell/qt/main_frame.h"
 #include "shell/qt/startup_probe.h"
 #include "shell/qt/tarn_app.h"
@@ -47,8 +48,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    kpx::FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KPX"));
+    fonts.Wait();
 
     kpx::CTarnApp theApp;
     if (!theApp.InitInstance(args)) {

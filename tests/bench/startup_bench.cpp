@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -111,11 +112,13 @@ double TimeToFirstPaint(const std::vector<std::string>& argv) {
 }
 
 void RunStartup(benchmark::State& state, const std::vector<std::string>& argv) {
-    // One start before timing: the file cache and the font cache are warm for every run.
+    // One start before timing: the file cache and the font cache are warm for every run, and
+    // the desktop tools a first start runs in the background have finished.
     if (TimeToFirstPaint(argv) < 0) {
         state.SkipWithError("the program did not paint");
         return;
     }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     for (auto _ : state) {
         const double seconds = TimeToFirstPaint(argv);
         if (seconds < 0) {
