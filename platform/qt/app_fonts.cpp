@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QSet>
 #include <array>
 #include <optional>
 
@@ -30,6 +31,21 @@ QString FromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The candidates are real family names: looked up among the installed ones rather than through
+// QFontDatabase::hasFamily, which has fontconfig resolve each name as an alias first.
+bool IsInstalled(const QString& family) {
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString& f : QFontDatabase::families()) {
+            // A family several foundries make is listed as "family [foundry]".
+            const qsizetype foundry = f.endsWith(QLatin1Char(']')) ? f.lastIndexOf(" [") : -1;
+            names.insert((foundry > 0 ? f.left(foundry) : f).toCaseFolded());
+        }
+        return names;
+    }();
+    return installed.contains(family.toCaseFolded());
+}
+
 // Remembered between starts: measuring loads each Chinese face, which a start may not need.
 bool RememberedHalfWidth(const QString& family) {
     static HalfWidthVerdicts verdicts = LoadHalfWidthVerdicts(HalfWidthVerdictsPath());
@@ -49,7 +65,7 @@ QString InstalledFamily(FaceRole role) {
     if (!cached) {
         cached.emplace();
         for (std::string_view candidate : RoleCandidates(role)) {
-            if (QFontDatabase::hasFamily(FromUtf8(candidate))) {
+            if (IsInstalled(FromUtf8(candidate))) {
                 *cached = FromUtf8(candidate);
                 break;
             }
@@ -66,7 +82,7 @@ QStringList RoleFamilies(FaceRole role) {
         if (IsCjkRole(role) && (family.isEmpty() || !RememberedHalfWidth(family))) {
             for (std::string_view candidate : HalfWidthCandidates(role)) {
                 const QString name = FromUtf8(candidate);
-                if (name != family && QFontDatabase::hasFamily(name) && RememberedHalfWidth(name)) {
+                if (name != family && IsInstalled(name) && RememberedHalfWidth(name)) {
                     *cached << name;
                     break;
                 }

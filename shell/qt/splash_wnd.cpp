@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <future>
 
 namespace kpx {
 
@@ -14,6 +15,22 @@ namespace {
 
 bool g_enabled = false;
 QPointer<CSplashWnd> g_splash;
+
+struct PendingImage {
+    std::string folder;
+    std::future<QImage> image;
+};
+
+PendingImage& Pending() {
+    static PendingImage pending;
+    return pending;
+}
+
+QImage ReadSplashImage(const std::string& programFolder) {
+    QImage image;
+    image.load(QString::fromStdString(programFolder + kSplashFileName));
+    return image;
+}
 
 // Sees every event of the program first while the splash window exists.
 class SplashFilter : public QObject {
@@ -30,6 +47,14 @@ void CSplashWnd::EnableSplashWindow(bool enable) {
     g_enabled = enable;
 }
 
+void CSplashWnd::PreloadSplashImage(const std::string& programFolder) {
+    if (!g_enabled || programFolder.empty()) {
+        return;
+    }
+    Pending().folder = programFolder;
+    Pending().image = std::async(std::launch::async, ReadSplashImage, programFolder);
+}
+
 CSplashWnd* CSplashWnd::Instance() {
     return g_splash.data();
 }
@@ -39,8 +64,11 @@ void CSplashWnd::ShowSplashWindow(QWidget* parent, const std::string& programFol
         return;
     if (programFolder.empty())
         return;
-    QImage image;
-    if (!image.load(QString::fromStdString(programFolder + kSplashFileName)) || image.isNull())
+    PendingImage& pending = Pending();
+    QImage image = pending.image.valid() && pending.folder == programFolder
+                       ? pending.image.get()
+                       : ReadSplashImage(programFolder);
+    if (image.isNull())
         return;
     const bool ownerActive = parent != nullptr && parent->isActiveWindow();
     auto* splash = new CSplashWnd(parent, std::move(image));

@@ -18,6 +18,9 @@ class CSplashWnd : public QWidget {
 public:
     // The show-splash flag, set once from the command line.
     static void EnableSplashWindow(bool enable);
+    // With the flag set, starts reading the picture from programFolder on another thread, so
+    // that ShowSplashWindow for the same folder need not wait for the whole read.
+    static void PreloadSplashImage(const std::string& programFolder);
     // Makes the one splash window over parent from programFolder + "封面.BMP" (a folder ending
     // in '/'); nothing when the flag is clear, one exists already or the file does not load.
     static void ShowSplashWindow(QWidget* parent, const std::string& programFolder);

@@ -7,6 +7,7 @@
 
 #include "platform/command_ids.h"
 #include "platform/profile.h"
+#include "platform/program_path.h"
 #include "platform/prompt.h"
 #include "platform/qt/app_fonts.h"
 #include "platform/qt/app_translations.h"
@@ -79,6 +80,7 @@ bool CTarnApp::InitInstance(const std::vector<std::string>& args) {
     m_command = ParseShellCommand(args);
     const bool printRun = IsPrintRun(m_command);
     CSplashWnd::EnableSplashWindow(m_command.showSplash && !printRun);
+    CSplashWnd::PreloadSplashImage(kpx::ProgramFolder());
 
     // 3. The profile under the program's key.
     if (m_services.profile != nullptr) {
