@@ -14,6 +14,19 @@
 namespace kpx {
 namespace {
 
+// The families whose glyphs a line of the text is drawn with.
+QStringList FamiliesDrawing(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+    }
+    return families;
+}
+
 class AppFonts : public ::testing::Test {
 protected:
     AppFonts() { test::EnsurePaintingApp(); }
@@ -71,14 +84,8 @@ TEST_F(AppFonts, WidgetFontsByWindowsNameResolve) {
 }
 
 TEST_F(AppFonts, WidgetTextInALatinFaceGetsSimplifiedChineseGlyphs) {
-    QTextLayout layout(QString::fromUtf8("单桩竖向抗压 Q-s"), QFont("Times New Roman", 12));
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList families;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        families << run.rawFont().familyName();
-    }
+    const QStringList families =
+        FamiliesDrawing(QString::fromUtf8("单桩竖向抗压 Q-s"), QFont("Times New Roman", 12));
     EXPECT_TRUE(families.contains("Noto Serif CJK SC", Qt::CaseInsensitive))
         << families.join(",").toStdString();
     EXPECT_TRUE(families.contains("Liberation Serif", Qt::CaseInsensitive))
@@ -88,14 +95,8 @@ TEST_F(AppFonts, WidgetTextInALatinFaceGetsSimplifiedChineseGlyphs) {
 // The desktop's font takes Chinese from the Simplified face: fontconfig alone often sorts the
 // Japanese one first, whose forms of some characters differ.
 TEST_F(AppFonts, WidgetTextInTheDesktopFontGetsSimplifiedChineseGlyphs) {
-    QTextLayout layout(QString::fromUtf8("单桩竖向抗压静载试验 Q-s"), QGuiApplication::font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList families;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        families << run.rawFont().familyName();
-    }
+    const QStringList families =
+        FamiliesDrawing(QString::fromUtf8("单桩竖向抗压静载试验 Q-s"), QGuiApplication::font());
     EXPECT_TRUE(families.contains("Noto Sans CJK SC")) << families.join(",").toStdString();
     EXPECT_FALSE(families.contains("Noto Sans CJK JP")) << families.join(",").toStdString();
     // The desktop's own family still writes the Latin text.
@@ -107,14 +108,7 @@ TEST_F(AppFonts, WidgetTextInTheDesktopFontGetsSimplifiedChineseGlyphs) {
 TEST_F(AppFonts, WidgetTextInSongGetsHalfWidthDigitsAndSongGlyphs) {
     QFont song(QString::fromUtf8("宋体"));
     song.setPixelSize(12);
-    QTextLayout layout(QString::fromUtf8("单桩 10.04"), song);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QStringList families;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        families << run.rawFont().familyName();
-    }
+    const QStringList families = FamiliesDrawing(QString::fromUtf8("单桩 10.04"), song);
     EXPECT_TRUE(families.contains("Noto Serif CJK SC")) << families.join(",").toStdString();
     EXPECT_TRUE(families.contains("Inconsolata", Qt::CaseInsensitive))
         << families.join(",").toStdString();
