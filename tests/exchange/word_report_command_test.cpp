@@ -50,32 +50,44 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         doc.SetPathName((folder / "pile.RWB").string());
+        // The report's temporary folders go under a root of this test's own, so that tests
+        // running beside it in other processes do not count.
+        runtime = folder.string() + "_runtime";
+        std::filesystem::remove_all(runtime);
+        std::filesystem::create_directories(runtime);
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+            savedRuntime = old;
+        }
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        if (savedRuntime) {
+            ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        }
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(runtime);
+    }
     void Run() {
         WordExportSteps steps(doc, prompt, dialogs, opener, options);
         steps.sources = {&summary, &detail, &raw, &qs, &slgt, &slgq};
         steps.busy = [this](bool on) { busy.push_back(on); };
         RunWordExport(steps);
     }
-    // The report's metafiles' folders left behind under the temporary folder.
-    static int LeftoverPictureFolders() {
+    // The report's metafiles' folders left behind under the temporary root.
+    int LeftoverPictureFolders() const {
         int n = 0;
-        const char* roots[] = {std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), "/tmp"};
-        for (const char* root : roots) {
-            std::error_code ec;
-            if (root == nullptr || !std::filesystem::is_directory(root, ec)) {
-                continue;
-            }
-            for (const auto& e : std::filesystem::directory_iterator(root, ec)) {
-                n += e.path().filename().string().rfind("kpx-report-", 0) == 0 &&
-                     std::filesystem::exists(e.path() / "_Qs.WMF");
-            }
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(runtime, ec)) {
+            n += e.path().filename().string().rfind("kpx-report-", 0) == 0;
         }
         return n;
     }
 
     std::filesystem::path folder;
+    std::filesystem::path runtime;
+    std::optional<std::string> savedRuntime;
     ScriptedFileDialogs dialogs;
     ScriptedOptions options;
     test::RecordingOpener opener;
