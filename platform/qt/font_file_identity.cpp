@@ -6,6 +6,33 @@
 
 namespace kpx {
 
+namespace {
+
+QString FileStamp(const char* path) {
+    struct stat st {};
+    if (stat(path, &st) != 0) {
+        return {};
+    }
+    // Joined, not formatted: a path may hold "%1".
+    return QString::fromUtf8(path) + QLatin1Char(':') +
+           QString::number(static_cast<qint64>(st.st_size)) + QLatin1Char(':') +
+           QString::number(static_cast<qint64>(st.st_mtim.tv_sec)) + QLatin1Char('.') +
+           QString::number(static_cast<qint64>(st.st_mtim.tv_nsec));
+}
+
+} // namespace
+
+QString FontConfigIdentity() {
+    QStringList parts;
+    if (FcStrList* files = FcConfigGetConfigFiles(nullptr)) {
+        while (FcChar8* file = FcStrListNext(files)) {
+            parts << FileStamp(reinterpret_cast<const char*>(file));
+        }
+        FcStrListDone(files);
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
 QString FontFileIdentity(const QString& family) {
     const QByteArray name = family.toUtf8();
     FcPattern* pattern = FcPatternCreate();
@@ -22,16 +49,10 @@ QString FontFileIdentity(const QString& family) {
             continue;
         }
         FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-        struct stat st {};
-        if (stat(reinterpret_cast<const char*>(file), &st) != 0) {
-            continue;
+        const QString stamp = FileStamp(reinterpret_cast<const char*>(file));
+        if (!stamp.isEmpty()) {
+            parts << stamp + QLatin1Char('#') + QString::number(index);
         }
-        parts << QStringLiteral("%1:%2:%3:%4.%5")
-                     .arg(QString::fromUtf8(reinterpret_cast<const char*>(file)))
-                     .arg(index)
-                     .arg(static_cast<qint64>(st.st_size))
-                     .arg(static_cast<qint64>(st.st_mtim.tv_sec))
-                     .arg(static_cast<qint64>(st.st_mtim.tv_nsec));
     }
     if (fonts != nullptr) {
         FcFontSetDestroy(fonts);

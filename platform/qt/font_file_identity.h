@@ -10,4 +10,8 @@ namespace kpx {
 // gives a different text.
 QString FontFileIdentity(const QString& family);
 
+// The configuration files fontconfig read, each with its size and change time: a setting such
+// as forced autohinting changes how a font measures without changing the font.
+QString FontConfigIdentity();
+
 } // namespace kpx

@@ -46,8 +46,11 @@ std::string HalfWidthIdentity(const QString& family) {
     if (files.isEmpty()) {
         return {};
     }
+    // Read once: the configuration does not change under a running program.
+    static const QByteArray config = FontConfigIdentity().toUtf8();
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(files.toUtf8());
+    hash.addData(config);
     // A new Qt may hint differently; other sizes or characters ask another question.
     hash.addData(QByteArray(qVersion()));
     for (int px : kHalfWidthProbeSizes) {

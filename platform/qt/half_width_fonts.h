@@ -14,7 +14,8 @@ namespace kpx {
 bool MeasureHalfWidth(const QString& family);
 
 // What a remembered answer for the family is tied to: its font files and what the measurement
-// depends on besides them. Empty when fontconfig lists no file for the family.
+// depends on besides them (fontconfig's configuration files, Qt's version, the sizes and
+// characters measured). Empty when fontconfig lists no file for the family.
 std::string HalfWidthIdentity(const QString& family);
 
 // The answer in verdicts for the family's present files, else measured and recorded there

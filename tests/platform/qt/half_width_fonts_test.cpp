@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/qt/font_file_identity.h"
 #include "tests/platform/qt/qt_test_env.h"
 
 namespace kpx {
@@ -33,6 +34,8 @@ TEST_F(HalfWidthFonts, IdentityFollowsTheFamilysFiles) {
     EXPECT_EQ(HalfWidthIdentity("Inconsolata"), inconsolata);
     EXPECT_NE(HalfWidthIdentity("Noto Sans CJK SC"), inconsolata);
     EXPECT_EQ(HalfWidthIdentity("No Such Family Here"), "");
+    // fontconfig's own settings take part: the system file at least.
+    EXPECT_TRUE(FontConfigIdentity().contains("fonts.conf")) << FontConfigIdentity().toStdString();
 }
 
 TEST_F(HalfWidthFonts, ARememberedAnswerIsUsedOnlyForTheSameFiles) {
