@@ -27,6 +27,8 @@ HalfWidthVerdicts HalfWidthVerdicts::Parse(std::string_view text) {
         }
         verdicts.Set(line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), answer == "1");
     }
+    // Read, not changed.
+    verdicts.m_changed = false;
     return verdicts;
 }
 
@@ -54,7 +56,13 @@ void HalfWidthVerdicts::Set(std::string_view family, std::string_view identity, 
     if (!Storable(family) || !Storable(identity)) {
         return;
     }
+    const auto it = m_entries.find(family);
+    if (it != m_entries.end() && it->second.identity == identity &&
+        it->second.halfWidth == halfWidth) {
+        return;
+    }
     m_entries.insert_or_assign(std::string(family), Entry{std::string(identity), halfWidth});
+    m_changed = true;
 }
 
 } // namespace kpx

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kpx {
 
@@ -22,6 +23,9 @@ public:
     // Replaces any answer for the family. Families or identities holding a tab or a line
     // break are not kept.
     void Set(std::string_view family, std::string_view identity, bool halfWidth);
+    // Whether an answer was added or changed since the last call, so that the file is written
+    // only then.
+    bool TakeChanged() { return std::exchange(m_changed, false); }
 
 private:
     struct Entry {
@@ -29,6 +33,7 @@ private:
         bool halfWidth = false;
     };
     std::map<std::string, Entry, std::less<>> m_entries;
+    bool m_changed = false;
 };
 
 } // namespace kpx

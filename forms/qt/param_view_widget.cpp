@@ -61,11 +61,11 @@ void ParamViewWidget::showEvent(QShowEvent* event) {
 }
 
 void ParamViewWidget::FocusControl(int id) {
-    static_cast<FormHost*>(FormWidget())->FocusControl(id);
+    FormWidget()->FocusControl(id);
 }
 
 void ParamViewWidget::FocusNext() {
-    static_cast<FormHost*>(FormWidget())->FocusNext();
+    FormWidget()->FocusNext();
 }
 
 } // namespace kpx

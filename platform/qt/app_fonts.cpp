@@ -49,10 +49,9 @@ bool IsInstalled(const QString& family) {
 // Remembered between starts: measuring loads each Chinese face, which a start may not need.
 bool RememberedHalfWidth(const QString& family) {
     static HalfWidthVerdicts verdicts = LoadHalfWidthVerdicts(HalfWidthVerdictsPath());
-    const std::string before = verdicts.Serialize();
     const bool halfWidth = IsHalfWidthFamily(family, verdicts);
     // A lost file only costs the next start a measurement, so a failed write stays silent.
-    if (verdicts.Serialize() != before) {
+    if (verdicts.TakeChanged()) {
         SaveHalfWidthVerdicts(verdicts, HalfWidthVerdictsPath());
     }
     return halfWidth;

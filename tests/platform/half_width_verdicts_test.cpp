@@ -17,7 +17,12 @@ TEST(HalfWidthVerdicts, AnswersOnlyForTheIdentityTheyWereMeasuredOn) {
     EXPECT_EQ(back.Find("Inconsolata", "cc33"), std::nullopt);
     EXPECT_EQ(back.Find("Unknown", "aa11"), std::nullopt);
 
+    EXPECT_TRUE(v.TakeChanged());
+    EXPECT_FALSE(HalfWidthVerdicts::Parse(v.Serialize()).TakeChanged());
+    v.Set("Inconsolata", "aa11", true); // the same answer again
+    EXPECT_FALSE(v.TakeChanged());
     v.Set("Inconsolata", "cc33", false);
+    EXPECT_TRUE(v.TakeChanged());
     EXPECT_EQ(v.Find("Inconsolata", "aa11"), std::nullopt);
     EXPECT_EQ(v.Find("Inconsolata", "cc33"), std::optional<bool>(false));
 }

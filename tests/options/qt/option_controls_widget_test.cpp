@@ -17,6 +17,7 @@
 #include "options/qt/mark_font_combo.h"
 #include "options/qt/tip_wnd.h"
 #include "options/qt/updown_page_widget.h"
+#include "tests/options/qt/list_tip_picture.h"
 #include "tests/platform/qt/qt_test_env.h"
 
 namespace kpx {
@@ -146,18 +147,7 @@ TEST_F(OptionControls, TipBesideTheHighlightedItemAndNotAgainOnReopening) {
     EXPECT_EQ(tip->y(), item.top());
 
     // A picture of the list with its tip, as the screen shows them.
-    const QRect popupRect(popup->mapToGlobal(QPoint(0, 0)), popup->size());
-    const QRect whole = popupRect.united(tip->geometry())
-                            .united(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
-    QImage shot(whole.size(), QImage::Format_RGB32);
-    shot.fill(Qt::darkGray);
-    {
-        QPainter painter(&shot);
-        painter.drawPixmap(window.mapToGlobal(QPoint(0, 0)) - whole.topLeft(), window.grab());
-        painter.drawPixmap(popupRect.topLeft() - whole.topLeft(),
-                           const_cast<QWidget*>(popup)->grab());
-        painter.drawPixmap(tip->geometry().topLeft() - whole.topLeft(), tip->grab());
-    }
+    const QImage shot = test::ListAndTipPicture(window, popup, *tip);
     EXPECT_TRUE(shot.save(ShotDir() + "/font_list_tip.png"));
 
     fonts->hidePopup();

@@ -32,6 +32,7 @@
 #include "platform/sys_colors.h"
 #include "record/tarn_doc.h"
 #include "tests/options/option_rig.h"
+#include "tests/options/qt/list_tip_picture.h"
 #include "tests/qt_scaled_screens.h"
 
 namespace kpx {
@@ -188,19 +189,7 @@ TEST_P(OptionsScale, FontListTipShowsTheWholeName) {
     EXPECT_EQ(picture.width(), static_cast<int>(std::lround(tip->width() * s)));
 
     // The list and its tip as the screen shows them, at the screen's resolution.
-    const QRect popupRect(popup->mapToGlobal(QPoint(0, 0)), popup->size());
-    const QRect whole = popupRect.united(tip->geometry())
-                            .united(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
-    QImage shot(whole.size() * s, QImage::Format_RGB32);
-    shot.setDevicePixelRatio(s);
-    shot.fill(Qt::darkGray);
-    {
-        QPainter painter(&shot);
-        painter.drawPixmap(window.mapToGlobal(QPoint(0, 0)) - whole.topLeft(), window.grab());
-        painter.drawPixmap(popupRect.topLeft() - whole.topLeft(),
-                           const_cast<QWidget*>(popup)->grab());
-        painter.drawPixmap(tip->geometry().topLeft() - whole.topLeft(), tip->grab());
-    }
+    const QImage shot = test::ListAndTipPicture(window, popup, *tip, s);
     EXPECT_TRUE(shot.save(ShotPath(QStringLiteral("font_list_tip_%1.png").arg(ScaleName(s)))));
     fonts->hidePopup();
 }

@@ -32,6 +32,7 @@
 namespace kpx {
 namespace {
 
+using test::FocusCurve;
 using test::FrameRig;
 
 // What the dialog showed when it came up.
@@ -65,15 +66,6 @@ void WhenOptionsShown(std::optional<Shown>& shown,
             QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
         }
     });
-}
-
-void FocusCurve(CMainFrame& frame) {
-    CDownView& pane = frame.GetCurvePane()->View();
-    ASSERT_NE(pane.GetActiveView(), nullptr);
-    CurveWidget* page = frame.GetCurvePane()->PageOf(*pane.GetActiveView());
-    ASSERT_NE(page, nullptr);
-    page->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
 }
 
 // Counts the paints a widget receives.
@@ -159,14 +151,7 @@ TEST_F(FrameOptionsTest, EachOpenerShowsItsStartGroup) {
 TEST_F(FrameOptionsTest, TheFocusedCellFinishesBeforeTheDialogOpens) {
     CMainFrame& frame = rig.Frame();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    CLoadTable& table = *frame.GetTablePane()->View().GetLoadTable();
-    TablePaneWidget& pane = *frame.GetTablePane();
-    pane.Strip()->Strip().ActivateSheet(pane.SheetOf(table));
-    GridWidget* grid = QtGridParent::WidgetOf(table);
-    grid->viewport()->grab();
-    table.SetFocusCell(2, 3); // grade 2, reading 1
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_4);
+    GridWidget* grid = test::StartTypingInLoadTable(frame);
     ASSERT_NE(grid->Editor(), nullptr);
     QTest::keyClicks(grid->Editor(), ".567");
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -17,12 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "curves/down_view.h"
+#include "curves/ui/curve_pane_widget.h"
+#include "curves/ui/curve_widget.h"
+#include "grid/qt/grid_widget.h"
+#include "grid/qt/sheet_strip_widget.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
 #include "platform/qt/qt_profile.h"
 #include "record/file_format.h"
 #include "shell/qt/main_frame.h"
 #include "shell/qt/tarn_app.h"
+#include "tables/load_table.h"
+#include "tables/ui/table_pane_widget.h"
 #include "tests/qt_scaled_screens.h"
 #include "tests/tables/record_files.h"
 
@@ -135,6 +143,30 @@ public:
     std::unique_ptr<CTarnApp> app;
     bool started = false;
 };
+
+// Brings the loading table forward and types "4" into grade 2, reading 1: the cell's editor
+// opens and keeps the value. The table's grid.
+inline GridWidget* StartTypingInLoadTable(CMainFrame& frame) {
+    CLoadTable& table = *frame.GetTablePane()->View().GetLoadTable();
+    TablePaneWidget& pane = *frame.GetTablePane();
+    pane.Strip()->Strip().ActivateSheet(pane.SheetOf(table));
+    GridWidget* grid = QtGridParent::WidgetOf(table);
+    grid->viewport()->grab();
+    table.SetFocusCell(2, 3); // grade 2, reading 1
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_4);
+    return grid;
+}
+
+// Gives the curve pane's visible page the focus, as a click does.
+inline void FocusCurve(CMainFrame& frame) {
+    CDownView& pane = frame.GetCurvePane()->View();
+    ASSERT_NE(pane.GetActiveView(), nullptr);
+    CurveWidget* page = frame.GetCurvePane()->PageOf(*pane.GetActiveView());
+    ASSERT_NE(page, nullptr);
+    page->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
 
 // Runs act on the first top-level widget of type T as soon as one is shown.
 template <typename T> void WhenShown(std::function<void(T*)> act) {

@@ -34,6 +34,7 @@
 namespace kpx {
 namespace {
 
+using test::FocusCurve;
 using test::FrameRig;
 
 constexpr const char* kNineKeys[] = {"状态",       "顶",         "左",         "底",        "右",
@@ -43,15 +44,6 @@ void FocusTable(CMainFrame& frame, const CGrid& table) {
     GridWidget* grid = QtGridParent::WidgetOf(table);
     ASSERT_NE(grid, nullptr);
     grid->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-}
-
-void FocusCurve(CMainFrame& frame) {
-    CDownView& pane = frame.GetCurvePane()->View();
-    ASSERT_NE(pane.GetActiveView(), nullptr);
-    CurveWidget* page = frame.GetCurvePane()->PageOf(*pane.GetActiveView());
-    ASSERT_NE(page, nullptr);
-    page->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
 }
 
@@ -185,14 +177,7 @@ TEST(MainFrameTest, SaveTakesTheValueStillInACellsEditor) {
     rig.Show();
     CMainFrame& frame = rig.Frame();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    CLoadTable& table = *frame.GetTablePane()->View().GetLoadTable();
-    TablePaneWidget& pane = *frame.GetTablePane();
-    pane.Strip()->Strip().ActivateSheet(pane.SheetOf(table));
-    GridWidget* grid = QtGridParent::WidgetOf(table);
-    grid->viewport()->grab();
-    table.SetFocusCell(2, 3); // grade 2, reading 1
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_4);
+    GridWidget* grid = test::StartTypingInLoadTable(frame);
     InPlaceEditWidget* editor = grid->Editor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, ".567");
