@@ -57,6 +57,9 @@ public:
     virtual std::unique_ptr<Dc> GetDC() = 0;
     // The height of a scroll-bar thumb, which is the height of the strip.
     virtual int GetScrollThumbHeight() const = 0;
+    // Whether the strip is on screen, its ancestors shown too; until then its size may be a
+    // provisional one.
+    virtual bool IsWindowVisible() const { return true; }
 };
 
 // Told before the visible sheet changes and after it has changed (no parent in the program

@@ -13,6 +13,11 @@ namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr LogPen kBlackPen{PS_SOLID, 1, 0};
+// A tab's rectangle reaches this far left and right of its text; a tab counts as in view
+// when the rectangle, less this margin at either end, lies within the tab area.
+constexpr int kTabRectBeforeText = 13;
+constexpr int kTabRectAfterText = 6;
+constexpr int kInViewMargin = 4;
 
 // The first character's code point, ASCII letters upper-cased; 0 for an empty string.
 char32_t FirstKey(std::string_view s) {
@@ -79,7 +84,37 @@ void CSheetsWnd::RecalcLayout(SheetsParent* parent) {
             sheet->MoveWindow({bar.left, 0, bar.right, bar.top});
         }
     }
-    m_tabsRect.right = m_window->GetClientRect().right;
+    SetTabsRight(m_window->GetClientRect().right);
+}
+
+void CSheetsWnd::SetTabsRight(int right) {
+    if (m_tabsRect.right == right) {
+        return;
+    }
+    m_tabsRect.right = right;
+    if (m_fitHolds > 0) {
+        m_fitPending = true;
+    } else {
+        ClampTabOffset();
+    }
+}
+
+CSheetsWnd::TabFitHold::~TabFitHold() {
+    if (--m_strip.m_fitHolds == 0 && m_strip.m_fitPending) {
+        m_strip.m_fitPending = false;
+        m_strip.ClampTabOffset();
+    }
+}
+
+void CSheetsWnd::OnParentChildrenChanged() {
+    Invalidate();
+    ClampTabOffset();
+}
+
+void CSheetsWnd::OnShowWindow(bool show) {
+    if (show) {
+        ClampTabOffset();
+    }
 }
 
 // --- enumeration ---
@@ -171,7 +206,8 @@ Rect CSheetsWnd::GetTabRect(SheetWindow* sheet) {
     for (const TabPlace& tab : LayoutTabs()) {
         if (tab.sheet == sheet) {
             const int x = tab.x + m_tabsRect.left;
-            return {x - 13, m_tabsRect.top, x + tab.w + 6, m_tabsRect.bottom};
+            return {x - kTabRectBeforeText, m_tabsRect.top, x + tab.w + kTabRectAfterText,
+                    m_tabsRect.bottom};
         }
     }
     return {};
@@ -254,11 +290,16 @@ void CSheetsWnd::ActivateSheetByChar(std::string_view key) {
 }
 
 void CSheetsWnd::EnsureTabVisible(SheetWindow* sheet) {
+    // A tab scrolled into a provisional, narrower area would stay scrolled once the strip
+    // gets its real width; a tab activated before the window is shown is left for the show.
+    if (m_window != nullptr && !m_window->IsWindowVisible()) {
+        return;
+    }
     Rect tab = GetTabRect(sheet);
     if (tab.IsRectEmpty()) {
         return; // no tab to bring into view
     }
-    while (tab.right + 4 > m_tabsRect.right) {
+    while (tab.right + kInViewMargin > m_tabsRect.right) {
         const int before = m_tabOffset;
         OnHScroll(SB_LINERIGHT, 0, &m_tabScrollBar);
         if (m_tabOffset == before) {
@@ -266,7 +307,7 @@ void CSheetsWnd::EnsureTabVisible(SheetWindow* sheet) {
         }
         tab = GetTabRect(sheet);
     }
-    while (tab.left + 4 < m_tabsRect.left) {
+    while (tab.left + kInViewMargin < m_tabsRect.left) {
         const int before = m_tabOffset;
         OnHScroll(SB_LINELEFT, 0, &m_tabScrollBar);
         if (m_tabOffset == before) {
@@ -274,6 +315,31 @@ void CSheetsWnd::EnsureTabVisible(SheetWindow* sheet) {
         }
         tab = GetTabRect(sheet);
     }
+}
+
+void CSheetsWnd::ClampTabOffset() {
+    if (m_tabOffset < 0) {
+        const std::vector<TabPlace> tabs = LayoutTabs();
+        int offset = m_tabOffset;
+        if (tabs.empty() || -offset >= m_totalTabsWidth) {
+            offset = 0; // every tab would lie left of the area
+        } else {
+            // Where the last tab ends at offset 0, with its margin.
+            const TabPlace& last = tabs.back();
+            const int end = last.x - m_tabOffset + last.w + kTabRectAfterText + kInViewMargin;
+            const int room = m_tabsRect.Width();
+            while (offset < 0 && offset + kTabScrollStep + end <= room) {
+                offset += kTabScrollStep;
+            }
+        }
+        if (offset != m_tabOffset) {
+            m_tabOffset = offset;
+            // As the tab scroll bar ends a scroll: the arrows follow the new offset.
+            OnHScroll(SB_ENDSCROLL, 0, &m_tabScrollBar);
+            Invalidate();
+        }
+    }
+    EnsureTabVisible(GetActiveSheet());
 }
 
 // --- scrolling and keys ---

@@ -36,7 +36,14 @@ public:
     void SetExtendedDisplay(std::function<bool()> isOn) { m_extendedDisplay = std::move(isOn); }
     void SetListener(SheetsListener* listener) { m_listener = listener; }
 
+    // Does nothing while the strip is not on screen: its size is not yet the one it will
+    // show the tabs in, and OnShowWindow brings the active tab into view.
     virtual void EnsureTabVisible(SheetWindow* sheet);
+    // Fits the tab offset to the tab area and the tabs as they are now: all tabs from the
+    // first when they fit; else no room left after the last tab that earlier tabs could
+    // fill, and the active tab in view. Runs when the tab area or the tabs change and when
+    // the strip is shown.
+    void ClampTabOffset();
     // key: a UTF-8 character.
     virtual void ActivateSheetByChar(std::string_view key);
     // The tab's horizontal extent in window coordinates; empty for null or a sheet without tab.
@@ -76,10 +83,13 @@ public:
     void OnTabArrowUp();
     TabArrow PressedTabArrow() const { return m_pressedArrow; }
 
+    // The strip's window came on screen (show) or left it.
+    void OnShowWindow(bool show);
+
     // --- what happens to the parent ---
     void OnParentSize() { RecalcLayout(m_parent); }
     // A child was created or removed: its tab appears or goes.
-    void OnParentChildrenChanged() { Invalidate(); }
+    void OnParentChildrenChanged();
 
     // --- state ---
     SheetsParent* GetParent() const { return m_parent; }
@@ -125,7 +135,20 @@ protected:
 
     void Invalidate();
     int TabsHeight() const { return m_tabsRect.Height(); }
-    void SetTabsRight(int right) { m_tabsRect.right = right; }
+    // A new right edge re-fits the tab offset.
+    void SetTabsRight(int right);
+    // Holds back fitting the tab offset while a layout passes through intermediate tab
+    // areas; the area left when the last hold ends is fitted once.
+    class TabFitHold {
+    public:
+        explicit TabFitHold(CSheetsWnd& strip) : m_strip(strip) { ++m_strip.m_fitHolds; }
+        ~TabFitHold();
+        TabFitHold(const TabFitHold&) = delete;
+        TabFitHold& operator=(const TabFitHold&) = delete;
+
+    private:
+        CSheetsWnd& m_strip;
+    };
     void SendChanging(SheetWindow* oldSheet, SheetWindow* newSheet);
     void SendChanged(SheetWindow* newSheet);
     int TextWidth(Dc& dc, std::string_view text) const;
@@ -148,6 +171,8 @@ private:
     SheetsListener* m_listener = nullptr;
     std::function<bool()> m_extendedDisplay;
     TabArrow m_pressedArrow = TabArrow::None;
+    int m_fitHolds = 0;
+    bool m_fitPending = false;
 };
 
 // The face of the system's message font, from which the tab font is made: the Chinese

@@ -15,6 +15,8 @@ void CTableSheet::RecalcLayout(SheetsParent* parent) {
     if (parent == nullptr) {
         return;
     }
+    // The base gives the tabs the whole strip until the bar takes its part back.
+    const TabFitHold hold(*this);
     CMySheet::RecalcLayout(parent);
     if (GetWindow() != nullptr) {
         GetWindow()->MoveWindow(GetBarRect(parent));

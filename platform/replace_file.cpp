@@ -2,10 +2,12 @@
 #include "platform/replace_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -102,15 +104,19 @@ int Replace(const std::string& path, std::span<const std::uint8_t> bytes, const 
     }
     const bool regular = exists && S_ISREG(existing.st_mode);
 
+    // What an earlier, killed save of this file left.
+    RemoveStaleTemporaries(target);
+
     // A new file beside the target, renamed over it, so that a failed save never leaves a
-    // cut file.
-    std::string temp = target + ".XXXXXX";
+    // cut file. Its name carries our process and its lock says it is in use.
+    std::string temp = TemporaryPattern(target, long(::getpid()));
     errno = 0;
     const int fd = calls.makeTemp(temp.data());
     if (fd < 0) {
         const int error = LastError();
         return regular && FolderRefused(error) ? WriteInPlace(target, bytes, calls) : error;
     }
+    ::flock(fd, LOCK_EX | LOCK_NB);
     int error = WriteAll(fd, bytes, calls);
     if (error == 0 && ::fchmod(fd, mode) != 0)
         error = LastError();
@@ -131,7 +137,81 @@ int Replace(const std::string& path, std::span<const std::uint8_t> bytes, const 
     return regular && FolderRefused(error) ? WriteInPlace(target, bytes, calls) : error;
 }
 
+constexpr char kTempMark[] = ".kpx-";
+
+// The process id in name when name is base + ".kpx-<pid>.XXXXXX" (six letters or digits, as
+// mkstemp makes them); 0 otherwise.
+long TemporaryOwner(const std::string& name, const std::string& base) {
+    const std::string head = base + kTempMark;
+    if (name.size() <= head.size() + 7 || name.compare(0, head.size(), head) != 0)
+        return 0;
+    std::size_t at = head.size();
+    long pid = 0;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < 100000000)
+        pid = pid * 10 + (name[at++] - '0');
+    if (pid <= 0 || at >= name.size() || name[at] != '.' || name.size() - at - 1 != 6)
+        return 0;
+    for (std::size_t i = at + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum)
+            return 0;
+    }
+    return pid;
+}
+
+bool ProcessGone(long pid) {
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Ours, left by a process that has gone, and not locked by a writer elsewhere (a shared
+// folder seen from another machine, where the process id says nothing).
+bool IsStale(const std::string& path, long pid) {
+    if (pid == long(::getpid()) || !ProcessGone(pid))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+                 ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return stale;
+}
+
 } // namespace
+
+std::string TemporaryPattern(const std::string& path, long pid) {
+    return path + kTempMark + std::to_string(pid) + ".XXXXXX";
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return 0;
+    const fs::path target(path);
+    const std::string base = target.filename().string();
+    if (base.empty())
+        return 0;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return 0;
+    int removed = 0;
+    // Stepped without exceptions: a folder that fails midway just ends the search.
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long pid = TemporaryOwner(name, base);
+        if (pid == 0)
+            continue;
+        const std::string file = it->path().string();
+        if (IsStale(file, pid) && ::unlink(file.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
                          const FileCalls& calls, int* error) {

@@ -30,4 +30,13 @@ struct FileCalls {
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
                          const FileCalls& calls = {}, int* error = nullptr);
 
+// The temporary name pattern for path, for mkstemp: path + ".kpx-<pid>.XXXXXX". The writer
+// holds an exclusive flock on it while it lives.
+std::string TemporaryPattern(const std::string& path, long pid);
+
+// Removes the temporaries that replacing path left behind when the program was killed
+// midway: only our own pattern for this very path, only regular files of this user, and only
+// when the process that made one is gone and nobody holds its lock. Returns how many went.
+int RemoveStaleTemporaries(const std::string& path);
+
 } // namespace kpx

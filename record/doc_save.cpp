@@ -193,6 +193,16 @@ bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, boo
     return true;
 }
 
+bool CTarnDoc::DoFileSave() {
+    const std::string& path = GetPathName();
+    // A test file goes through the save dialog anyway; an analysis file that may not be
+    // written is saved elsewhere instead of being refused.
+    const bool testFile = m_nOrigin == kOriginTestFile || m_nOrigin == kOriginOldTestFile;
+    if (!testFile && IsReadOnlyFile(path))
+        return DoSave(std::string());
+    return DoSave(path);
+}
+
 bool CTarnDoc::DoSave(const std::string& path, bool replace) {
     const bool testFile = m_nOrigin == kOriginTestFile || m_nOrigin == kOriginOldTestFile;
     if (!path.empty() && !testFile) {

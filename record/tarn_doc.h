@@ -215,6 +215,9 @@ public:
     // Save (with the path) or Save As (empty path); replace: the document takes the name of
     // the file written.
     bool DoSave(const std::string& path, bool replace = true);
+    // The framework's Save: Save As for a document without a file and for one whose file may
+    // not be written (after which the document names the file written elsewhere).
+    bool DoFileSave();
 
     // Command 32819: the save-modified question and the wizard, then BuildNewTest.
     bool OnFileNew(NewTestUi& ui);

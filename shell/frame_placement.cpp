@@ -70,6 +70,19 @@ FramePlacement ReadFramePlacement(const ProfileStore& profile, const ScreenMetri
     return p;
 }
 
+Rect DefaultClientRect(const Rect& workArea, const FrameMargins& frame) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 860;
+    const int across = frame.left + frame.right;
+    const int down = frame.top + frame.bottom;
+    const int width = std::max(1, std::min(kWidth, workArea.Width() - across));
+    const int height = std::max(1, std::min(kHeight, workArea.Height() - down));
+    const int left = workArea.left + std::max(0, (workArea.Width() - width - across) / 2);
+    const int top = workArea.top + std::max(0, (workArea.Height() - height - down) / 2);
+    return {left + frame.left, top + frame.top, left + frame.left + width,
+            top + frame.top + height};
+}
+
 PaneSizes ReadPaneSizes(const ProfileStore& profile, int windowWidth) {
     PaneSizes s;
     s.curveWidth = profile.GetInt(kMainFrameSection, kCurveWidth, 700);

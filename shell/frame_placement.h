@@ -36,6 +36,19 @@ struct FramePlacement {
 // default size; a rectangle left on no screen moves onto the primary work area.
 FramePlacement ReadFramePlacement(const ProfileStore& profile, const ScreenMetrics& screen);
 
+// The window manager's frame round the client area: title bar and borders.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// A window without a stored placement: a client area of at most 1280 x 860 whose frame fits
+// the work area whole (so the status bar is never off the screen), the frame centred there.
+// Returns the client rectangle.
+Rect DefaultClientRect(const Rect& workArea, const FrameMargins& frame);
+
 struct PaneSizes {
     int curveWidth = 700; // the curve pane (left column)
     int curveHeight = 0;

@@ -1,4 +1,4 @@
-// Writing the desktop entry and the MIME package of the two file types.
+// Writing the desktop entry, its icon and the MIME package of the two file types.
 #include "shell/shell_registration.h"
 
 #include <cerrno>
@@ -48,6 +48,11 @@ Write WriteIfChanged(const std::string& folder, const std::string& name, const s
         return Write::Same;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return ReplaceFileContents(path, {bytes, text.size()}) ? Write::Written : Write::Failed;
+}
+
+std::string IconFolder(const std::string& dataHome) {
+    return dataHome + "/icons/hicolor/" + std::to_string(kIconSide) + "x" +
+           std::to_string(kIconSide) + "/apps";
 }
 
 void UpdateDatabases(const std::string& dataHome) {
@@ -100,6 +105,7 @@ std::string DesktopEntryText(std::string_view programPath) {
     text += "Name=QZ静载测试分析系统\n";
     text += "Comment=单桩静载试验的数据表、曲线与报告\n";
     text += "Exec=" + exec + " %f\n";
+    text += std::string("Icon=") + kIconName + "\n";
     text += "Terminal=false\n";
     text += "Categories=Science;Engineering;\n";
     text += std::string("MimeType=") + kAnalysisMimeType + ";" + kTestFileMimeType + ";\n";
@@ -127,19 +133,29 @@ std::string MimePackageText() {
     return text;
 }
 
+std::string IconFilePath(const std::string& dataHome) {
+    return IconFolder(dataHome) + "/" + kIconName + ".png";
+}
+
 Registration RegisterShellFileTypes(std::string_view programPath, const std::string& dataHome,
-                                    bool runTools) {
+                                    bool runTools, std::string_view iconPng) {
     const std::string entry = DesktopEntryText(programPath);
     if (dataHome.empty() || dataHome.front() != '/' || entry.empty())
         return Registration::Failed;
+    const Write icon = iconPng.empty()
+                           ? Write::Same
+                           : WriteIfChanged(IconFolder(dataHome), std::string(kIconName) + ".png",
+                                            std::string(iconPng));
     const Write mime =
         WriteIfChanged(dataHome + "/mime/packages", kMimePackageName, MimePackageText());
     const Write desktop = WriteIfChanged(dataHome + "/applications", kDesktopFileName, entry);
     const bool changed = mime == Write::Written || desktop == Write::Written;
     if (changed && runTools)
         UpdateDatabases(dataHome);
-    if (mime == Write::Failed || desktop == Write::Failed)
+    if (mime == Write::Failed || desktop == Write::Failed || icon == Write::Failed)
         return Registration::Failed;
+    if (icon == Write::Written)
+        return Registration::Written;
     return changed ? Registration::Written : Registration::Unchanged;
 }
 
@@ -148,8 +164,9 @@ bool UnregisterShellFileTypes(const std::string& dataHome, bool runTools) {
         return false;
     bool ok = true;
     bool removed = false;
-    for (const std::string& path : {dataHome + "/mime/packages/" + kMimePackageName,
-                                    dataHome + "/applications/" + kDesktopFileName}) {
+    for (const std::string& path :
+         {dataHome + "/mime/packages/" + kMimePackageName,
+          dataHome + "/applications/" + kDesktopFileName, IconFilePath(dataHome)}) {
         if (unlink(path.c_str()) == 0)
             removed = true;
         else if (errno != ENOENT)

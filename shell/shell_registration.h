@@ -10,6 +10,10 @@ inline constexpr char kDesktopFileName[] = "kpx.desktop"; // under <data home>/a
 inline constexpr char kMimePackageName[] = "kpx.xml";     // under <data home>/mime/packages
 inline constexpr char kAnalysisMimeType[] = "application/x-kpx";
 inline constexpr char kTestFileMimeType[] = "application/x-rwb";
+// The program's icon: Icon=kpx, the picture under <data home>/icons/hicolor/128x128/apps.
+inline constexpr char kIconName[] = "kpx";
+inline constexpr int kIconSide = 128;
+std::string IconFilePath(const std::string& dataHome);
 
 // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share; empty without either.
 std::string XdgDataHome();
@@ -27,11 +31,12 @@ std::string MimePackageText();
 enum class Registration { Unchanged, Written, Failed };
 
 // Writes both files under dataHome when their text differs from what is there (whole, through
-// ReplaceFileContents), then, with runTools, starts update-mime-database and
-// update-desktop-database detached. Failures are only returned, never shown.
+// ReplaceFileContents), and the icon (PNG bytes of kIconSide pixels; none when empty), then,
+// with runTools, starts update-mime-database and update-desktop-database detached. Failures
+// are only returned, never shown.
 Registration RegisterShellFileTypes(std::string_view programPath, const std::string& dataHome,
-                                    bool runTools = true);
-// Removes both files (when there) and, with runTools, updates the databases. False when a
+                                    bool runTools = true, std::string_view iconPng = {});
+// Removes the files (when there) and, with runTools, updates the databases. False when a
 // file was there and could not be removed.
 bool UnregisterShellFileTypes(const std::string& dataHome, bool runTools = true);
 

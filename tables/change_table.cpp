@@ -9,6 +9,7 @@
 #include "platform/local_time.h"
 #include "record/rounding.h"
 #include "record/tarn_doc.h"
+#include "tables/print_cell_text.h"
 #include "tables/source_table.h"
 
 namespace kpx {
@@ -17,9 +18,8 @@ namespace {
 
 constexpr unsigned kHeaderFormat = DT_CENTER | DT_END_ELLIPSIS;
 constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-constexpr unsigned kPaperText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
-constexpr unsigned kHeadMeasure = DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOCLIP;
-constexpr unsigned kHeadDraw = DT_WORDBREAK | DT_CENTER | DT_NOCLIP;
+constexpr unsigned kPaperText = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr unsigned kHeadText = DT_WORDBREAK | DT_CENTER;
 
 constexpr const char* kRowLabels[4] = {"", "修改前的记录", "修改时的记录", "修改后的记录"};
 
@@ -34,8 +34,8 @@ void Line(Dc* dc, int x0, int y0, int x1, int y1) {
     dc->LineTo(x1, y1);
 }
 
-void Put(Dc* dc, std::string_view text, Rect rect, unsigned format) {
-    dc->DrawText(text, &rect, format);
+void Put(Dc* dc, std::string_view text, const Rect& rect, unsigned format) {
+    PrintCellText(dc, text, rect, format);
 }
 
 } // namespace
@@ -221,8 +221,7 @@ void CChangeTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     Line(dc, PaperX(6), mid, PaperX(p + 6), mid);
 
     auto head = [&](int k, const std::string& text, int dropped) {
-        DrawCentredText(dc, text, Rect{PaperX(k), -dropped, PaperX(k + 1), -heading}, kHeadMeasure,
-                        kHeadDraw);
+        PrintCentredLines(dc, text, Rect{PaperX(k), -dropped, PaperX(k + 1), -heading}, kHeadText);
     };
     head(0, GetItemText(0, 1), 0);
     for (int k = 3; k <= 5; ++k) {

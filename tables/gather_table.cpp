@@ -10,6 +10,7 @@
 #include "record/rounding.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
+#include "tables/print_cell_text.h"
 
 namespace kpx {
 
@@ -28,7 +29,7 @@ std::string TrimLeft(std::string text) {
 
 constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 constexpr unsigned kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-constexpr unsigned kPaperCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+constexpr unsigned kPaperCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 constexpr char kHeadNumber[] = "序号";
 constexpr char kHeadLoad[] = "荷 载";
@@ -289,15 +290,15 @@ void CGatherTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     }
     Line(*dc, x[2], half, width, half);
 
-    DrawTextIn(*dc, "序 号", Rect{0, 0, x[1], -height}, kPaperCentred);
-    DrawTextIn(*dc, kHeadLoad, Rect{x[1], 0, x[2], half}, kPaperCentred);
-    DrawTextIn(*dc, IsKpa() ? kUnitKpa : kUnitKn, Rect{x[1], half, x[2], -height}, kPaperCentred);
-    DrawTextIn(*dc, kHeadTime, Rect{x[2], 0, x[4], half}, kPaperCentred);
-    DrawTextIn(*dc, IsUplift() ? kHeadUplift : kHeadSettlement, Rect{x[4], 0, x[6], half},
-               kPaperCentred);
+    PrintCellText(dc, "序 号", Rect{0, 0, x[1], -height}, kPaperCentred);
+    PrintCellText(dc, kHeadLoad, Rect{x[1], 0, x[2], half}, kPaperCentred);
+    PrintCellText(dc, IsKpa() ? kUnitKpa : kUnitKn, Rect{x[1], half, x[2], -height}, kPaperCentred);
+    PrintCellText(dc, kHeadTime, Rect{x[2], 0, x[4], half}, kPaperCentred);
+    PrintCellText(dc, IsUplift() ? kHeadUplift : kHeadSettlement, Rect{x[4], 0, x[6], half},
+                  kPaperCentred);
     for (int k = 2; k <= 5; ++k) {
-        DrawTextIn(*dc, k % 2 == 0 ? kHeadGrade : kHeadTotal, Rect{x[k], half, x[k + 1], -height},
-                   kPaperCentred);
+        PrintCellText(dc, k % 2 == 0 ? kHeadGrade : kHeadTotal, Rect{x[k], half, x[k + 1], -height},
+                      kPaperCentred);
     }
 }
 
@@ -343,9 +344,9 @@ void CGatherTable::PrintRows(Dc* dc, CPrintInfo* info, int firstRow) {
     const std::array<std::string, 3> texts = ClosingLineTexts();
     const int part = ScaleToPaper(38, width, 100);
     for (int i = 0; i < 3; ++i) {
-        DrawTextIn(*dc, texts[static_cast<std::size_t>(i)],
-                   Rect{i * part, top, (i + 1) * part, bottom},
-                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+        PrintCellText(dc, texts[static_cast<std::size_t>(i)],
+                      Rect{i * part, top, std::min((i + 1) * part, width), bottom},
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
 }
 

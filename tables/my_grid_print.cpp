@@ -11,13 +11,14 @@
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
 #include "tables/my_grid.h"
+#include "tables/print_cell_text.h"
 
 namespace kpx {
 
 namespace {
 
-constexpr unsigned kCellText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
-constexpr unsigned kLeftText = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+constexpr unsigned kCellText = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr unsigned kLeftText = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 
 template <typename... Args> std::string Format(const char* format, Args... args) {
     char buf[256];
@@ -25,8 +26,8 @@ template <typename... Args> std::string Format(const char* format, Args... args)
     return buf;
 }
 
-void Text(Dc* dc, std::string_view text, Rect rect, unsigned format) {
-    dc->DrawText(text, &rect, format);
+void Text(Dc* dc, std::string_view text, const Rect& rect, unsigned format) {
+    PrintCellText(dc, text, rect, format);
 }
 
 void Line(Dc* dc, int x0, int y0, int x1, int y1) {
@@ -169,8 +170,7 @@ void CMyGrid::PrintTableTitle(Dc* dc, std::string_view suffix) {
     // An index outside the list names the first title.
     std::string text(ReportTitle(m_pPrintOptions->titleIndex));
     text += suffix;
-    Text(dc, text, Rect{0, 0, GetPrintableWidth(), -m_pPageSetup->titleHeight},
-         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    Text(dc, text, Rect{0, 0, GetPrintableWidth(), -m_pPageSetup->titleHeight}, kCellText);
     dc->SelectObject(previous);
 }
 
@@ -182,12 +182,14 @@ void CMyGrid::PrintHeaderBlock(Dc* dc, CPrintInfo* /*info*/) {
     const PROJECT_INFO& p = doc.GetProjectInfo();
     const int h = m_pPageSetup->rowHeight;
     const int third = GetPrintableWidth() / 3;
-    auto cell = [&](int line, int column, const std::string& text) {
-        Text(dc, text, Rect{column * third, -line * h, (column + 1) * third, -(line + 1) * h},
+    // A text may run on over the columns after it up to the next text of its line.
+    auto cell = [&](int line, int column, const std::string& text, int columns = 1) {
+        Text(dc, text, Rect{column * third, -line * h, (column + columns) * third, -(line + 1) * h},
              kLeftText);
     };
 
-    cell(0, 0, Format("工程名称： %s", ProjectText(p.siteName).c_str()));
+    // The first line leaves its second column free for the site.
+    cell(0, 0, Format("工程名称： %s", ProjectText(p.siteName).c_str()), 2);
     const bool foundation = p.foundation != 0;
     cell(0, 2,
          Format(foundation ? "试验点号： %s" : "试验桩号： %s", ProjectText(p.pileNo).c_str()));
@@ -237,7 +239,7 @@ void CMyGrid::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     for (int k = 0; k + 1 < GetColumnCount(); ++k) {
         const int left = ScaledColumnLeft(k);
         const int right = ScaledColumnRight(k);
-        Text(dc, GetItemText(0, k), Rect{left, 0, right, -heading}, DT_CENTER | DT_NOCLIP);
+        Text(dc, GetItemText(0, k), Rect{left, 0, right, -heading}, DT_CENTER);
         Line(dc, right, 0, right, -heading);
     }
 }

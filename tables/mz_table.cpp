@@ -12,6 +12,7 @@
 #include "platform/sys_colors.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
+#include "tables/print_cell_text.h"
 
 namespace kpx {
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 constexpr unsigned kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-constexpr unsigned kPaperCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+constexpr unsigned kPaperCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 template <typename... Args> std::string Format(const char* format, Args... args) {
     char buffer[64];
@@ -288,21 +289,17 @@ void CMZTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     }
 
     const int x1 = PaperColumnEdge(1);
-    Rect top{0, 0, x1, third};
-    dc->DrawText("锚桩编号", &top, kPaperCentred);
+    PrintCellText(dc, "锚桩编号", Rect{0, 0, x1, third}, kPaperCentred);
     const bool kpa = GetDocument()->GetProjectInfo().loadUnit == 1;
-    DrawLinesCentred(*dc, kpa ? "试桩荷载\n(kPa)" : "试桩荷载\n(kN)", Rect{0, third, x1, -height},
-                     DT_CENTER | DT_NOCLIP);
+    PrintCentredLines(dc, kpa ? "试桩荷载\n(kPa)" : "试桩荷载\n(kN)", Rect{0, third, x1, -height},
+                      DT_CENTER);
     for (int col = 1; col + 1 < cols; col += 2) {
         const int left = PaperColumnEdge(col);
         const int middle = PaperColumnEdge(col + 1);
         const int right = PaperColumnEdge(col + 2);
-        Rect number{left, 0, right, third};
-        dc->DrawText(PairNumber(col), &number, kPaperCentred);
-        DrawLinesCentred(*dc, "本 级\n(mm)", Rect{left, third, middle, -height},
-                         DT_CENTER | DT_NOCLIP);
-        DrawLinesCentred(*dc, "累 计\n(mm)", Rect{middle, third, right, -height},
-                         DT_CENTER | DT_NOCLIP);
+        PrintCellText(dc, PairNumber(col), Rect{left, 0, right, third}, kPaperCentred);
+        PrintCentredLines(dc, "本 级\n(mm)", Rect{left, third, middle, -height}, DT_CENTER);
+        PrintCentredLines(dc, "累 计\n(mm)", Rect{middle, third, right, -height}, DT_CENTER);
     }
 }
 

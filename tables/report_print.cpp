@@ -1,6 +1,7 @@
 // The report's sections, paper, page numbers and bands, computed without a device.
 #include "tables/report_print.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/dc.h"
@@ -216,6 +217,49 @@ LogFont PageBandFont() {
     font.weight = FW_NORMAL;
     font.faceName = std::string(kPrintFontFace);
     return font;
+}
+
+Rect PageNumberExtent(const Rect& band, int position, int width) {
+    Rect extent = band;
+    switch (position % 3) {
+    case 0: // right
+        extent.left = band.right - width;
+        break;
+    case 1: // left
+        extent.right = band.left + width;
+        break;
+    default: // centred, as DrawText centres it
+        extent.left = band.left + (band.Width() - width) / 2;
+        extent.right = extent.left + width;
+        break;
+    }
+    return extent;
+}
+
+BandTextPlace PlaceBandText(const Rect& band, int width, const std::optional<Rect>& number) {
+    const unsigned line = DT_VCENTER | DT_SINGLELINE;
+    BandTextPlace place{band, line | DT_CENTER | DT_NOCLIP};
+    if (!number) {
+        return place;
+    }
+    const int left = band.left + (band.Width() - width) / 2;
+    if (left + width + kBandNumberGap <= number->left || number->right + kBandNumberGap <= left) {
+        return place;
+    }
+    // Beside the number on the side with more room, the left when they are equal.
+    const bool numberLeft = number->left - band.left < band.right - number->right;
+    if (numberLeft) {
+        place.rect.left = std::min(band.right, number->right + kBandNumberGap);
+    } else {
+        place.rect.right = std::max(band.left, number->left - kBandNumberGap);
+    }
+    if (width <= place.rect.Width()) {
+        place.format = line | (numberLeft ? DT_LEFT : DT_RIGHT) | DT_NOCLIP;
+    } else {
+        // Kept inside its side: its start stays, the rest gives way to an ellipsis.
+        place.format = line | DT_LEFT | DT_END_ELLIPSIS;
+    }
+    return place;
 }
 
 Point PrintableOffset(const Dc& dc) {

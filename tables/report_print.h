@@ -88,6 +88,21 @@ int FooterRuleY(const PAGE_SETUP& setup);
 // The font of the page number, header and footer: "Times New Roman", 3.6 mm, weight 400.
 LogFont PageBandFont();
 
+// The room kept between a page number and the header or footer text in the same band.
+inline constexpr int kBandNumberGap = 20;
+// What the page number's text of that width covers of its band at a position 0..5.
+Rect PageNumberExtent(const Rect& band, int position, int width);
+// Where a header or footer text of that width is drawn in its band, and how.
+struct BandTextPlace {
+    Rect rect;
+    unsigned format = 0;
+    friend bool operator==(const BandTextPlace&, const BandTextPlace&) = default;
+};
+// Centred on the band while it clears the page number there (none: no number in the band);
+// otherwise beside the number on the side with more room (the left when they are equal), cut
+// with an ellipsis where that side is too narrow. The number keeps its place.
+BandTextPlace PlaceBandText(const Rect& band, int width, const std::optional<Rect>& number);
+
 // The printer's printable-area offset in 0.1 mm (device pixels x 254 / dpi, rounded).
 Point PrintableOffset(const Dc& dc);
 

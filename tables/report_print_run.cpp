@@ -1,6 +1,8 @@
 // The table pane prints the report: the page count of its nine sections, the start of a run,
 // and each page's body, number, header and footer on the device the platform gives.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/prompt.h"
 #include "record/globals.h"
@@ -143,14 +145,35 @@ void CLeftView::PrintPageNumber(Dc* dc, CPrintInfo* /*info*/) {
 
 namespace {
 
-void DrawBand(Dc* dc, const std::string& text, Rect band, int ruleY) {
-    const LogFont previous = dc->SelectObject(PageBandFont());
-    dc->DrawText(text, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
-    dc->SelectObject(previous);
-    const LogPen pen = dc->SelectObject(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
-    dc->MoveTo(band.left, ruleY);
-    dc->LineTo(band.right, ruleY);
-    dc->SelectObject(pen);
+// What the page's number covers of the header's (top) or the footer's (bottom) band; none
+// when the page has no number there.
+std::optional<Rect> NumberInBand(Dc& dc, const PAGE_SETUP& ps, int index, bool top) {
+    const int position = ps.pageNumberPosition;
+    if (index < 0 || (position >= 3) != top) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> text =
+        PageNumberText(ps.pageNumberFormat, index + ps.firstPage, ps.totalPages);
+    const std::optional<Rect> band = PageNumberBand(ps, position);
+    if (!text || !band) {
+        return std::nullopt;
+    }
+    const LogFont previous = dc.SelectObject(PageBandFont());
+    const int width = dc.GetTextExtent(*text).cx;
+    dc.SelectObject(previous);
+    return PageNumberExtent(*band, position, width);
+}
+
+void DrawBand(Dc& dc, const std::string& text, const Rect& band, int ruleY,
+              const std::optional<Rect>& number) {
+    const LogFont previous = dc.SelectObject(PageBandFont());
+    BandTextPlace place = PlaceBandText(band, dc.GetTextExtent(text).cx, number);
+    dc.DrawText(text, &place.rect, place.format);
+    dc.SelectObject(previous);
+    const LogPen pen = dc.SelectObject(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+    dc.MoveTo(band.left, ruleY);
+    dc.LineTo(band.right, ruleY);
+    dc.SelectObject(pen);
 }
 
 } // namespace
@@ -158,14 +181,16 @@ void DrawBand(Dc* dc, const std::string& text, Rect band, int ruleY) {
 void CLeftView::PrintHeader(Dc* dc, CPrintInfo* /*info*/) {
     const PAGE_SETUP& ps = m_context.doc.GetPageSetup();
     if (dc != nullptr && ps.printHeader != 0) {
-        DrawBand(dc, ps.headerText, HeaderBand(ps), HeaderRuleY(ps));
+        DrawBand(*dc, ps.headerText, HeaderBand(ps), HeaderRuleY(ps),
+                 NumberInBand(*dc, ps, m_nPageNumberIndex, true));
     }
 }
 
 void CLeftView::PrintFooter(Dc* dc, CPrintInfo* /*info*/) {
     const PAGE_SETUP& ps = m_context.doc.GetPageSetup();
     if (dc != nullptr && ps.printFooter != 0) {
-        DrawBand(dc, ps.footerText, FooterBand(ps), FooterRuleY(ps));
+        DrawBand(*dc, ps.footerText, FooterBand(ps), FooterRuleY(ps),
+                 NumberInBand(*dc, ps, m_nPageNumberIndex, false));
     }
 }
 

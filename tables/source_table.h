@@ -44,11 +44,6 @@ void PrintFooterOnEveryPage(CMyGrid& table, Dc* dc, CPrintInfo* info);
 // report's parameter block shows the same list.
 std::string IntervalListText(const std::int32_t (&intervals)[12], int first);
 
-// A text drawn vertically centred in a paper band (y upward), measured first with
-// measureFormat | DT_CALCRECT.
-void DrawCentredText(Dc* dc, std::string_view text, const Rect& band, unsigned measureFormat,
-                     unsigned drawFormat);
-
 class CSourceTable : public CMyGrid {
 public:
     explicit CSourceTable(const TableContext& context);

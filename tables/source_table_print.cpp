@@ -12,16 +12,16 @@
 #include "platform/local_time.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
+#include "tables/print_cell_text.h"
 #include "tables/source_table.h"
 
 namespace kpx {
 
 namespace {
 
-constexpr unsigned kPaperText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
-constexpr unsigned kBlockText = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
-constexpr unsigned kHeadMeasure = DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOCLIP;
-constexpr unsigned kHeadDraw = DT_WORDBREAK | DT_CENTER | DT_NOCLIP;
+constexpr unsigned kPaperText = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr unsigned kBlockText = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+constexpr unsigned kHeadText = DT_WORDBREAK | DT_CENTER;
 // The header block's ten rows and the row after it.
 constexpr int kHeaderBlockRows = 11;
 
@@ -40,8 +40,8 @@ void Line(Dc* dc, int x0, int y0, int x1, int y1) {
     dc->LineTo(x1, y1);
 }
 
-void Put(Dc* dc, std::string_view text, Rect rect, unsigned format) {
-    dc->DrawText(text, &rect, format);
+void Put(Dc* dc, std::string_view text, const Rect& rect, unsigned format) {
+    PrintCellText(dc, text, rect, format);
 }
 
 // The number a cell's text starts with; 0 when it starts with none.
@@ -74,18 +74,6 @@ std::string IntervalListText(const std::int32_t (&intervals)[12], int first) {
         }
     }
     return text;
-}
-
-void DrawCentredText(Dc* dc, std::string_view text, const Rect& band, unsigned measureFormat,
-                     unsigned drawFormat) {
-    Rect measure = band;
-    const int height = std::abs(dc->DrawText(text, &measure, measureFormat | DT_CALCRECT));
-    const int span = std::abs(band.bottom - band.top);
-    const int down = band.bottom < band.top ? -1 : 1;
-    Rect place = band;
-    place.top = band.top + down * ((span - height) / 2);
-    place.bottom = place.top + down * height;
-    dc->DrawText(text, &place, drawFormat);
 }
 
 void PrintFooterOnEveryPage(CMyGrid& table, Dc* dc, CPrintInfo* info) {
@@ -341,8 +329,7 @@ void CSourceTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     Line(dc, PaperX(5), mid, PaperX(p + 5), mid);
 
     auto head = [&](int k, const std::string& text) {
-        DrawCentredText(dc, text, Rect{PaperX(k), 0, PaperX(k + 1), -heading}, kHeadMeasure,
-                        kHeadDraw);
+        PrintCentredLines(dc, text, Rect{PaperX(k), 0, PaperX(k + 1), -heading}, kHeadText);
     };
     for (int k = 0; k <= 4; ++k) {
         head(k, GetItemText(0, k));

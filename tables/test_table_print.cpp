@@ -8,16 +8,17 @@
 #include "record/rounding.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
+#include "tables/print_cell_text.h"
 #include "tables/test_table.h"
 
 namespace kpx {
 
 namespace {
 
-constexpr unsigned kCellText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+constexpr unsigned kCellText = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
-void Text(Dc* dc, std::string_view text, Rect rect) {
-    dc->DrawText(text, &rect, kCellText);
+void Text(Dc* dc, std::string_view text, const Rect& rect) {
+    PrintCellText(dc, text, rect, kCellText);
 }
 
 void Line(Dc* dc, int x0, int y0, int x1, int y1) {

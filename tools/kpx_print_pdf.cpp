@@ -1,8 +1,9 @@
 // kpx_print_pdf FILE OUT.pdf [--extended]: opens a test or analysis file as the program does,
-// offscreen, and prints its report through the table pane into a PDF file, with the page
-// setup and print options of the profile (read, never written). --extended sets the extended
-// data display after the file is read. Messages go to stderr; exit 1 when the file cannot be
-// read or the report not written, 2 on a wrong command line.
+// offscreen, and prints its report through the table pane into a PDF file, its curve pages
+// drawn by the curve pane's views as in the program, with the page setup and print options of
+// the profile (read, never written). --extended sets the extended data display after the file
+// is read. Messages go to stderr; exit 1 when the file cannot be read or the report not
+// written, 2 on a wrong command line.
 #include <QApplication>
 #include <QString>
 #include <QtGlobal>
@@ -12,12 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "curves/ui/curve_pane_widget.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "platform/qt/app_fonts.h"
 #include "platform/qt/qt_profile.h"
 #include "record/globals.h"
 #include "record/tarn_doc.h"
+#include "tables/pane_report_curves.h"
 #include "tables/ui/table_pane_widget.h"
 #include "tools/stderr_prompt.h"
 
@@ -93,17 +96,33 @@ int main(int argc, char** argv) {
         CTarnDoc doc(&profile);
         doc.SetPrompt(&prompt);
         doc.SetFrame(&frame);
+        // The panes as the main window makes them: the curve views join the document first
+        // and draw the report's curve pages.
+        CurveContext curves(doc);
+        curves.prompt = &prompt;
+        curves.frame = &frame;
+        CurvePaneWidget curvePane(curves);
+        curvePane.resize(400, 600);
         TableContext context(doc);
         context.prompt = &prompt;
         context.frame = &frame;
         TablePaneWidget pane(context);
         pane.resize(800, 600);
         frame.pane = &pane;
-        if (!pane.IsCreated()) {
+        PaneReportCurves reportCurves(curvePane.View());
+        pane.View().SetReportCurves(&reportCurves);
+        if (!curvePane.IsCreated()) {
+            std::cerr << "kpx_print_pdf: the curves cannot be made\n";
+        } else if (!pane.IsCreated()) {
             std::cerr << "kpx_print_pdf: the tables cannot be made\n";
         } else if (!doc.OnOpenDocument(paths[0])) {
             std::cerr << "kpx_print_pdf: cannot read " << paths[0] << '\n';
         } else {
+            // As an open ends in the program.
+            const std::vector<View*> views = doc.GetViews();
+            for (View* view : views) {
+                view->OnInitialUpdate();
+            }
             if (extended) {
                 g_bExtendedDisplay = 1;
             }

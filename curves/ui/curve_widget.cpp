@@ -2,6 +2,7 @@
 #include "curves/ui/curve_widget.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -179,6 +180,16 @@ void CurveWidget::contextMenuEvent(QContextMenuEvent* event) {
         m_view.OnContextMenu({g.x(), g.y()});
     }
     event->accept();
+}
+
+void CurveWidget::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 asks for the context menu as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        m_view.OnContextMenu({-1, -1});
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CurveWidget::focusInEvent(QFocusEvent* event) {

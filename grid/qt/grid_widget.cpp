@@ -2,6 +2,7 @@
 #include "grid/qt/grid_widget.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -139,9 +140,42 @@ std::unique_ptr<Dc> GridWidget::CreateMeasureDc() const {
     return QtDc::CreateImageDc(1, 1, kBufferDpi, viewport()->devicePixelRatioF());
 }
 
-void GridWidget::CreateInPlaceEdit(CGrid& grid, const EditorRequest& request) {
-    // A previous editor may still wait for its queued close; it has already reported.
-    m_editor = new InPlaceEditWidget(viewport(), this, grid, request);
+void GridWidget::CreateInPlaceEdit(CGrid& /*grid*/, const EditorRequest& request) {
+    // An ended edit still on its way is the grid's before the next one opens.
+    FinishPendingEdit();
+    m_editor = new InPlaceEditWidget(viewport(), this, *this, request);
+}
+
+void GridWidget::OnEndInPlaceEdit(const GRID_DISPINFO& info) {
+    // The notice comes from inside the editor's focus-out, often inside its key handler and a
+    // focus change of the application: a box raised here would run its loop there.
+    m_pendingEdit = info;
+    QMetaObject::invokeMethod(this, &GridWidget::DeliverPendingEdit, Qt::QueuedConnection);
+}
+
+void GridWidget::DeliverPendingEdit() {
+    // A click that ended the edit is finished first, so that its release is not lost to a box.
+    if (m_pendingEdit && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(20, this, &GridWidget::DeliverPendingEdit);
+        return;
+    }
+    FinishPendingEdit();
+}
+
+void GridWidget::FinishPendingEdit() {
+    if (!m_pendingEdit) {
+        return;
+    }
+    const GRID_DISPINFO info = std::move(*m_pendingEdit);
+    m_pendingEdit.reset();
+    if (m_editor) {
+        InPlaceEditWidget* editor = m_editor.data();
+        m_editor.clear();
+        editor->Dispose();
+    }
+    if (m_grid != nullptr) {
+        m_grid->OnEndInPlaceEdit(info);
+    }
 }
 
 void GridWidget::Post(std::function<void()> task) {
@@ -302,6 +336,14 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The keyboard's other request for the context menu, as the Menu key.
+        const QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos(),
+                                        event->modifiers());
+        ShowContextMenuFor(&request);
+        event->accept();
+        return;
+    }
     InputScope scope(m_inInput, m_modifiers, event->modifiers());
     if (const unsigned vk = VkForQtKey(event->key(), event->modifiers()); vk != 0) {
         m_grid->OnKeyDown(vk);
@@ -315,6 +357,10 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void GridWidget::contextMenuEvent(QContextMenuEvent* event) {
+    ShowContextMenuFor(event);
+}
+
+void GridWidget::ShowContextMenuFor(const QContextMenuEvent* event) {
     if (m_grid == nullptr) {
         return;
     }

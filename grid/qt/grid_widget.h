@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "grid/grid.h"
 #include "grid/grid_mem_dc.h"
@@ -16,7 +17,10 @@ namespace kpx {
 
 class ScrollBarMirror;
 
-class GridWidget : public QAbstractScrollArea, public GridWindow, public MemDcSource {
+class GridWidget : public QAbstractScrollArea,
+                   public GridWindow,
+                   public MemDcSource,
+                   private EditNoticeSink {
     Q_OBJECT
 public:
     GridWidget(CGrid& grid, QWidget* parent);
@@ -26,6 +30,11 @@ public:
     CGrid* Grid() const { return m_grid; }
     // The in-place editor while one is open.
     InPlaceEditWidget* Editor() const { return m_editor.data(); }
+    // An edit that has ended reaches the grid only once the editor's own handlers have
+    // returned and the editor is gone, since the grid's answer may be a modal box. This hands
+    // it over at once, for commands that need the value now.
+    void FinishPendingEdit();
+    bool HasPendingEdit() const { return m_pendingEdit.has_value(); }
 
     // GridWindow
     Rect GetClientRect() const override;
@@ -71,6 +80,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // EditNoticeSink: the editor's end-of-edit notice, kept for FinishPendingEdit.
+    void OnEndInPlaceEdit(const GRID_DISPINFO& info) override;
+    void DeliverPendingEdit();
+    void ShowContextMenuFor(const QContextMenuEvent* event);
     // A scroll code from a Qt bar or the wheel, as the grid's window message.
     void OnScrollCode(int bar, int code);
     void DetachScrollBars();
@@ -79,6 +92,7 @@ private:
     CGrid* m_grid;
     QImage m_buffer;
     QPointer<InPlaceEditWidget> m_editor;
+    std::optional<GRID_DISPINFO> m_pendingEdit;
     bool m_captured = false;
     // Modifiers of the input event being handled; the grid asks for Shift and Ctrl.
     Qt::KeyboardModifiers m_modifiers;

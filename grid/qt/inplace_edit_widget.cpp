@@ -150,16 +150,17 @@ void InPlaceEditWidget::PostClose() {
         return;
     }
     m_closing = true;
-    QPointer<InPlaceEditWidget> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self) {
-                self->hide();
-                self->deleteLater();
-            }
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &InPlaceEditWidget::Dispose, Qt::QueuedConnection);
+}
+
+void InPlaceEditWidget::Dispose() {
+    m_logic.Abandon();
+    hide();
+    if (m_depth > 0) {
+        m_disposeWhenDone = true;
+        return;
+    }
+    delete this;
 }
 
 bool InPlaceEditWidget::event(QEvent* e) {
@@ -168,7 +169,13 @@ bool InPlaceEditWidget::event(QEvent* e) {
         e->accept();
         return true;
     }
-    return QLineEdit::event(e);
+    ++m_depth;
+    const bool handled = QLineEdit::event(e);
+    if (--m_depth == 0 && m_disposeWhenDone) {
+        m_disposeWhenDone = false;
+        deleteLater();
+    }
+    return handled;
 }
 
 void InPlaceEditWidget::keyPressEvent(QKeyEvent* e) {

@@ -26,6 +26,9 @@ public:
     CInPlaceEdit& Logic() { return m_logic; }
     // The grid has gone: close without a notice.
     void Abandon() { m_logic.Abandon(); }
+    // Hides the control and deletes it, at once or, when one of its own event handlers is
+    // still running, as soon as the outermost returns.
+    void Dispose();
     // The control's own menu, whose Paste goes through the character filter; the caller
     // owns it.
     QMenu* CreateContextMenu();
@@ -62,6 +65,9 @@ private:
     std::shared_ptr<const QtFontEntry> m_font;
     CInPlaceEdit m_logic;
     bool m_closing = false;
+    // Event handlers of this control now running (a modal loop may run inside one).
+    int m_depth = 0;
+    bool m_disposeWhenDone = false;
 };
 
 } // namespace kpx

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
 
@@ -199,6 +200,12 @@ bool SheetStripWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- painting and input ---
+
+void SheetStripWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window is laid out by now: the tabs can be fitted to their real area.
+    m_strip->OnShowWindow(true);
+}
 
 void SheetStripWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

@@ -59,6 +59,7 @@ public:
     bool IsCaptureHeld() const override;
     std::unique_ptr<Dc> GetDC() override;
     int GetScrollThumbHeight() const override;
+    bool IsWindowVisible() const override { return isVisible(); }
 
 signals:
     // Before and after the visible pane changes; oldSheet is null when none was shown.
@@ -67,6 +68,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygon>
 #include <QPrinter>
@@ -182,6 +183,11 @@ bool QtDc::NewPage() {
     if (paged == nullptr || !paged->newPage()) {
         return false;
     }
+    // The print preview starts each page's picture with the last clip it was given, even one
+    // the painter has dropped since; the new page is told that there is none.
+    const QRect page(0, 0, m_painter->device()->width(), m_painter->device()->height());
+    m_painter->setClipRect(page, Qt::ReplaceClip);
+    m_painter->setClipping(false);
     OnChange(Change::All);
     return true;
 }
@@ -269,6 +275,7 @@ void QtDc::RefreshLinePen() {
                           ? deviceWidth
                           : std::max(1, static_cast<int>(std::lround(deviceWidth * m_scale)));
         m_dashes.clear();
+        m_pageDashes.clear();
         for (int d : DashPattern(p.style)) {
             m_dashes.push_back(m_unit ? d
                                       : std::max(1, static_cast<int>(std::lround(d * m_scale))));
@@ -283,7 +290,14 @@ void QtDc::RefreshLinePen() {
                 for (int d : dashes) {
                     pattern << d * m_dashScale;
                 }
-                m_linePen.setDashPattern(pattern);
+                // A cosmetic pen's dashes are in the pixels of the device that finally draws
+                // them, which for the print preview is the screen at its zoom; on paper each
+                // dash is a solid stroke of its own (StrokeDashes).
+                if (m_raster) {
+                    m_linePen.setDashPattern(pattern);
+                } else {
+                    m_pageDashes = pattern;
+                }
             }
         } else {
             // Styled pens wider than a pixel are solid.
@@ -369,7 +383,47 @@ void QtDc::StrokePath(std::span<const Point> points, bool closed) {
         m_painter->drawPolyline(poly);
         m_painter->setPen(m_linePen);
     }
-    m_painter->drawPolyline(poly);
+    if (m_pageDashes.isEmpty()) {
+        m_painter->drawPolyline(poly);
+    } else {
+        StrokeDashes(poly);
+    }
+}
+
+// The dashes of a styled one-pixel pen on paper, each a solid stroke as long as the pattern
+// says in device units; the pattern runs on into a line that starts where the last ended.
+void QtDc::StrokeDashes(const QPolygonF& poly) {
+    qreal period = 0;
+    for (qreal d : m_pageDashes) {
+        period += d;
+    }
+    if (poly.size() < 2 || !(period > 0)) {
+        return;
+    }
+    qreal phase = m_pageDashOpen && poly.front() == m_pageDashEnd ? m_pageDashPhase : 0;
+    QList<QLineF> ink;
+    for (qsizetype i = 1; i < poly.size(); ++i) {
+        const QLineF segment(poly[i - 1], poly[i]);
+        const qreal length = segment.length();
+        for (qreal at = 0; at < length;) {
+            // The entry of the pattern at the phase, and where it ends.
+            qsizetype entry = 0;
+            qreal end = m_pageDashes[0];
+            while (end <= phase && entry + 1 < m_pageDashes.size()) {
+                end += m_pageDashes[++entry];
+            }
+            const qreal run = std::min(std::max(end - phase, qreal(1e-6)), length - at);
+            if (entry % 2 == 0) {
+                ink << QLineF(segment.pointAt(at / length), segment.pointAt((at + run) / length));
+            }
+            at += run;
+            phase = std::fmod(phase + run, period);
+        }
+    }
+    m_pageDashPhase = phase;
+    m_pageDashEnd = poly.back();
+    m_pageDashOpen = true;
+    m_painter->drawLines(ink);
 }
 
 void QtDc::DoLine(Point from, Point to) {
@@ -476,6 +530,10 @@ void QtDc::DoRectangle(const Rect& rect) {
         const double in = m_lineWidth / 2.0 - (m_unit ? 0.5 : 0.5 * m_scale);
         box.adjust(in, in, -in, -in);
     }
+    if (!m_pageDashes.isEmpty()) {
+        StrokeDashes(QPolygonF(box));
+        return;
+    }
     m_painter->drawRect(box);
 }
 
@@ -492,7 +550,19 @@ void QtDc::DoEllipse(const Rect& rect) {
         return;
     }
     ApplyLinePen();
-    if (m_lineWidth == 1) {
+    if (!m_pageDashes.isEmpty()) {
+        // The fill, then the outline's dashes over it.
+        if (State().Attributes().brush.style != BS_NULL) {
+            m_painter->setPen(Qt::NoPen);
+            m_painter->drawEllipse(box);
+            m_painter->setPen(m_linePen);
+        }
+        QPainterPath outline;
+        outline.addEllipse(QRectF(box));
+        for (const QPolygonF& part : outline.toSubpathPolygons()) {
+            StrokeDashes(part);
+        }
+    } else if (m_lineWidth == 1) {
         m_painter->drawEllipse(box);
     } else {
         m_painter->drawEllipse(
@@ -617,7 +687,11 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
         m_painterTextColor = attr.textColor;
     }
     if (clip != nullptr) {
-        m_painter->setClipRect(PhysicalRect(*clip), Qt::IntersectClip);
+        // Intersected only with a clip of the Dc's own: a recording engine (the print
+        // preview's pictures) would intersect with the last clip it was given, though the
+        // painter has dropped it since.
+        m_painter->setClipRect(PhysicalRect(*clip),
+                               attr.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
         m_clipDirty = true;
     }
     for (const DeviceTextRun& run : runs) {

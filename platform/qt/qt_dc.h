@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPen>
 #include <QPolygon>
 #include <QRect>
@@ -24,8 +25,9 @@ namespace kpx {
 // Geometry is mapped point by point to device pixels and drawn with a painter transform that
 // never turns or mirrors, so y-up pages keep their text upright. On raster devices one-pixel
 // lines are drawn pixel-exact (end point excluded, dash patterns in device pixels) and
-// nothing but text is antialiased. On printers and PDF everything stays vector; dash
-// patterns are scaled by dpi / 96 so that they keep their length on paper.
+// nothing but text is antialiased. On printers and PDF everything stays vector; the dashes of
+// styled one-pixel pens are strokes of their own, dpi / 96 times the pattern long, so that
+// they keep their length on paper and in a print preview at any zoom.
 //
 // Scaled screens: the Dc's device units are the target's logical pixels (a widget's, or an
 // image's with a device-pixel ratio); Scale() is the ratio s of physical pixels to them (1
@@ -113,6 +115,7 @@ private:
     // A one-pixel line between physical pixels, b excluded.
     void ThinLine(Point a, Point b);
     void StrokePath(std::span<const Point> points, bool closed);
+    void StrokeDashes(const QPolygonF& poly);
 
     std::unique_ptr<QImage> m_ownedImage;
     std::unique_ptr<QPainter> m_ownedPainter;
@@ -146,6 +149,12 @@ private:
     bool m_styleOpen = false;
     Point m_styleEnd;
     int m_stylePhase = 0;
+    // On paper: the styled pen's pattern in device units (empty for the others), and its
+    // continuation.
+    QList<qreal> m_pageDashes;
+    bool m_pageDashOpen = false;
+    QPointF m_pageDashEnd;
+    qreal m_pageDashPhase = 0;
 };
 
 } // namespace kpx

@@ -25,7 +25,7 @@ bool WizardNewTestUi::SaveModified() {
     const std::string question = SaveModifiedQuestion(m_doc.GetPathName(), m_doc.GetTitle());
     switch (m_prompt.MessageBox(question, {}, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        return m_doc.DoSave(m_doc.GetPathName());
+        return m_doc.DoFileSave();
     case IDNO:
         return true;
     default:

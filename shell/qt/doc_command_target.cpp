@@ -79,8 +79,11 @@ bool DocCommandTarget::OnUpdateCommand(CmdUI& ui) {
 
 void DocCommandTarget::OnFileSave(bool saveAs) {
     m_frame.FinishEditing();
-    // The framework's Save is Save As for a document without a file.
-    m_doc.DoSave(saveAs ? std::string() : m_doc.GetPathName());
+    if (saveAs) {
+        m_doc.DoSave(std::string());
+    } else {
+        m_doc.DoFileSave();
+    }
     m_frame.UpdateFrameTitle();
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "grid/qt/grid_widget.h"
 #include "grid/qt/inplace_edit_widget.h"
 
 namespace kpx {
@@ -16,6 +17,10 @@ void FinishFocusedEditor(QWidget* window) {
         return;
     }
     const bool closes = qobject_cast<InPlaceEditWidget*>(focus) != nullptr;
+    QPointer<GridWidget> grid;
+    for (QWidget* w = focus; closes && w != nullptr && grid == nullptr; w = w->parentWidget()) {
+        grid = qobject_cast<GridWidget*>(w);
+    }
     QPointer<QWidget> back = focus;
     if (closes) {
         back = focus->parentWidget();
@@ -27,6 +32,10 @@ void FinishFocusedEditor(QWidget* window) {
     focus->clearFocus();
     if (back != nullptr && back->isVisible()) {
         back->setFocus(Qt::OtherFocusReason);
+    }
+    // The grid takes an ended edit only later; the command needs it now.
+    if (grid != nullptr) {
+        grid->FinishPendingEdit();
     }
 }
 

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/qt/font_config_warm_up.h"
+#include "shell/qt/gui_probe.h"
 #include "shell/qt/main_frame.h"
 #include "shell/qt/startup_probe.h"
 #include "shell/qt/tarn_app.h"
@@ -18,6 +21,38 @@ namespace {
 bool HasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void SayHowToRun(const std::string& why) {
+    std::cerr << "kpx: " << why
+              << "\nStart it in a desktop session, under xvfb-run, or print a report "
+                 "without a window:\n  kpx /pt FILE REPORT.pdf\n";
+}
+
+// While the application connects to the display: the platform's messages wait, and a
+// platform that cannot start ends the program with the how-to instead of an abort.
+struct ConnectingMessages {
+    QtMessageHandler previous = nullptr;
+    std::mutex lock; // the font warm-up runs meanwhile
+    std::vector<std::tuple<QtMsgType, std::string, std::string, int, QString>> held;
+};
+ConnectingMessages* g_connecting = nullptr;
+
+void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        std::string why = "cannot open the display";
+        if (!display.isEmpty())
+            why += " (DISPLAY=" + display.toStdString() + ")";
+        if (!wayland.isEmpty())
+            why += " (WAYLAND_DISPLAY=" + wayland.toStdString() + ")";
+        SayHowToRun(why + ".");
+        std::_Exit(2);
+    }
+    const std::lock_guard<std::mutex> hold(g_connecting->lock);
+    g_connecting->held.emplace_back(type, context.file ? context.file : "",
+                                    context.category ? context.category : "", context.line, text);
 }
 
 bool RunsWithoutWindow(const kpx::ShellCommand& command) {
@@ -42,16 +77,24 @@ int main(int argc, char** argv) {
             // Nothing is shown: a display that is set but gone must not stop the run.
             qputenv("QT_QPA_PLATFORM", "offscreen");
         } else if (!HasDisplay()) {
-            std::cerr << "kpx: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                         "Start it in a desktop session, under xvfb-run, or print a report "
-                         "without a window:\n  kpx /pt FILE REPORT.pdf\n";
+            SayHowToRun("no display (neither DISPLAY nor WAYLAND_DISPLAY is set).");
             return 2;
         }
     }
     kpx::FontConfigWarmUp fonts;
+    ConnectingMessages connecting;
+    g_connecting = &connecting;
+    connecting.previous = qInstallMessageHandler(HoldWhileConnecting);
     QApplication app(argc, argv);
+    qInstallMessageHandler(connecting.previous);
+    g_connecting = nullptr;
+    for (const auto& [type, file, category, line, text] : connecting.held) {
+        const QMessageLogContext context(file.c_str(), line, nullptr, category.c_str());
+        connecting.previous(type, context, text);
+    }
     QApplication::setApplicationName(QStringLiteral("KPX"));
     fonts.Wait();
+    kpx::GuiProbe::InstallFromEnvironment();
 
     kpx::CTarnApp theApp;
     if (!theApp.InitInstance(args)) {

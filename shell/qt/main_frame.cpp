@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -14,6 +15,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
+#include <functional>
 
 #include "curves/down_view.h"
 #include "curves/ui/curve_pane_widget.h"
@@ -34,11 +37,11 @@
 #include "shell/qt/enhance_toolbar.h"
 #include "shell/qt/focused_editor.h"
 #include "shell/qt/main_frame_status.h"
-#include "shell/qt/pane_report_curves.h"
 #include "shell/qt/shell_images.h"
 #include "shell/qt/splash_wnd.h"
 #include "shell/qt/tarn_app.h"
 #include "shell/qt/zoom_combo.h"
+#include "tables/pane_report_curves.h"
 #include "tables/ui/table_pane_widget.h"
 
 namespace kpx {
@@ -49,9 +52,30 @@ Rect RectOf(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// A window with no stored placement opens at most this large, within the work area.
-constexpr int kDefaultWidth = 1280;
-constexpr int kDefaultHeight = 860;
+// Title bar and borders of a usual window manager, until the frame is shown and knows its own.
+constexpr FrameMargins kEstimatedFrame{8, 40, 8, 8};
+
+// Calls back once, at the first exposure of a window, when the window manager has framed it.
+class FirstExposure : public QObject {
+public:
+    FirstExposure(QWindow* window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_then && event->type() == QEvent::Expose &&
+            static_cast<QWindow*>(watched)->isExposed()) {
+            const std::function<void()> then = std::move(m_then);
+            m_then = nullptr;
+            deleteLater();
+            then();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 } // namespace
 
@@ -112,14 +136,22 @@ void CMainFrame::PreCreateWindow() {
         const Rect& r = m_placement.rect;
         setGeometry(r.left, r.top, r.Width(), r.Height());
     } else {
-        const ScreenMetrics screen = CurrentScreenMetrics();
-        const int width = std::min(kDefaultWidth, std::max(1, screen.workArea.Width()));
-        const int height = std::min(kDefaultHeight, std::max(1, screen.workArea.Height()));
-        resize(width, height);
-        move(screen.workArea.left + (screen.workArea.Width() - width) / 2,
-             screen.workArea.top + (screen.workArea.Height() - height) / 2);
+        m_defaultPlacement = true;
+        PlaceByDefault(CurrentScreenMetrics().workArea);
     }
     UpdateFrameTitle();
+}
+
+void CMainFrame::PlaceByDefault(const Rect& workArea) {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    FrameMargins margins{inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    if (!isVisible() || outer == inner) {
+        margins = kEstimatedFrame;
+    }
+    const Rect client = DefaultClientRect(workArea, margins);
+    setGeometry(client.left, client.top, client.Width(), client.Height());
 }
 
 bool CMainFrame::OnCreateClient() {
@@ -153,6 +185,8 @@ bool CMainFrame::OnCreateClient() {
     }
     m_reportCurves = std::make_unique<PaneReportCurves>(m_curvePane->View());
     m_tablePane->View().SetReportCurves(m_reportCurves.get());
+    m_tablePane->SetContextMenuHandler(
+        [this](int menuId, Point screen) { TrackTableMenu(menuId, screen); });
     m_upView = new CUpView(m_doc, m_prompt, m_inner);
 
     // Static splitters: a resized window changes the right column and the parameter pane.
@@ -161,7 +195,8 @@ bool CMainFrame::OnCreateClient() {
     m_inner->setStretchFactor(0, 0);
     m_inner->setStretchFactor(1, 1);
     m_outer->setSizes({sizes.curveWidth, std::max(0, width() - sizes.curveWidth)});
-    m_inner->setSizes({sizes.tableHeight, std::max(0, height() - sizes.tableHeight)});
+    const int tableHeight = FittedTableHeight(sizes.tableHeight, height());
+    m_inner->setSizes({tableHeight, std::max(0, height() - tableHeight)});
     setCentralWidget(m_outer);
 
     m_doc.SetFrame(this);
@@ -198,7 +233,10 @@ void CMainFrame::OnCreate(bool quiet) {
     setAcceptDrops(true);
     m_binder->StartIdleUpdates();
 
+    // The window first, then the splash above it: the boxes of the first open appear over the
+    // window, and the splash is not hidden behind it.
     if (!quiet) {
+        ShowWithPlacement();
         CSplashWnd::ShowSplashWindow(this, m_programFolder);
     }
 }
@@ -225,6 +263,23 @@ void CMainFrame::ShowWithPlacement() {
     default:
         show();
         break;
+    }
+    // The estimate of the frame may have been short: once framed, the whole frame must fit.
+    if (m_defaultPlacement && windowHandle() != nullptr) {
+        m_defaultPlacement = false;
+        const QSize placed = size();
+        new FirstExposure(windowHandle(), [this, placed] {
+            // Unless it has been sized or sent to another screen meanwhile.
+            if (size() != placed || screen() != QGuiApplication::primaryScreen() ||
+                windowState() != Qt::WindowNoState) {
+                return;
+            }
+            const Rect area = CurrentScreenMetrics().workArea;
+            const QRect work(area.left, area.top, area.Width(), area.Height());
+            if (!work.contains(frameGeometry())) {
+                PlaceByDefault(area);
+            }
+        });
     }
 }
 
@@ -330,6 +385,29 @@ void CMainFrame::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
         m_activeTarget = nullptr;
     }
     // In the curve pane the pane names its view (SetActiveCommandTarget).
+}
+
+int CMainFrame::FittedTableHeight(int tableHeight, int windowHeight) {
+    // A window too short for the table pane's height (a small screen, or a large scale)
+    // would leave the parameter forms no room at all: the two share it then.
+    constexpr int kBars = 120;      // menu, toolbars and status bar
+    constexpr int kFormsRoom = 150; // the forms' strip and a few of their rows
+    const int room = windowHeight - kBars;
+    if (room - tableHeight >= kFormsRoom) {
+        return tableHeight;
+    }
+    return std::min(tableHeight, std::max(100, room / 2));
+}
+
+void CMainFrame::TrackTableMenu(int menuId, Point screen) {
+    const MenuData& data = TableContextMenu();
+    if (m_binder == nullptr || menuId != data.id || data.items.empty() ||
+        data.items[0].kind != MenuItemKind::Popup) {
+        return;
+    }
+    // Owned by the frame, as the menu bar's popups are; its items update before it opens.
+    const std::unique_ptr<QMenu> menu(m_binder->BuildMenu(data.items[0].items, this));
+    menu->exec(QPoint(screen.x, screen.y));
 }
 
 void CMainFrame::SetActiveCommandTarget(CmdTarget* target) {

@@ -13,6 +13,7 @@
 #include "platform/frame.h"
 #include "shell/frame_placement.h"
 
+class QMenu;
 class QSplitter;
 class QToolBar;
 
@@ -50,6 +51,9 @@ public:
     bool Create(bool quiet = false);
     // Shows the window with the show command the placement gave.
     void ShowWithPlacement();
+    // The placement without stored keys: the whole frame, title bar and borders included,
+    // within workArea (the frame's own margins once it is shown, an estimate before).
+    void PlaceByDefault(const Rect& workArea);
 
     // --- the panes ---
     CurvePaneWidget* GetCurvePane() const { return m_curvePane; }
@@ -104,6 +108,13 @@ public:
     bool OnUpdateCommand(CmdUI& ui) override;
     bool HasCommand(int id) const override;
 
+    // The bars' row has no menu of its own (the bars have no names to list): "工具栏" in
+    // "查看" shows and hides them.
+    QMenu* createPopupMenu() override { return nullptr; }
+
+    // The table pane's first height in a window of this height.
+    static int FittedTableHeight(int tableHeight, int windowHeight);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -117,6 +128,8 @@ private:
     // The active view, the document, the frame, the application.
     std::vector<CmdTarget*> CommandChain();
     void OnFocusChanged(QWidget* old, QWidget* now);
+    // A table's context menu at a screen point; its command goes the normal route.
+    void TrackTableMenu(int menuId, Point screen);
 
     // Commands (main_frame_commands.cpp).
     void OnFitWindow();
@@ -163,6 +176,7 @@ private:
     MainStatusBar* m_status = nullptr;
     CmdTarget* m_activeTarget = nullptr;
     bool m_tableActive = false;
+    bool m_defaultPlacement = false; // checked again once the frame's margins are known
     std::string m_programFolder;
 };
 

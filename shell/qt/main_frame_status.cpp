@@ -4,6 +4,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStringList>
+#include <algorithm>
+
+#include "curves/curve_texts.h"
+#include "curves/log_axes.h"
 
 namespace kpx {
 
@@ -35,8 +40,8 @@ LockKey LockKeyOf(int key) {
 MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("status_bar_%1").arg(kStatusBarId));
     m_readout = NewPane(this, {});
-    m_readout->setFixedWidth(kReadoutPaneWidth);
     m_readout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SizeReadoutPane();
     m_caps = NewPane(this, QStringLiteral("大写"));
     m_num = NewPane(this, QStringLiteral("数字"));
     addPermanentWidget(m_readout);
@@ -48,6 +53,37 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
 
 MainStatusBar::~MainStatusBar() {
     qApp->removeEventFilter(this);
+}
+
+QStringList MainStatusBar::WidestReadouts() {
+    // Loads to 10000 and settlements to 100 mm; minutes as far.
+    QStringList texts;
+    for (const std::string& text :
+         {LoadReadout(10000, 100.0, false), LoadReadout(10000, 100.0, true),
+          LoadReadout(-10000, -100.0, true), TimeReadout(10000, 100.0)}) {
+        texts << QString::fromStdString(text);
+    }
+    return texts;
+}
+
+void MainStatusBar::SizeReadoutPane() {
+    // The font's width at this scale decides; 100 pixels stay the least.
+    const QFontMetrics metrics = m_readout->fontMetrics();
+    int widest = 0;
+    for (const QString& text : WidestReadouts()) {
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    const int chrome = 2 * (m_readout->frameWidth() + m_readout->margin()) +
+                       m_readout->contentsMargins().left() + m_readout->contentsMargins().right();
+    m_readout->setFixedWidth(
+        std::max(kReadoutPaneWidth, widest + chrome + metrics.averageCharWidth()));
+}
+
+void MainStatusBar::changeEvent(QEvent* event) {
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        SizeReadoutPane();
+    }
 }
 
 void MainStatusBar::SetPaneText(int pane, std::string_view text) {

@@ -1,5 +1,5 @@
-// The main window's status bar: the prompt pane, the curve views' readout of 100 pixels, and
-// the Caps Lock and Num Lock indicators.
+// The main window's status bar: the prompt pane, the curve views' readout (100 pixels, or as
+// wide as its font needs for the widest readout), and the Caps Lock and Num Lock indicators.
 #pragma once
 
 #include <QStatusBar>
@@ -28,11 +28,16 @@ public:
     QLabel* ReadoutPane() const { return m_readout; }
     QLabel* CapsPane() const { return m_caps; }
     QLabel* NumPane() const { return m_num; }
+    // The widest texts the curve views write into the readout pane.
+    static QStringList WidestReadouts();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void SizeReadoutPane();
+
     QLabel* m_readout = nullptr;
     QLabel* m_caps = nullptr;
     QLabel* m_num = nullptr;

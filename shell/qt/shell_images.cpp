@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QIconEngine>
@@ -122,6 +123,23 @@ QPixmap AboutPicture(QSize size, qreal devicePixelRatio) {
                            (QSizeF(size) * devicePixelRatio).toSize());
     pm.setDevicePixelRatio(devicePixelRatio);
     return pm;
+}
+
+QByteArray DesktopIconPng(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The picture is 4:3; it keeps its shape.
+    const qreal height = side * 3.0 / 4.0;
+    QSvgRenderer(ReadResource(QStringLiteral("about")))
+        .render(&p, QRectF(0, (side - height) / 2, side, height));
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 QImage CoverImage() {

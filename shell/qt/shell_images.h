@@ -19,4 +19,8 @@ QPixmap AboutPicture(QSize size, qreal devicePixelRatio);
 // The cover picture with the program's name, the contents of "封面.BMP" (480 x 300).
 QImage CoverImage();
 
+// The desktop's icon of the program: the About picture centred on a transparent square of
+// side pixels, as PNG bytes.
+QByteArray DesktopIconPng(int side);
+
 } // namespace kpx

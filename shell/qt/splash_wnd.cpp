@@ -70,12 +70,15 @@ void CSplashWnd::ShowSplashWindow(QWidget* parent, const std::string& programFol
                        : ReadSplashImage(programFolder);
     if (image.isNull())
         return;
+    // A minimised owner would hide it, and a splash never seen would still take the first key.
+    if (parent != nullptr && parent->isMinimized())
+        return;
     const bool ownerActive = parent != nullptr && parent->isActiveWindow();
     auto* splash = new CSplashWnd(parent, std::move(image));
     splash->m_ownerWasActive = ownerActive;
     g_splash = splash;
     splash->show();
-    splash->repaint();
+    splash->raise();
 }
 
 CSplashWnd::CSplashWnd(QWidget* parent, QImage image)
@@ -94,12 +97,13 @@ CSplashWnd::CSplashWnd(QWidget* parent, QImage image)
     if (over.isValid())
         move(over.center() - rect().center());
     qApp->installEventFilter(new SplashFilter(this));
-    m_timer = startTimer(kShowMs);
 }
 
 CSplashWnd::~CSplashWnd() = default;
 
 void CSplashWnd::paintEvent(QPaintEvent*) {
+    if (m_timer == 0)
+        m_timer = startTimer(kShowMs);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), m_image);
@@ -111,7 +115,7 @@ void CSplashWnd::timerEvent(QTimerEvent* event) {
 }
 
 bool CSplashWnd::FilterAppMessage(QEvent* event) {
-    if (!g_splash)
+    if (!g_splash || QApplication::activeModalWidget() != nullptr)
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -136,7 +140,8 @@ void CSplashWnd::HideSplashWindow() {
         return;
     g_splash.clear();
     QWidget* owner = splash->parentWidget();
-    splash->killTimer(splash->m_timer);
+    if (splash->m_timer != 0)
+        splash->killTimer(splash->m_timer);
     const bool reactivate = splash->m_ownerWasActive;
     splash->close();
     if (owner != nullptr) {

@@ -21,18 +21,22 @@ public:
     // With the flag set, starts reading the picture from programFolder on another thread, so
     // that ShowSplashWindow for the same folder need not wait for the whole read.
     static void PreloadSplashImage(const std::string& programFolder);
-    // Makes the one splash window over parent from programFolder + "封面.BMP" (a folder ending
-    // in '/'); nothing when the flag is clear, one exists already or the file does not load.
+    // Makes the one splash window over parent (shown before it, so that the splash stays on
+    // top as its transient) from programFolder + "封面.BMP" (a folder ending in '/'); nothing
+    // when the flag is clear, one exists already, the owner is minimised or the file does not
+    // load.
     static void ShowSplashWindow(QWidget* parent, const std::string& programFolder);
     // While a splash window exists: a key or mouse-button press (client or title bar) closes
     // it and is consumed (true), so neither the key nor its shortcut reaches the program.
-    // Anything else (a move) passes. The window installs this on the application itself.
+    // Anything else (a move) passes, and so does everything while a modal box is up (it is
+    // the box's). The window installs this on the application itself.
     static bool FilterAppMessage(QEvent* event);
     static void HideSplashWindow();
     // The one splash window, or null.
     static CSplashWnd* Instance();
 
-    // The closing delay, for tests that wait for it.
+    // The closing delay, for tests that wait for it; it counts from the first paint, when the
+    // picture is on the screen.
     static constexpr int kShowMs = 750;
 
 protected:

@@ -18,6 +18,7 @@
 #include "shell/qt/app_title.h"
 #include "shell/qt/main_frame.h"
 #include "shell/qt/print_run_prompt.h"
+#include "shell/qt/shell_images.h"
 #include "shell/qt/splash_wnd.h"
 #include "shell/shell_registration.h"
 
@@ -31,6 +32,13 @@ bool IsPrintRun(const ShellCommand& command) {
 
 std::string ProgramFilePath() {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+// The desktop files with the program's icon.
+void RegisterFileTypes(const std::string& dataHome, bool runTools) {
+    const QByteArray icon = DesktopIconPng(kIconSide);
+    RegisterShellFileTypes(ProgramFilePath(), dataHome, runTools,
+                           std::string_view(icon.constData(), std::size_t(icon.size())));
 }
 
 } // namespace
@@ -112,7 +120,7 @@ bool CTarnApp::InitInstance(const std::vector<std::string>& args) {
     const std::string dataHome = m_services.dataHome.empty() ? XdgDataHome() : m_services.dataHome;
     if (m_services.registerFileTypes && m_command.action != ShellAction::AppUnregister &&
         !dataHome.empty()) {
-        RegisterShellFileTypes(ProgramFilePath(), dataHome, m_services.runDesktopTools);
+        RegisterFileTypes(dataHome, m_services.runDesktopTools);
     }
 
     // 8. The first document, or what the switches ask for.
@@ -144,7 +152,7 @@ bool CTarnApp::ProcessShellCommand() {
     case ShellAction::AppRegister:
         m_exitCode = 0;
         if (!dataHome.empty()) {
-            RegisterShellFileTypes(ProgramFilePath(), dataHome, m_services.runDesktopTools);
+            RegisterFileTypes(dataHome, m_services.runDesktopTools);
         }
         return false;
     case ShellAction::AppUnregister:
@@ -185,6 +193,10 @@ int CTarnApp::Run(QApplication& app) {
     m_frame->ShowWithPlacement();
     m_frame->raise();
     m_frame->activateWindow();
+    // The splash stays above the window it belongs to.
+    if (CSplashWnd* splash = CSplashWnd::Instance()) {
+        splash->raise();
+    }
     const int status = app.exec();
     ExitInstance();
     return status;

@@ -1,9 +1,12 @@
 // Opening files in every way the program knows, New, the recent files and the About box.
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
+#include "platform/replace_file.h"
 #include "platform/view.h"
 #include "record/open_command.h"
 #include "record/tarn_doc.h"
@@ -17,6 +20,21 @@
 
 namespace kpx {
 
+namespace {
+
+// The document keeps where its file is, not where the program was started: a later save
+// proposes its name beside it whatever folder the dialog starts in.
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) {
+        return path;
+    }
+    const QString full =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+    return QFile::encodeName(full).toStdString();
+}
+
+} // namespace
+
 bool CTarnApp::SaveModified() {
     if (!m_doc || !m_doc->IsModified()) {
         return true;
@@ -25,7 +43,7 @@ bool CTarnApp::SaveModified() {
     return question.SaveModified();
 }
 
-OpenResult CTarnApp::OpenDocument(const std::string& path) {
+OpenResult CTarnApp::OpenDocument(const std::string& given) {
     if (!m_doc) {
         return OpenResult::Failed;
     }
@@ -35,6 +53,8 @@ OpenResult CTarnApp::OpenDocument(const std::string& path) {
     if (!SaveModified()) {
         return OpenResult::Cancelled;
     }
+    const std::string path = AbsolutePath(given);
+    RemoveStaleTemporaries(path);
     // A refusal that has not spoken (not a regular file, no access) must still be told.
     CountingPrompt counting(*m_prompt);
     m_doc->SetPrompt(&counting);

@@ -20,6 +20,10 @@ namespace kpx {
 
 namespace {
 
+// A print run on the default printer where there is none.
+constexpr char kMsgNoPrinter[] = "没有安装打印机。";
+constexpr char kMsgNoDefaultPrinter[] = "没有设置默认打印机，请指定打印机。";
+
 bool EndsWithPdf(const std::string& name) {
     return QString::fromStdString(name).endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
@@ -38,18 +42,23 @@ bool PrintToPrinter(CLeftView& view, const std::string& printerName, Prompt& pro
     if (!view.OnPreparePrinting(&info)) {
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
     const QString name = printerName.empty() ? QPrinterInfo::defaultPrinterName()
                                              : QString::fromStdString(printerName);
+    if (name.isEmpty()) {
+        const bool none = QPrinterInfo::availablePrinterNames().isEmpty();
+        prompt.MessageBox(none ? kMsgNoPrinter : kMsgNoDefaultPrinter, kCaptionPrintError,
+                          MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     ApplyPageSetup(printer, view.GetDocument().GetPageSetup());
-    const bool known = !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+    const bool known = !QPrinterInfo::printerInfo(name).isNull();
     const PrintOutcome outcome =
         known ? PrintReportPages(view, printer, 1, info.GetMaxPage(), nullptr)
               : PrintOutcome::Failed;
     if (outcome == PrintOutcome::Failed) {
-        const std::string shown = name.isEmpty() ? std::string("?") : name.toStdString();
-        prompt.MessageBox(Formatted(kMsgCannotPrintFormat, shown), kCaptionPrintError,
+        prompt.MessageBox(Formatted(kMsgCannotPrintFormat, name.toStdString()), kCaptionPrintError,
                           MB_OK | MB_ICONSTOP);
     }
     return outcome == PrintOutcome::Printed;

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,13 +83,19 @@ void ApplyPageSetup(QPrinter& printer, const PAGE_SETUP& setup) {
     printer.setPageOrientation(paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-PrintOutcome PrintReportPages(CLeftView& view, QPrinter& printer, int from, int to,
-                              QWidget* progressParent) {
+namespace {
+
+// The pages on an open painter; pdf says whether the painter writes a PDF file (not the
+// preview's pictures, whatever the printer's output format says).
+PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int to,
+                             QWidget* progressParent, bool* pdf) {
     WaitCursor wait;
     QtDc dc(&printer);
     if (!dc.Painter().isActive()) {
         return PrintOutcome::Failed;
     }
+    *pdf = dc.Painter().paintEngine() != nullptr &&
+           dc.Painter().paintEngine()->type() == QPaintEngine::Pdf;
     std::unique_ptr<QProgressDialog> progress;
     const int pages = to - from + 1;
     if (progressParent != nullptr && pages > kProgressFromPages) {
@@ -122,6 +130,32 @@ PrintOutcome PrintReportPages(CLeftView& view, QPrinter& printer, int from, int 
     return PrintOutcome::Printed;
 }
 
+} // namespace
+
+PrintOutcome PrintReportPages(CLeftView& view, QPrinter& printer, int from, int to,
+                              QWidget* progressParent) {
+    bool pdf = false;
+    const PrintOutcome outcome = DrawReportPages(view, printer, from, to, progressParent, &pdf);
+    // The file is whole once the painter has ended; its text then gets its ideographs back.
+    if (outcome == PrintOutcome::Printed && pdf && !printer.outputFileName().isEmpty()) {
+        FinishPdfFile(printer.outputFileName());
+    }
+    return outcome;
+}
+
+PrintOutcome PrintChosenPages(CLeftView& view, QPrinter& printer, int total,
+                              QWidget* progressParent) {
+    // The dialog may have chosen another printer or paper; the page setup's paper wins.
+    ApplyPageSetup(printer, view.GetDocument().GetPageSetup());
+    int from = 1;
+    int to = total;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::clamp(printer.fromPage(), 1, total);
+        to = std::clamp(printer.toPage() > 0 ? printer.toPage() : total, from, total);
+    }
+    return PrintReportPages(view, printer, from, to, progressParent);
+}
+
 bool RunPrintCommand(CLeftView& view, Prompt& prompt, QWidget* parent) {
     CPrintInfo info;
     if (!view.OnPreparePrinting(&info)) {
@@ -138,15 +172,7 @@ bool RunPrintCommand(CLeftView& view, Prompt& prompt, QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted) {
         return false; // cancelled: nothing to say
     }
-    // The dialog may have chosen another printer or paper; the page setup's paper wins.
-    ApplyPageSetup(printer, view.GetDocument().GetPageSetup());
-    int from = 1;
-    int to = total;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::clamp(printer.fromPage(), 1, total);
-        to = std::clamp(printer.toPage() > 0 ? printer.toPage() : total, from, total);
-    }
-    const PrintOutcome outcome = PrintReportPages(view, printer, from, to, parent);
+    const PrintOutcome outcome = PrintChosenPages(view, printer, total, parent);
     if (outcome == PrintOutcome::Failed) {
         prompt.MessageBox(Named(kMsgCannotPrintFormat, PrinterName(printer)), kCaptionPrintError,
                           MB_OK | MB_ICONSTOP);
@@ -209,7 +235,6 @@ bool WriteReportPdf(CLeftView& view, Prompt& prompt, const QString& path, QWidge
     }
     bool written = outcome == PrintOutcome::Printed && QFileInfo(part).size() > 0;
     if (written) {
-        FinishPdfFile(part);
         written = std::rename(QFile::encodeName(part).constData(),
                               QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
     }

@@ -28,8 +28,12 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // Pages from..to (counted over the whole report, after OnPreparePrinting) on the printer.
 // Failed when the device cannot be opened (nothing said: the caller names the device);
 // Cancelled when the user stops the progress. progressParent: where the progress of a long
-// run shows; none shows none.
+// run shows; none shows none. A PDF file written whole is finished (FinishPdfFile).
 PrintOutcome PrintReportPages(CLeftView& view, QPrinter& printer, int from, int to,
+                              QWidget* progressParent);
+// What the print dialog chose on its printer (a file when it prints to one): the page setup's
+// paper again, and the chosen range of the report's total pages, else all of them.
+PrintOutcome PrintChosenPages(CLeftView& view, QPrinter& printer, int total,
                               QWidget* progressParent);
 
 // The print dialog, the paper, the pages; false when nothing was printed.

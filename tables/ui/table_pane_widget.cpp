@@ -77,6 +77,7 @@ GridWindow* TablePaneWidget::CreateGridWindow(CGrid& grid, const Rect& rect, std
         delete host;
         return nullptr;
     }
+    grid.SetOwner(this);
     // The host is what the strip hides; the grid window inside it stays shown.
     if (GridWidget* widget = dynamic_cast<GridWidget*>(window)) {
         widget->show();
@@ -84,6 +85,12 @@ GridWindow* TablePaneWidget::CreateGridWindow(CGrid& grid, const Rect& rect, std
         connect(widget, &QObject::destroyed, host, &QObject::deleteLater);
     }
     return window;
+}
+
+void TablePaneWidget::OnGridContextMenu(CGrid& /*grid*/, int menuId, Point screen) {
+    if (m_contextMenu) {
+        m_contextMenu(menuId, screen);
+    }
 }
 
 TableHostWidget* TablePaneWidget::HostOf(const CGrid& table) const {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "grid/qt/grid_widget.h"
@@ -32,7 +33,10 @@ private:
     CGrid& m_table;
 };
 
-class TablePaneWidget : public QWidget, public LeftViewWindow, private GridParent {
+class TablePaneWidget : public QWidget,
+                        public LeftViewWindow,
+                        private GridParent,
+                        private GridListener {
     Q_OBJECT
 public:
     // Makes the pane's view on the context's document and creates it with the four fixed
@@ -52,6 +56,11 @@ public:
     GridParent* TableParent() override { return this; }
     SheetWindow* SheetOf(const CGrid& table) override;
 
+    // Who shows a table's context menu (menu id, screen point); the frame, whose command route
+    // the chosen command travels. Without one a table shows no menu.
+    using ContextMenuHandler = std::function<void(int menuId, Point screen)>;
+    void SetContextMenuHandler(ContextMenuHandler handler) { m_contextMenu = std::move(handler); }
+
     // The report: the print dialog, then the pages on the chosen printer.
     bool DoFilePrint();
     // The preview window with its pages, zoom and print button.
@@ -63,8 +72,11 @@ public:
 private:
     GridWindow* CreateGridWindow(CGrid& grid, const Rect& rect, std::string_view name, unsigned id,
                                  unsigned style) override;
+    // GridListener
+    void OnGridContextMenu(CGrid& grid, int menuId, Point screen) override;
 
     TableContext m_context;
+    ContextMenuHandler m_contextMenu;
     SheetStripWidget* m_strip = nullptr;
     std::unique_ptr<CLeftView> m_view;
     bool m_created = false;

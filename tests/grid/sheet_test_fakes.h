@@ -86,8 +86,10 @@ public:
     bool IsCaptureHeld() const override { return captured || otherCapture; }
     std::unique_ptr<Dc> GetDC() override { return std::make_unique<RecordingDc>(); }
     int GetScrollThumbHeight() const override { return thumb; }
+    bool IsWindowVisible() const override { return shown; }
 
     Rect rect;
+    bool shown = true;
     int thumb = 16;
     int invalidations = 0;
     bool focused = false;

@@ -199,6 +199,29 @@ TEST_F(TableSheetTest, ResizingRedoesTheActiveTablesBarAndItsPlace) {
     EXPECT_EQ(Sheet(1)->scrollBarUpdates, 0);
 }
 
+TEST_F(TableSheetTest, TheBarOfTheNewTableNeverCoversItsTab) {
+    Create(6); // 426 pixels of tabs
+    Sheet(5)->onUpdateScrollBars = [this] { strip.ShowScrollBar(true); };
+    strip.ActivateSheet(Sheet(5));
+    ASSERT_EQ(strip.GetTabsRect().right, 315);
+    EXPECT_LE(strip.GetTabRect(Sheet(5)).right + 4, 315);
+    EXPECT_EQ(strip.GetTabOffset(), -160);
+}
+
+TEST_F(TableSheetTest, ARelayoutToTheSameSizeLeavesTheTabsWhereTheyWere) {
+    Create(6);
+    Sheet(2)->onUpdateScrollBars = [this] { strip.ShowScrollBar(true); };
+    strip.ActivateSheet(Sheet(2));
+    for (int i = 0; i < 5; ++i) {
+        strip.OnKeyDown(VK_RIGHT);
+    }
+    ASSERT_EQ(strip.GetTabOffset(), -80);
+    // On its way the layout gives the tabs the whole strip before the bar takes its part.
+    strip.OnParentSize();
+    EXPECT_EQ(strip.GetTabsRect().right, 315);
+    EXPECT_EQ(strip.GetTabOffset(), -80);
+}
+
 TEST_F(MySheetTest, AStripOfNoWidthKeepsItsShareWhenTheSplitterIsDragged) {
     parent.client = {0, 0, 0, 300};
     Create(1, 0);

@@ -226,6 +226,102 @@ TEST_F(SheetsWndTest, ATabWiderThanTheStripStillEndsTheScrolling) {
     EXPECT_LT(-strip.GetTabOffset(), strip.GetTotalTabsWidth());
 }
 
+// The tabs fitted to their area: all from the first when they fit, else the active one in view
+// and no room after the last tab that a step back could fill with earlier tabs.
+void ExpectFitted(CSheetsWnd& strip, const test::FakeParent& parent) {
+    const Rect area = strip.GetTabsRect();
+    const auto inView = [&](SheetWindow* s) {
+        const Rect tab = strip.GetTabRect(s);
+        return tab.left + 4 >= area.left && tab.right + 4 <= area.right;
+    };
+    if (strip.GetTotalTabsWidth() + 8 <= area.Width()) {
+        EXPECT_EQ(strip.GetTabOffset(), 0);
+        for (const auto& sheet : parent.sheets) {
+            EXPECT_TRUE(inView(sheet.get())) << sheet->title;
+        }
+    }
+    if (SheetWindow* active = strip.GetActiveSheet()) {
+        EXPECT_TRUE(inView(active)) << strip.GetTabOffset();
+    }
+    if (strip.GetTabOffset() < 0) {
+        const Rect last = strip.GetTabRect(parent.sheets.back().get());
+        EXPECT_GT(last.right + 4 + 16, area.right) << strip.GetTabOffset();
+    }
+}
+
+struct FitCase {
+    int active; // 4 is the raw table, added after the fixed ones
+    int width;  // of the parent when it gets its size
+    int offset;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << "tab " << c.active << " at width " << c.width;
+}
+
+class SheetsWndFitTest : public SheetsWndTest, public ::testing::WithParamInterface<FitCase> {};
+
+// Made narrow, the raw table added and activated, then widened.
+TEST_P(SheetsWndFitTest, ANarrowStripWidenedAfterAnActivationFitsItsTabsAgain) {
+    const FitCase c = GetParam();
+    Create({kSummary, kLoad, kUnload, kAnchor}, 60);
+    strip.ActivateSheet(Sheet(0));
+    parent.Add(kRaw, &log);
+    strip.OnParentChildrenChanged();
+    strip.ActivateSheet(Sheet(c.active));
+    ASSERT_LT(strip.GetTabOffset(), 0);
+
+    parent.client = {0, 0, c.width, 300};
+    strip.OnParentSize();
+    EXPECT_EQ(strip.GetTabOffset(), c.offset);
+    ExpectFitted(strip, parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SheetsWndFitTest,
+                         ::testing::Values(FitCase{4, 400, 0},    // 331 pixels of tabs in 368
+                                           FitCase{4, 250, -128}, // the last tab at the right end
+                                           FitCase{2, 250, -112}, // the active tab stays in view
+                                           FitCase{4, 120, -256}  // no room for one more tab
+                                           ));
+
+class SheetsWndShowTest : public SheetsWndTest, public ::testing::WithParamInterface<FitCase> {};
+
+// Until the window is shown its size is provisional: no scrolling for it.
+TEST_P(SheetsWndShowTest, ATabActivatedBeforeTheStripIsShownIsBroughtIntoViewByTheShow) {
+    const FitCase c = GetParam();
+    window.shown = false;
+    Create({kSummary, kLoad, kUnload, kAnchor, kRaw}, 60);
+    strip.ActivateSheet(Sheet(0));
+    strip.ActivateSheet(Sheet(c.active));
+    EXPECT_EQ(strip.GetTabOffset(), 0);
+
+    parent.client = {0, 0, c.width, 300};
+    strip.OnParentSize();
+    window.shown = true;
+    strip.OnShowWindow(true);
+    EXPECT_EQ(strip.GetTabOffset(), c.offset);
+    ExpectFitted(strip, parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SheetsWndShowTest,
+                         ::testing::Values(FitCase{2, 250, 0}, // tabs from the first
+                                           FitCase{4, 250, -128}));
+
+TEST_F(SheetsWndTest, TabsTakenAwayLeaveNoRoomAfterTheLastTab) {
+    Create({kLoad, kLoad, kLoad, kLoad, kLoad, kLoad}, 200);
+    strip.ActivateSheet(Sheet(5));
+    strip.ActivateSheet(Sheet(3));
+    ASSERT_EQ(strip.GetTabOffset(), -208);
+    parent.sheets.resize(4);
+    strip.OnParentChildrenChanged();
+    EXPECT_EQ(strip.GetTabOffset(), -128); // 284 pixels of tabs in 168
+    ExpectFitted(strip, parent);
+    // Every tab left of the area, none active: back to the first.
+    parent.sheets.resize(1);
+    strip.OnParentChildrenChanged();
+    EXPECT_EQ(strip.GetTabOffset(), 0);
+}
+
 TEST_F(SheetsWndTest, FirstKeyActivatesTheNextMatchingSheetWrappingOnce) {
     Create({"Alpha", "beta", "Apple", kLoad, kChanges});
     strip.ActivateSheet(Sheet(0));

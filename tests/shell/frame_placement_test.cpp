@@ -186,5 +186,40 @@ TEST(PaneSizes, TableHeightAtLeast100) {
     }
 }
 
+TEST(FramePlacement, TheDefaultWindowFitsTheWorkAreaWithItsFrame) {
+    // Title bar and borders of the window manager round the client area.
+    const FrameMargins frame{4, 30, 4, 4};
+    struct Case {
+        const char* name;
+        Rect workArea;
+        Rect client;
+    };
+    const Case cases[] = {
+        // Room for everything: 1280 x 860, the frame centred.
+        {"1920 x 1040", {0, 0, 1920, 1040}, {316 + 4, 73 + 30, 316 + 4 + 1280, 73 + 30 + 860}},
+        // A laptop: the width fits, the height gives way to the frame.
+        {"1366 x 768", {0, 0, 1366, 768}, {39 + 4, 30, 39 + 4 + 1280, 30 + 734}},
+        // 1600 x 1000 at scale 1.5 and 2, a panel on top.
+        {"1067 x 637", {0, 30, 1067, 667}, {4, 30 + 30, 4 + 1059, 30 + 30 + 603}},
+        {"800 x 470", {0, 30, 800, 500}, {4, 60, 796, 60 + 436}},
+    };
+    for (const Case& c : cases) {
+        const Rect client = DefaultClientRect(c.workArea, frame);
+        EXPECT_EQ(client.left, c.client.left) << c.name;
+        EXPECT_EQ(client.top, c.client.top) << c.name;
+        EXPECT_EQ(client.right, c.client.right) << c.name;
+        EXPECT_EQ(client.bottom, c.client.bottom) << c.name;
+        // The whole frame on the work area.
+        EXPECT_GE(client.left - frame.left, c.workArea.left) << c.name;
+        EXPECT_GE(client.top - frame.top, c.workArea.top) << c.name;
+        EXPECT_LE(client.right + frame.right, c.workArea.right) << c.name;
+        EXPECT_LE(client.bottom + frame.bottom, c.workArea.bottom) << c.name;
+    }
+    // A work area smaller than the frame itself still gives a window.
+    const Rect tiny = DefaultClientRect({0, 0, 6, 20}, frame);
+    EXPECT_EQ(tiny.Width(), 1);
+    EXPECT_EQ(tiny.Height(), 1);
+}
+
 } // namespace
 } // namespace kpx

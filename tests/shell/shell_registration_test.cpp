@@ -75,6 +75,7 @@ TEST(ShellRegistration, EntryText) {
     EXPECT_EQ(ExecLine(entry), R"(Exec="/home/a b/100%% \\$x/kpx" %f)");
     EXPECT_NE(entry.find("\nMimeType=application/x-kpx;application/x-rwb;\n"), std::string::npos);
     EXPECT_NE(entry.find("\nActions=print;\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=kpx\n"), std::string::npos);
     EXPECT_NE(entry.find(R"(Exec="/home/a b/100%% \\$x/kpx" /p %f)"), std::string::npos);
     // A line break cannot go into an Exec key.
     EXPECT_EQ(DesktopEntryText("/x/a\nb/kpx"), "");
@@ -129,6 +130,25 @@ TEST(ShellRegistration, WritesOnChangeOnlyAndFollowsTheProgram) {
     EXPECT_FALSE(Exists(desktop));
     EXPECT_FALSE(Exists(mime));
     EXPECT_TRUE(UnregisterShellFileTypes(home, false));
+}
+
+TEST(ShellRegistration, TheIconGoesUnderTheIconThemeTheEntryNames) {
+    TempFolder data;
+    const std::string home = data.Path() + "share";
+    const std::string icon = home + "/icons/hicolor/128x128/apps/kpx.png";
+    EXPECT_EQ(IconFilePath(home), icon);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "picture";
+    EXPECT_EQ(RegisterShellFileTypes("/opt/kpx/kpx", home, false, png), Registration::Written);
+    EXPECT_EQ(ReadText(icon), png);
+    EXPECT_NE(ReadText(home + "/applications/" + kDesktopFileName).find("\nIcon=kpx\n"),
+              std::string::npos);
+    EXPECT_EQ(RegisterShellFileTypes("/opt/kpx/kpx", home, false, png), Registration::Unchanged);
+    // A new picture replaces the old one.
+    EXPECT_EQ(RegisterShellFileTypes("/opt/kpx/kpx", home, false, png + "2"),
+              Registration::Written);
+    EXPECT_EQ(ReadText(icon), png + "2");
+    EXPECT_TRUE(UnregisterShellFileTypes(home, false));
+    EXPECT_FALSE(Exists(icon));
 }
 
 TEST(ShellRegistration, FailuresAreReturnedOnly) {

@@ -3,7 +3,11 @@
 // printable offset, and the curve pages through the curve views' interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/gather_table.h"
@@ -401,6 +405,79 @@ TEST(ReportPrintTest, HeaderAndFooterFollowTheirOwnSwitches) {
         };
         EXPECT_EQ(hasRule(230), c.header == 1);
         EXPECT_EQ(hasRule(2840), c.footer == 1);
+    }
+}
+
+// The device box of a logged text, cut by its clip rectangle when it has one.
+std::optional<Rect> TextBox(const std::vector<std::string>& log, std::string_view prefix) {
+    for (const std::string& line : log) {
+        Rect box;
+        int width = 0;
+        int height = 0;
+        const std::size_t quote = line.find('"');
+        if (std::sscanf(line.c_str(), "Text (%d,%d)", &box.left, &box.top) != 2 ||
+            line.compare(quote + 1, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::sscanf(line.c_str() + line.find("\" w="), "\" w=%d h=%d", &width, &height);
+        box.right = box.left + width;
+        box.bottom = box.top + height;
+        Rect clip;
+        if (const std::size_t at = line.find(" clip=[");
+            at != std::string::npos &&
+            std::sscanf(line.c_str() + at, " clip=[%d,%d,%d,%d)", &clip.left, &clip.top,
+                        &clip.right, &clip.bottom) == 4) {
+            box = {std::max(box.left, clip.left), std::max(box.top, clip.top),
+                   std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
+        }
+        return box;
+    }
+    return std::nullopt;
+}
+
+bool Cross(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(ReportPrintTest, AHeaderOrFooterInTheNumbersBandGoesBesideTheNumber) {
+    std::string wide;
+    for (int i = 0; i < 45; ++i) {
+        wide += "眉"; // 1620 wide, more than the band's 1600
+    }
+    const std::string narrow = "页眉页脚文字"; // 216 wide, centred on 942..1158
+    struct Case {
+        int position;
+        const std::string* text;
+        bool centred; // the text stays centred on the band
+    };
+    const Case cases[] = {
+        {3, &narrow, true},  {4, &narrow, true}, {5, &narrow, false}, {3, &wide, false},
+        {4, &wide, false},   {5, &wide, false},  {0, &narrow, true},  {1, &narrow, true},
+        {2, &narrow, false}, {2, &wide, false},
+    };
+    for (const Case& c : cases) {
+        const bool top = c.position >= 3;
+        ReportRig rig;
+        Choose(rig.doc.GetPrintOptions(), {kPrintSummary}, 0);
+        PAGE_SETUP& ps = rig.doc.GetPageSetup();
+        ps.pageNumberPosition = c.position;
+        ps.pageNumberFormat = 3;
+        ps.headerText = *c.text;
+        ps.footerText = *c.text;
+        ASSERT_EQ(rig.pane->CountPrintPages(), 1);
+        rig.Page(1);
+        const std::optional<Rect> alone = TextBox(rig.lines, "第 1 页");
+        ps.printHeader = top ? 1 : 0;
+        ps.printFooter = top ? 0 : 1;
+        rig.Page(1);
+        const std::optional<Rect> number = TextBox(rig.lines, "第 1 页");
+        const std::optional<Rect> text = TextBox(rig.lines, c.text->substr(0, 6));
+        ASSERT_TRUE(alone && number && text) << c.position;
+        EXPECT_EQ(*number, *alone) << c.position;
+        EXPECT_FALSE(Cross(*text, *number)) << c.position << " " << c.text->size();
+        EXPECT_GE(text->left, 250) << c.position;
+        EXPECT_LE(text->right, 1850) << c.position;
+        EXPECT_EQ(text->left == 942, c.centred) << c.position << " at " << text->left;
     }
 }
 

@@ -408,16 +408,17 @@ TEST(DetailTablePrintTest, SixteenAveragedChannelsPrintSixteenGaugeColumns) {
     EXPECT_EQ(Count(runs, "表 16"), 1);
     EXPECT_EQ(Count(runs, "平均上拔(mm)"), 1);
     EXPECT_EQ(Count(runs, "(kPa)"), 1);
+    // Columns this narrow print the numbers without their padding.
     int previousX = -1;
     for (int c = 1; c <= 16; ++c) {
         char text[16];
-        std::snprintf(text, sizeof text, "%7.2f", c * 1.0);
+        std::snprintf(text, sizeof text, "%.2f", c * 1.0);
         const TextRun* run = Find(runs, text);
         ASSERT_NE(run, nullptr) << text;
         EXPECT_GT(run->x, previousX) << text;
         previousX = run->x;
     }
-    EXPECT_GE(Count(runs, "   8.50"), 2); // increment and average of the second row
+    EXPECT_GE(Count(runs, "8.50"), 2); // increment and average of the second row
 }
 
 TEST(DetailTablePrintTest, AReadingWithNoSettlingChannelAveragesZero) {

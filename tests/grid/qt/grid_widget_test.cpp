@@ -1,12 +1,14 @@
 // The grid on its Qt window: a click, typing into the in-place editor, Enter with the notice,
 // scrolling through the Qt bars, key mapping, focus on resize, and tear-down in either order.
 #include <QApplication>
+#include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,24 @@ public:
         CGrid::OnEndInPlaceEdit(info);
     }
     std::vector<GRID_DISPINFO> notices;
+};
+
+// Answers the end of an edit as a refusal box does: with a loop of its own, in which queued
+// deletions and focus changes run.
+class BoxAtEndGrid : public NoticeGrid {
+public:
+    void OnEndEditCell(int row, int col, std::string text) override {
+        editorAliveAtEnd = editor != nullptr;
+        QEventLoop loop;
+        QTimer::singleShot(30, &loop, [&loop] {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            loop.quit();
+        });
+        loop.exec();
+        NoticeGrid::OnEndEditCell(row, col, std::move(text));
+    }
+    QPointer<InPlaceEditWidget> editor;
+    bool editorAliveAtEnd = true;
 };
 
 class CommandCounter : public GridListener {
@@ -105,6 +125,10 @@ TEST_F(GridWidgetTest, ClickTypeAndEnterEndTheEditWithTheNotice) {
     QTest::keyClicks(editor, "2x7"); // the letter is dropped
     EXPECT_EQ(editor->text(), "1.27");
     QTest::keyClick(editor, Qt::Key_Return);
+    // The grid hears of the end only once the editor's own handlers are done.
+    EXPECT_TRUE(grid->notices.empty());
+    EXPECT_TRUE(widget->HasPendingEdit());
+    QApplication::processEvents();
 
     ASSERT_EQ(grid->notices.size(), 1u);
     EXPECT_EQ(grid->notices[0].item.text, "1.27");
@@ -112,8 +136,6 @@ TEST_F(GridWidgetTest, ClickTypeAndEnterEndTheEditWithTheNotice) {
     EXPECT_EQ(grid->notices[0].item.mask, GIF_TEXT | GIF_PARAM);
     EXPECT_EQ(grid->GetItemText(3, 2), "1.27");
     EXPECT_TRUE(widget->hasFocus());
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(editor);
 }
 
@@ -125,6 +147,7 @@ TEST_F(GridWidgetTest, TypingADigitOpensTheEditorAndArrowsMoveOn) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "7");
     QTest::keyClick(editor, Qt::Key_Right);
+    QApplication::processEvents();
     EXPECT_EQ(grid->GetItemText(3, 2), "7");
     EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 3));
     ASSERT_NE(widget->Editor(), editor);
@@ -133,6 +156,7 @@ TEST_F(GridWidgetTest, TypingADigitOpensTheEditorAndArrowsMoveOn) {
     // Escape puts the text back and ends.
     QTest::keyClicks(widget->Editor(), "55");
     QTest::keyClick(widget->Editor(), Qt::Key_Escape);
+    QApplication::processEvents();
     EXPECT_EQ(grid->GetItemText(3, 3), "");
     EXPECT_EQ(grid->notices.back().item.param, VK_ESCAPE);
 }
@@ -295,6 +319,54 @@ TEST(GridKeyMap, VirtualKeysAndCharacters) {
     }
     EXPECT_EQ(MouseFlags(Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier),
               MK_LBUTTON | MK_SHIFT | MK_CONTROL);
+}
+
+} // namespace
+} // namespace kpx
+
+namespace kpx {
+namespace {
+
+// A box at the end of an edit runs its loop after the editor is gone, for every way of ending.
+TEST(GridWidgetModalEnd, TheEditorIsGoneBeforeTheGridAnswers) {
+    test::EnsurePaintingApp();
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape}) {
+        QWidget host;
+        host.resize(400, 300);
+        auto* other = new QLineEdit(&host);
+        other->setGeometry(310, 0, 80, 24);
+        QtGridParent parent(&host);
+        BoxAtEndGrid grid;
+        ASSERT_TRUE(grid.Create(Rect{0, 0, 300, 200}, "grid", &parent, 100));
+        GridWidget* widget = QtGridParent::WidgetOf(grid);
+        grid.SetRowCount(5);
+        grid.SetColumnCount(3);
+        grid.SetFixedRowCount(1);
+        grid.SetFixedColumnCount(1);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        grid.SetFocusCell(2, 1);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Minus);
+        grid.editor = widget->Editor();
+        ASSERT_TRUE(grid.editor);
+        QTest::keyClick(grid.editor, end);
+        QApplication::processEvents();
+        ASSERT_EQ(grid.notices.size(), 1u) << end;
+        EXPECT_FALSE(grid.editorAliveAtEnd) << end;
+        EXPECT_EQ(widget->Editor(), nullptr) << end;
+        EXPECT_TRUE(widget->hasFocus()) << end;
+        // A click elsewhere ends it the same way.
+        grid.SetFocusCell(3, 1);
+        QTest::keyClick(widget, Qt::Key_Period);
+        grid.editor = widget->Editor();
+        ASSERT_TRUE(grid.editor);
+        other->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(grid.notices.size(), 2u) << end;
+        EXPECT_FALSE(grid.editorAliveAtEnd) << end;
+    }
 }
 
 } // namespace

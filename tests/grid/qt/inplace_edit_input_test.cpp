@@ -83,6 +83,7 @@ TEST_F(EditorInputTest, EveryWayOfPastingGoesThroughTheFilter) {
     EXPECT_FALSE(editor->acceptDrops());
 
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
     EXPECT_EQ(rig.grid->GetItemText(3, 2), "2.22.2");
 }
 

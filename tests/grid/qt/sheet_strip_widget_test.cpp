@@ -1,5 +1,6 @@
 // The strip widget offscreen: clicks switch panes with the notifications around the switch,
 // the parent's resizes lay the panes out, the shared bar reaches the active pane.
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -189,6 +190,44 @@ TEST_F(SheetStripWidgetTest, TabArrowsAndArrowKeysScrollTheTabs) {
     QTest::keyClick(strip, Qt::Key_Left);
     QTest::mouseClick(strip, Qt::LeftButton, {}, {h / 2, h / 2});
     EXPECT_EQ(strip->Strip().GetTabOffset(), 0);
+}
+
+// The table pane's start-up: the pane has Qt's provisional size while the fixed tables and
+// then a file's raw-record table are made and activated; the window gets its size later.
+TEST_F(SheetStripWidgetTest, ARawTableActivatedBeforeTheWindowHasItsSizeLeavesNoTabHidden) {
+    QWidget window;
+    auto* pane = new QWidget(&window); // 100 x 30 until laid out
+    strip = new SheetStripWidget(pane, std::make_unique<CTableSheet>(), GetSysColor(COLOR_BTNFACE));
+    for (const char* title : {"汇总表", "加载详测表", "卸载详测表", "锚桩汇总表"}) {
+        panes.push_back(new Pane(pane, QString::fromUtf8(title), true));
+        panes.back()->setGeometry(pane->rect());
+    }
+    strip->ActivateSheet(panes[0]);
+    panes.push_back(new Pane(pane, QStringLiteral("原始记录表"), true));
+    panes.back()->setGeometry(pane->rect());
+    strip->ActivateSheet(panes.back());
+
+    window.resize(800, 200);
+    pane->setGeometry(window.rect());
+    window.show();
+    QCoreApplication::processEvents();
+
+    CSheetsWnd& logic = strip->Strip();
+    EXPECT_EQ(logic.GetTabOffset(), 0);
+    const Rect area = logic.GetTabsRect();
+    for (Pane* p : panes) {
+        const Rect tab = logic.GetTabRect(strip->SheetOf(p));
+        EXPECT_GE(tab.left + 4, area.left) << p->windowTitle().toStdString();
+        EXPECT_LE(tab.right + 4, area.right) << p->windowTitle().toStdString();
+    }
+    EXPECT_EQ(strip->ActiveSheet(), panes.back());
+    const QImage picture = strip->grab().toImage();
+    const QString dir = QString::fromUtf8(KPX_TEST_OUTPUT_DIR);
+    EXPECT_TRUE(picture.save(dir + "/sheet_strip_opened.png"));
+    EXPECT_TRUE(
+        picture.copy(0, 0, 400, picture.height())
+            .scaled(1200, 3 * picture.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(dir + "/sheet_strip_opened_x3.png"));
 }
 
 } // namespace

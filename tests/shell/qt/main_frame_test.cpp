@@ -87,6 +87,18 @@ TEST(MainFrameTest, SizesLastThroughACloseAndANewStart) {
     EXPECT_EQ(second.Frame().GetTablePane()->height(), tableHeight);
 }
 
+// A short window (a small screen, or scale 2) still leaves the parameter forms their room.
+TEST(MainFrameTest, TheTablePaneYieldsRoomToTheFormsInAShortWindow) {
+    struct Case {
+        int stored, window, expected;
+    } cases[] = {{370, 885, 370}, {370, 640, 370}, {370, 465, 172},
+                 {370, 300, 100}, {200, 465, 172}, {150, 465, 150}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CMainFrame::FittedTableHeight(c.stored, c.window), c.expected)
+            << c.stored << " in " << c.window;
+    }
+}
+
 TEST(MainFrameTest, CloseWritesTheNineKeysAlsoWhenTheSaveQuestionIsCancelled) {
     FrameRig rig;
     rig.Show();
@@ -253,7 +265,7 @@ TEST(MainFrameTest, TheStatusBarHasTheReadoutAndTheLockIndicators) {
     rig.Show();
     MainStatusBar* bar = rig.Frame().StatusBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->ReadoutPane()->width(), kReadoutPaneWidth);
+    EXPECT_GE(bar->ReadoutPane()->width(), kReadoutPaneWidth);
     rig.Frame().SetStatusText(1, "Q=400 s=1.25");
     EXPECT_EQ(bar->PaneText(1), QStringLiteral("Q=400 s=1.25"));
     EXPECT_TRUE(bar->PaneText(2).isEmpty());

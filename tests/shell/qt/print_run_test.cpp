@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -30,10 +31,14 @@ struct ProcessRun {
 
 // kpx with args in a home of its own, without a display or a chosen platform; asNobody runs
 // it as an unprivileged user (for a root test run, to which no folder is unwritable).
-ProcessRun RunKpx(const QStringList& args, const QString& home, bool asNobody = false) {
+ProcessRun RunKpx(const QStringList& args, const QString& home, bool asNobody = false,
+                  const QString& display = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         env.remove(QString::fromLatin1(name));
+    }
+    if (!display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display);
     }
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
@@ -183,6 +188,27 @@ TEST_F(PrintRunTest, AWindowedStartWithoutADisplaySaysHowToRun) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("DISPLAY")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("/pt")));
     EXPECT_FALSE(run.err.contains(QStringLiteral("qt.qpa")));
+}
+
+TEST_F(PrintRunTest, ADisplayThatCannotBeReachedSaysHowToRunToo) {
+    const ProcessRun run = RunKpx({Sample()}, home, false, QStringLiteral(":8765"));
+    ASSERT_TRUE(run.finished) << "ended by a signal: " << run.err.toStdString();
+    EXPECT_EQ(run.status, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("DISPLAY=:8765"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("/pt"))) << run.err.toStdString();
+}
+
+TEST_F(PrintRunTest, PrintingWithoutAPrinterSaysSo) {
+    if (!QPrinterInfo::defaultPrinterName().isEmpty()) {
+        GTEST_SKIP() << "this machine has a default printer";
+    }
+    const ProcessRun run = RunKpx({QStringLiteral("/p"), Sample()}, home);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.status, 1);
+    const bool told = run.err.contains(QString::fromUtf8("没有安装打印机。")) ||
+                      run.err.contains(QString::fromUtf8("没有设置默认打印机"));
+    EXPECT_TRUE(told) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QString::fromUtf8("“?”"))) << run.err.toStdString();
 }
 
 } // namespace

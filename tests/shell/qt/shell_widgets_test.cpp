@@ -1,6 +1,8 @@
 // The splash window's closing key and button, the zoom box's one-way traffic and the toolbar
 // pictures.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -134,6 +136,33 @@ TEST_F(SplashTest, OnlyOneAtATime) {
     EXPECT_EQ(CSplashWnd::Instance(), first);
 }
 
+TEST_F(SplashTest, NoneOverAMinimisedOwner) {
+    m_main.showMinimized();
+    CSplashWnd::ShowSplashWindow(&m_main, m_folder);
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+}
+
+TEST_F(SplashTest, AModalBoxGetsItsKeysWhileTheSplashIsUp) {
+    // A box of the first open, shown while the splash is still there.
+    ShowSplash();
+    QDialog box(&m_main);
+    auto* answer = new QLineEdit(&box);
+    box.setModal(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    answer->setFocus();
+    QTest::keyClick(answer, Qt::Key_Y);
+    EXPECT_EQ(answer->text(), QStringLiteral("y"));
+    box.hide();
+    // Without the box the splash takes the next key again.
+    if (CSplashWnd::Instance() != nullptr) {
+        QTest::keyClick(m_edit, Qt::Key_A);
+        EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+        EXPECT_EQ(m_edit->text(), QString());
+    }
+}
+
 TEST(ZoomCombo, OnlyTheUsersChoiceGoesOut) {
     test::EnsurePaintingApp();
     ZoomComboBox box;
@@ -181,6 +210,29 @@ TEST(ZoomCombo, TakesThePlaceOfItsButton) {
     QAction stranger;
     EXPECT_EQ(InsertZoomCombo(&bar, &stranger), nullptr);
     EXPECT_EQ(InsertZoomCombo(&bar, nullptr), nullptr);
+}
+
+TEST(ZoomCombo, TheListDropsBelowTheBox) {
+    test::EnsurePaintingApp();
+    // The box on a bar at the top of a window, "适合窗口" (the last entry) chosen.
+    QMainWindow window;
+    QToolBar* bar = window.addToolBar(QStringLiteral("bar"));
+    ZoomComboBox* box = InsertZoomCombo(bar, bar->addAction(QStringLiteral("zoom")));
+    ASSERT_NE(box, nullptr);
+    window.setCentralWidget(new QWidget);
+    window.setGeometry(100, 100, 600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(box->currentIndex(), 7);
+    box->showPopup();
+    QWidget* list = box->view()->window();
+    ASSERT_NE(list, &window);
+    QTRY_VERIFY(list->isVisible());
+    const int boxBottom = box->mapToGlobal(QPoint(0, box->height())).y();
+    EXPECT_GE(list->geometry().top(), boxBottom - 1);
+    // All eight entries show, none scrolled away.
+    EXPECT_GE(list->height(), 8 * box->view()->sizeHintForRow(0));
+    box->hidePopup();
 }
 
 TEST(ToolbarIcons, EveryButtonHasNormalAndHotPictures) {

@@ -71,6 +71,27 @@ TEST_F(PrintPdfToolTest, TheReportOfAFileWithAndWithoutTheExtendedDisplay) {
     EXPECT_TRUE(test::PdfText(extended, 6).contains(QString::fromUtf8("修改记录表")));
 }
 
+TEST_F(PrintPdfToolTest, TheCurvePageCarriesTheCurvesAsTheProgramDrawsThem) {
+    const QString pdf = test::OutputPath(QStringLiteral("tool_curves.pdf"));
+    const test::ToolRun run = Run({m_file, pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const int last = test::ReadPdfInfo(pdf).pages;
+    ASSERT_GT(last, 1);
+    // The combined page: the header with the site, the three curves' titles and axes.
+    QString text = test::PdfText(pdf, last);
+    text.remove(QLatin1Char(' '));
+    for (const char* part :
+         {"工程名称：江边大桥试验工地", "Q-s曲线", "s-lgt曲线", "s-lgQ曲线", "Q(kN)", "s(mm)"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    }
+    // Ink over the page inside the margins, not only the number at its foot (A4 at 30 dpi:
+    // 248 x 351 pixels, the bottom margin from 333 down).
+    const QImage page =
+        test::PdfPageImage(pdf, last, 30, test::OutputPath(QStringLiteral("tool_curves")));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(test::InkPixels(page, QRect(30, 30, 190, 300)), 500);
+}
+
 TEST_F(PrintPdfToolTest, ThePrintOptionsAndPageSetupComeFromTheProfile) {
     PAGE_SETUP setup;
     setup.paperWidth = 2970;

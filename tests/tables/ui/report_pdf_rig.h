@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -98,6 +100,28 @@ inline std::vector<PdfWord> PdfWords(const QString& pdf, int page) {
                          m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
     }
     return words;
+}
+
+// A page rendered by pdftoppm at dpi into prefix.png; a null image when that fails.
+inline QImage PdfPageImage(const QString& pdf, int page, int dpi, const QString& prefix) {
+    const ToolRun run =
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                 QString::number(page), QStringLiteral("-r"), QString::number(dpi),
+                 QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    return run.ran && run.status == 0 ? QImage(prefix + QStringLiteral(".png")) : QImage();
+}
+
+// The pixels darker than mid-grey within the area of the image.
+inline int InkPixels(const QImage& image, const QRect& area) {
+    int ink = 0;
+    const QRect within = area & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return ink;
 }
 
 // Points from 0.1 mm.

@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "record/settings_records.h"
 #include "tables/report_print.h"
+#include "tables/ui/report_printer.h"
 #include "tests/tables/ui/report_pdf_rig.h"
 
 namespace kpx {
@@ -204,6 +208,55 @@ TEST(ReportPdfTest, ThePageSetupsPaperAndOrientationReachThePdf) {
                        QStringLiteral("5"), QStringLiteral("-r"), QStringLiteral("60"),
                        QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
                        test::OutputPath(QStringLiteral("report_paper_%1_raw").arg(n - 1))});
+    }
+}
+
+// The print dialog printing to a file, the preview window's print button and the report
+// itself all end a painter on a PDF printer; every such file reads back in ideographs.
+TEST(ReportPdfTest, EveryWayIntoAPdfFileGivesItsTextTheDrawnIdeographs) {
+    enum class Way { Pages, ChosenInTheDialog, PreviewsPrintButton };
+    for (const Way way : {Way::Pages, Way::ChosenInTheDialog, Way::PreviewsPrintButton}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ReportPdfRig rig;
+        CPrintInfo info;
+        ASSERT_TRUE(rig.View().OnPreparePrinting(&info));
+        const int total = info.GetMaxPage();
+        const QString pdf =
+            test::OutputPath(QStringLiteral("report_way_%1.pdf").arg(static_cast<int>(way)));
+        QFile::remove(pdf);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        int pages = total;
+        switch (way) {
+        case Way::Pages:
+            ApplyPageSetup(printer, rig.doc.GetPageSetup());
+            EXPECT_EQ(PrintReportPages(rig.View(), printer, 1, total, nullptr),
+                      PrintOutcome::Printed);
+            break;
+        case Way::ChosenInTheDialog:
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(1, 2);
+            pages = 2;
+            EXPECT_EQ(PrintChosenPages(rig.View(), printer, total, nullptr), PrintOutcome::Printed);
+            break;
+        case Way::PreviewsPrintButton: {
+            QPrinter shown(QPrinter::HighResolution);
+            const std::unique_ptr<QPrintPreviewDialog> preview =
+                MakeReportPreview(rig.View(), shown, nullptr);
+            ASSERT_NE(preview, nullptr);
+            // What the button does once the file is named: the pages on that printer.
+            emit preview->paintRequested(&printer);
+            break;
+        }
+        }
+        EXPECT_EQ(test::ReadPdfInfo(pdf).pages, pages);
+        const QString text = Squeezed(test::PdfText(pdf));
+        // Every table page's header block starts with the site.
+        EXPECT_GE(text.count(QString::fromUtf8("工程名称")), std::min(pages, 2))
+            << text.left(200).toStdString();
+        // No radical stands in for an ideograph: ⼯ (U+2F2F) is the radical form of 工.
+        EXPECT_FALSE(text.contains(QChar(0x2F2F)));
     }
 }
 

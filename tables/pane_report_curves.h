@@ -1,4 +1,5 @@
-// The report's curve pages drawn by the curve pane's views.
+// The report's curve pages drawn by the curve pane's views, for the program and the tools that
+// print the report.
 #pragma once
 
 #include "curves/curve_page_printer.h"

@@ -1,5 +1,5 @@
 // Curve pages of the report through the views of the curve pane.
-#include "shell/qt/pane_report_curves.h"
+#include "tables/pane_report_curves.h"
 
 #include "curves/down_view.h"
 #include "curves/image_view.h"

@@ -1,0 +1,122 @@
+"""Steps that flows share: tabs, cells, boxes, menus and dialogs, as a user reaches them."""
+
+import time
+
+from .session import FlowFailed
+
+LOADING = "加载详测表"
+MAIN_CLASS = "kpx::CMainFrame"
+
+
+def show_tab(app, title, pane=None):
+    """Clicks the tab of that title; a tab the strip keeps out of sight is a fault."""
+    match = {"title": title}
+    if pane:
+        match["pane"] = pane
+    tab = app.state().one("tab", **match)
+    if tab is None:
+        raise FlowFailed(f"no tab {title}")
+    if tab["shown"] != "1":
+        raise FlowFailed(f"the tab {title} is out of sight in its strip")
+    app.click(tab.centre())
+    app.wait(f"the tab {title} active", lambda s: s.one("tab", active="1", **match))
+
+
+def boxes(app):
+    return app.state().boxes()
+
+
+def wait_box(app, timeout=8.0):
+    return app.wait("a message box", lambda s: s.one("box"), timeout)
+
+
+def expect_no_box(app, settle=0.6):
+    time.sleep(settle)
+    found = boxes(app)
+    if found:
+        raise FlowFailed(f"an unexpected box: {found[0]['text']!r}")
+
+
+def answer_box(app, button_text=None, key="Return", may_end=False):
+    """Closes the box that is up with a click on its button, or with a key; may_end: the
+    answer may end the program."""
+    box = wait_box(app)
+    if button_text:
+        buttons = [b for b in app.state().of("button", window=box["title"])
+                   if b["text"].replace("&", "").startswith(button_text)]
+        if not buttons:
+            raise FlowFailed(f"the box {box['text']!r} has no button {button_text}")
+        app.click(buttons[0].centre())
+    else:
+        app.key(key)
+    if may_end:
+        deadline = time.monotonic() + 10
+        while app.alive() and time.monotonic() < deadline:
+            try:
+                if not app.state().boxes():
+                    break
+            except FlowFailed:
+                break
+            time.sleep(0.1)
+        return box
+    app.wait("the box to close", lambda s: not s.boxes(), 8.0)
+    return box
+
+
+def cell_centre(app, table, row, col):
+    return app.cell(table, row, col).centre()
+
+
+def open_menu(app, mnemonic):
+    app.key(f"alt+{mnemonic}")
+    return app.wait(f"the menu of Alt+{mnemonic}", lambda s: s.of("item") or None, 6.0)
+
+
+def close_popups(app):
+    for _ in range(4):
+        if not app.state().of("menu"):
+            return
+        app.key("Escape")
+        time.sleep(0.15)
+
+
+def menu_items(state):
+    return [(i["text"].split("\t")[0].replace("&", ""), i) for i in state.of("item")]
+
+
+def main_menubar(app):
+    return [t.replace("&", "") for t in app.state().menubar()]
+
+
+def top_windows(state):
+    return [w for w in state.of("window") if w["class"] not in (MAIN_CLASS, "kpx::CSplashWnd")]
+
+
+def wait_dialog(app, what, timeout=10.0):
+    return app.wait(what, lambda s: next((w for w in top_windows(s)
+                                          if not w["class"].startswith("QMenu")), None), timeout)
+
+
+def wait_dialogs_closed(app, timeout=8.0):
+    app.wait("the dialog to close", lambda s: not [w for w in top_windows(s)
+                                                  if not w["class"].startswith("QMenu")], timeout)
+
+
+def ensure_alive(app, what):
+    if not app.alive():
+        raise FlowFailed(f"the program ended ({what}); exit {app.proc.returncode}: {app.tail()}")
+
+
+def print_dialog_to_pdf(app, pdf):
+    """Qt's print dialog with its PDF printer: the output file's box by its mnemonic, the
+    path typed over its text, then Print."""
+    dialog = wait_dialog(app, "the print dialog")
+    if dialog["class"] != "QPrintDialog":
+        raise FlowFailed(f"the print command opened {dialog['class']}")
+    app.key("alt+f", "ctrl+a")
+    app.type(pdf)
+    button = next((b for b in app.state().of("button", window=dialog["title"])
+                   if b["text"].replace("&", "").startswith("打印")), None)
+    if button is None:
+        raise FlowFailed("the print dialog has no Print button")
+    app.click(button.centre())
