@@ -2,12 +2,14 @@
 #include "shell/qt/gui_probe.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "curves/ui/curve_widget.h"
 #include "grid/qt/grid_widget.h"
@@ -62,7 +65,7 @@ GridWidget* TableNamed(const QString& title) {
 
 void DescribeButtons(const QWidget* window, QStringList& out) {
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && !button->text().isEmpty()) {
+        if (button->isVisible() && button->window() == window && !button->text().isEmpty()) {
             out << QStringLiteral("button window=%1 text=%2 enabled=%3 rect=%4")
                        .arg(Quoted(window->windowTitle()), Quoted(button->text()))
                        .arg(button->isEnabled() ? 1 : 0)
@@ -151,6 +154,49 @@ void DescribeMainWindow(const QMainWindow* frame, QStringList& out) {
     }
 }
 
+// The one-line boxes a user types into, with their text, in one window.
+void DescribeEdits(const QWidget* window, QStringList& out) {
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        // A dialog is the frame's child object but a window of its own.
+        if (!edit->isVisible() || edit->window() != window ||
+            qobject_cast<const InPlaceEditWidget*>(edit) != nullptr) {
+            continue;
+        }
+        out << QStringLiteral("edit window=%1 text=%2 enabled=%3 readonly=%4 focus=%5 rect=%6")
+                   .arg(Quoted(window->windowTitle()), Quoted(edit->text()))
+                   .arg(edit->isEnabled() ? 1 : 0)
+                   .arg(edit->isReadOnly() ? 1 : 0)
+                   .arg(edit->hasFocus() ? 1 : 0)
+                   .arg(RectText(GlobalRect(edit)));
+    }
+}
+
+// Item views of a dialog, with the places of their first rows' cells.
+void DescribeItemViews(const QWidget* window, QStringList& out) {
+    for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || view->window() != window || view->model() == nullptr) {
+            continue;
+        }
+        const QAbstractItemModel* model = view->model();
+        out << QStringLiteral("view window=%1 rows=%2 rect=%3")
+                   .arg(Quoted(window->windowTitle()))
+                   .arg(model->rowCount())
+                   .arg(RectText(GlobalRect(view)));
+        for (int row = 0; row < std::min(model->rowCount(), 3); ++row) {
+            for (int col = 0; col < model->columnCount(); ++col) {
+                const QModelIndex index = model->index(row, col);
+                const QRect r = view->visualRect(index);
+                out << QStringLiteral("viewcell row=%1 col=%2 text=%3 rect=%4")
+                           .arg(row)
+                           .arg(col)
+                           .arg(Quoted(index.data().toString()))
+                           .arg(RectText(
+                               QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size())));
+            }
+        }
+    }
+}
+
 QString StateAnswer() {
     QStringList out;
     out << QStringLiteral("pid %1").arg(QCoreApplication::applicationPid());
@@ -179,8 +225,11 @@ QString StateAnswer() {
             DescribeMenu(menu, out);
         } else if (const auto* frame = qobject_cast<const QMainWindow*>(top)) {
             DescribeMainWindow(frame, out);
+            DescribeEdits(top, out);
         } else if (qobject_cast<const QDialog*>(top) != nullptr) {
             DescribeButtons(top, out);
+            DescribeEdits(top, out);
+            DescribeItemViews(top, out);
         }
     }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -269,6 +269,13 @@ def curve_dialogs(ctx, scale):
         view = app.state().one("curve")
         x, y, w, h = view.rect()
         app.click((x + w // 2, y + h // 3))
+        # With a menu of the bar open the curve tools stay in their place.
+        for mnemonic in ("i", "f"):
+            steps.open_menu(app, mnemonic)
+            bar = steps.main_menubar(app)
+            steps.close_popups(app)
+            if "曲线工具(I)" not in bar:
+                raise FlowFailed(f"with the menu of Alt+{mnemonic} open the menu bar is {bar}")
         for text in CURVE_TOOLS_ITEMS:
             open_and_cancel(ctx, app, "i", text)
             time.sleep(0.3)
