@@ -311,6 +311,32 @@ def print_pdf(ctx):
     close_without_saving(app)
 
 
+def save_as_analysis(ctx, app, source, shot=None):
+    """Ctrl+S on an edited instrument file: the question, then the save dialog's proposal
+    taken; the analysis file must appear beside the source."""
+    app.key("ctrl+s")
+    box = steps.wait_box(app)
+    if "是否继续" not in box["text"]:
+        raise FlowFailed(f"saving showed {box['text']!r}")
+    steps.answer_box(app, "是")
+    target = os.path.splitext(source)[0] + ".KPX"
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline and not os.path.exists(target):
+        state = app.state()
+        if state.boxes():
+            raise FlowFailed(f"saving showed {state.boxes()[0]['text']!r}")
+        if [w for w in steps.top_windows(state) if not w["class"].startswith("QMenu")]:
+            if shot:
+                ctx.shot(app, shot)
+            app.key("Return")
+            time.sleep(0.8)
+        time.sleep(0.3)
+    if not os.path.exists(target):
+        raise FlowFailed(f"no {os.path.basename(target)} beside the source; files: "
+                         f"{sorted(os.listdir(os.path.dirname(source)))}")
+    return target
+
+
 @flow("save, reopen, compare")
 def save_reopen(ctx):
     source = ctx.copy_sample()
@@ -318,29 +344,8 @@ def save_reopen(ctx):
     loading_table(app)
     edit_cell(app, READING, "3.25", "Return")
     steps.expect_no_box(app, 0.3)
-    app.key("ctrl+s")
     # An instrument file is saved as an analysis file beside it.
-    target = os.path.splitext(source)[0] + ".KPX"
-    deadline = time.monotonic() + 15
-    while time.monotonic() < deadline and not os.path.exists(target):
-        state = app.state()
-        box = state.one("box")
-        if box is not None:
-            if "是否继续" not in box["text"]:
-                raise FlowFailed(f"saving showed {box['text']!r}")
-            ctx.shot(app, "save-as-analysis-question")
-            steps.answer_box(app, "是")
-            continue
-        dialog = next((w for w in steps.top_windows(state) if not w["class"].startswith("QMenu")),
-                      None)
-        if dialog is not None:
-            ctx.shot(app, "save-dialog")
-            app.key("Return")
-            time.sleep(0.8)
-        time.sleep(0.3)
-    if not os.path.exists(target):
-        raise FlowFailed(f"no {os.path.basename(target)} beside the source; files: "
-                         f"{sorted(os.listdir(os.path.dirname(source)))}")
+    target = save_as_analysis(ctx, app, source, "save-dialog")
     close_without_saving(app)
     again = start_sample(ctx, path=target)
     loading_table(again)

@@ -7,7 +7,7 @@ import time
 
 from . import steps
 from .flows import READING, close_without_saving, edit_cell, flow, loading_table, start_sample
-from .flows import wait_open
+from .flows import save_as_analysis, wait_open
 from .session import FlowFailed, Kpx, XSession
 
 SPLASH = "kpx::CSplashWnd"
@@ -74,21 +74,7 @@ def relative_path(ctx):
     loading_table(app)
     edit_cell(app, READING, "4.5", "Return")
     steps.expect_no_box(app, 0.3)
-    app.key("ctrl+s")
-    box = steps.wait_box(app)
-    if "是否继续" not in box["text"]:
-        raise FlowFailed(f"saving showed {box['text']!r}")
-    steps.answer_box(app, "是")
-    target = os.path.splitext(source)[0] + ".KPX"
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline and not os.path.exists(target):
-        dialog = [w for w in steps.top_windows(app.state()) if not w["class"].startswith("QMenu")]
-        if dialog:
-            ctx.shot(app, "relative-save-dialog")
-            app.key("Return")
-        time.sleep(0.5)
-    if not os.path.exists(target):
-        raise FlowFailed(f"{os.path.basename(target)} was not written beside {relative}")
+    save_as_analysis(ctx, app, source, "relative-save-dialog")
     close_without_saving(app)
 
 
@@ -99,17 +85,8 @@ def read_only_save(ctx):
     loading_table(app)
     edit_cell(app, READING, "4.5", "Return")
     steps.expect_no_box(app, 0.3)
-    app.key("ctrl+s")
-    steps.answer_box(app, "是")
-    analysis = os.path.splitext(source)[0] + ".KPX"
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline and not os.path.exists(analysis):
-        if [w for w in steps.top_windows(app.state()) if not w["class"].startswith("QMenu")]:
-            app.key("Return")
-        time.sleep(0.4)
+    analysis = save_as_analysis(ctx, app, source)
     close_without_saving(app)
-    if not os.path.exists(analysis):
-        raise FlowFailed("could not make the analysis file")
     os.chmod(analysis, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     app = start_sample(ctx, path=analysis)
     loading_table(app)
