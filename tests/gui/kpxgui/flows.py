@@ -1,7 +1,6 @@
 """The flows: short, named, each what a user does and what the user must see."""
 
 import os
-import shutil
 import time
 
 from . import steps

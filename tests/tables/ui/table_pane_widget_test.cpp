@@ -2,6 +2,7 @@
 // the preview window over the report, a cancelled print dialog, and a long run stopped
 // from its progress.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -175,6 +176,56 @@ TEST(TablePaneWidgetTest, ALongRunShowsItsProgressAndStopsOnCancel) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(rig.prompt.Boxes().empty());
     EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+} // namespace
+} // namespace kpx
+
+namespace kpx {
+namespace {
+
+// The pane hands the detail tables' menu requests on, by mouse and by keyboard; the other
+// tables show none.
+TEST(TablePaneWidgetTest, TheDetailTablesAskTheFrameForTheirMenu) {
+    test::ReportPdfRig rig;
+    TablePaneWidget& pane = *rig.pane;
+    std::vector<std::pair<int, Point>> asked;
+    pane.SetContextMenuHandler([&](int menuId, Point screen) {
+        asked.push_back({menuId, screen});
+    });
+    pane.resize(900, 500);
+    pane.show();
+    QApplication::processEvents();
+    struct Case {
+        CMyGrid* table;
+        bool menu;
+    } cases[] = {{rig.View().GetLoadTable(), true},
+                 {rig.View().GetUnloadTable(), true},
+                 {rig.View().GetGatherTable(), false}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.table, nullptr);
+        pane.Strip()->ActivateSheet(pane.HostOf(*c.table));
+        QApplication::processEvents();
+        GridWidget* grid = QtGridParent::WidgetOf(*c.table);
+        Rect cell;
+        ASSERT_TRUE(c.table->GetCellRect(3, 2, &cell));
+        const QPoint at(cell.left + 3, cell.top + 3);
+        asked.clear();
+        QContextMenuEvent mouse(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &mouse);
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        if (!c.menu) {
+            EXPECT_TRUE(asked.empty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].first, 104);
+        EXPECT_EQ(asked[0].second.x, grid->viewport()->mapToGlobal(at).x());
+        // The keyboard's request: the client's top-left and (5, 5).
+        const QPoint corner = grid->viewport()->mapToGlobal(QPoint(5, 5));
+        EXPECT_EQ(asked[1].second.x, corner.x());
+        EXPECT_EQ(asked[1].second.y, corner.y());
+    }
 }
 
 } // namespace
