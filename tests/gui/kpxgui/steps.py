@@ -115,8 +115,16 @@ def print_dialog_to_pdf(app, pdf):
         raise FlowFailed(f"the print command opened {dialog['class']}")
     app.key("alt+f", "ctrl+a")
     app.type(pdf)
-    button = next((b for b in app.state().of("button", window=dialog["title"])
-                   if b["text"].replace("&", "").startswith("打印")), None)
-    if button is None:
-        raise FlowFailed("the print dialog has no Print button")
-    app.click(button.centre())
+    # The path box's completer may take the first click to close its list.
+    for _ in range(3):
+        button = next((b for b in app.state().of("button", window=dialog["title"])
+                       if b["text"].replace("&", "").startswith("打印")), None)
+        if button is None:
+            return
+        app.click(button.centre())
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            if not app.state().one("window", title=dialog["title"]):
+                return
+            time.sleep(0.2)
+    raise FlowFailed("the print dialog stays open after Print")
