@@ -21,6 +21,15 @@ constexpr std::size_t kInfoChars = 511;
 
 } // namespace
 
+bool IsIdentityEncoding(const std::string& encoding) {
+    if (encoding.empty())
+        return true;
+    std::string lower;
+    for (const char c : encoding)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "identity";
+}
+
 FreshetController::FreshetController(FreshetArgs args, FreshetView& view, Prompt& prompt,
                                      Transport& transport, ProgramControl& programs,
                                      std::string versionFileParent)
@@ -46,6 +55,9 @@ std::string FreshetController::ProgramPath() const {
 }
 
 void FreshetController::OnInitDialog() {
+    // What a killed run left behind: its staged files and its copy of the version file.
+    StagedInstall::SweepStale(m_args.installFolder);
+    m_versionFile.SweepStale();
     m_stage = Stage::Probing;
     m_view.SetActionButton(kButtonNext, false);
     m_transport.Probe(m_args.server.ConnectHost(), m_args.server.port,
@@ -87,7 +99,7 @@ void FreshetController::OnTimer() {
     m_view.StopAnimationTimer();
 }
 
-void FreshetController::FailCheck() {
+void FreshetController::FailCheck(const std::string& reason) {
     m_transport.Abort();
     m_transfer = Transfer::None;
     m_versionBytes.clear();
@@ -95,6 +107,8 @@ void FreshetController::FailCheck() {
     m_checkState = 1;
     m_stage = Stage::ConnectFailed;
     m_view.SetStatusText(kConnectFailedText);
+    if (!reason.empty())
+        m_view.SetInfoText(reason);
 }
 
 void FreshetController::FinishCheck() {
@@ -102,7 +116,7 @@ void FreshetController::FinishCheck() {
     std::string reason;
     std::string bytes;
     if (!m_versionFile.Write(m_versionBytes, &reason) || !m_versionFile.Read(&bytes)) {
-        FailCheck();
+        FailCheck(reason);
         if (!reason.empty())
             m_prompt.MessageBox(reason, "", MB_ICONERROR);
         return;
@@ -136,7 +150,11 @@ void FreshetController::OnResponseHead(const ResponseHead& head) {
         return;
     // An error page or a redirect is no version file, and keeping it would report "up to date".
     if (head.status != 200) {
-        FailCheck();
+        FailCheck(FormatText(kCheckStatusFormat, head.status));
+        return;
+    }
+    if (!IsIdentityEncoding(head.contentEncoding)) {
+        FailCheck(FormatText(kCheckEncodingFormat, head.contentEncoding.c_str()));
         return;
     }
     m_view.SetStatusText(kReadingText);
@@ -150,7 +168,7 @@ void FreshetController::OnResponseData(std::string_view bytes) {
     if (m_transfer != Transfer::VersionFile)
         return;
     if (m_versionBytes.size() + bytes.size() > kMaxVersionFileBytes) {
-        FailCheck();
+        FailCheck(kCheckTooLongText);
         return;
     }
     m_versionBytes.append(bytes);
@@ -164,7 +182,7 @@ void FreshetController::OnTransferDone(const std::string& error) {
     if (m_transfer != Transfer::VersionFile)
         return;
     if (!error.empty()) {
-        FailCheck();
+        FailCheck(error);
         return;
     }
     FinishCheck();

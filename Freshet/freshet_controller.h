@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ enum class Stage {
 
 inline constexpr std::size_t kMaxVersionFileBytes = 1 << 20;
 
+// No Content-Encoding, or "identity": the bytes are the file itself.
+bool IsIdentityEncoding(const std::string& encoding);
+
 class FreshetController : private TransferSink {
 public:
     FreshetController(FreshetArgs args, FreshetView& view, Prompt& prompt, Transport& transport,
@@ -67,14 +71,19 @@ public:
 
 private:
     enum class Transfer { None, VersionFile, ProgramFile };
-    enum class CloseStep { Proceed, Stop, Quit };
-
     void OnProbeDone(bool reachable);
-    void FailCheck();
+    // reason: what went wrong, shown in the information box; empty shows nothing there.
+    void FailCheck(const std::string& reason);
     void FinishCheck();
 
     void StartInstall();
-    CloseStep CloseRunningProgram();
+    void StageFiles();
+    // Asks and ends the running program, then calls next with whether to go on; nothing when the
+    // user said no (the dialog ends) or the flows ended meanwhile.
+    void CloseRunningProgram(std::function<void(bool)> next);
+    void ReplaceFiles();
+    // The write-failure box for the current file, with the cause.
+    std::string WriteFailedText(int err) const;
     void DownloadFile(std::size_t index);
     void FinishFile();
     void CommitFiles();
@@ -106,13 +115,14 @@ private:
 
     FileList m_list;
     std::size_t m_fileIndex = 0;
-    int m_totalBase = 0;
     std::unique_ptr<StagedInstall> m_staged;
     bool m_headSeen = false;
     std::int64_t m_received = 0;
     std::optional<std::int64_t> m_length;
     int m_lastFileBar = -2;
     int m_lastTotalBar = -2;
+    // Expires with the controller, so that a late end of the closing finds nothing to call.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace kpx::freshet

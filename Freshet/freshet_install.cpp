@@ -2,6 +2,7 @@
 // and the restart.
 #include "Freshet/freshet_controller.h"
 
+#include "Freshet/error_text.h"
 #include "Freshet/freshet_texts.h"
 #include "Freshet/progress.h"
 #include "Freshet/text_format.h"
@@ -22,29 +23,39 @@ std::vector<int> FreshetController::FindRunningProgram() {
     return m_programs.FindRunning(ProgramPath());
 }
 
-FreshetController::CloseStep FreshetController::CloseRunningProgram() {
+void FreshetController::CloseRunningProgram(std::function<void(bool)> next) {
     const std::vector<int> pids = FindRunningProgram();
-    if (pids.empty())
-        return CloseStep::Proceed;
+    if (pids.empty()) {
+        next(true);
+        return;
+    }
     const int answer =
         m_prompt.MessageBox(m_args.programName + kRunningQuestionSuffix, "", MB_YESNO);
     if (answer != IDYES) {
         Cancel();
         m_view.EndDialog(IDCANCEL);
-        return CloseStep::Quit;
+        return;
     }
-    for (const int pid : pids) {
-        const CloseOutcome outcome = m_programs.Close(pid, ProgramPath());
-        if (outcome.kind == CloseOutcome::SignalRefused) {
-            m_prompt.MessageBox(FormatText(kTerminateOpenFailedFormat, outcome.error), "", MB_OK);
-            return CloseStep::Stop;
-        }
-        if (outcome.kind == CloseOutcome::StillRunning) {
-            m_prompt.MessageBox(kTerminateFailedText, "", MB_OK);
-            return CloseStep::Stop;
-        }
-    }
-    return CloseStep::Proceed;
+    // Ending it may take seconds; the dialog stays live and says what it waits for.
+    m_view.SetStatusText(FormatText(kClosingFormat, m_args.programName.c_str()));
+    std::weak_ptr<int> life = m_life;
+    m_programs.CloseAll(
+        pids, ProgramPath(), [this, life, next = std::move(next)](CloseOutcome outcome) {
+            if (life.expired() || m_stage != Stage::Installing)
+                return;
+            if (outcome.kind == CloseOutcome::SignalRefused) {
+                m_prompt.MessageBox(FormatText(kTerminateOpenFailedFormat, outcome.error), "",
+                                    MB_OK);
+                next(false);
+                return;
+            }
+            if (outcome.kind == CloseOutcome::StillRunning) {
+                m_prompt.MessageBox(kTerminateFailedText, "", MB_OK);
+                next(false);
+                return;
+            }
+            next(true);
+        });
 }
 
 void FreshetController::StartInstall() {
@@ -52,20 +63,20 @@ void FreshetController::StartInstall() {
     m_view.SetActionButton(kButtonUpdate, false);
     m_view.SetWaitCursor(true);
     m_waitCursor = true;
+    CloseRunningProgram([this](bool proceed) {
+        if (!proceed) {
+            m_stage = Stage::Offered;
+            m_view.SetStatusText(kFoundNewText);
+            m_view.SetWaitCursor(false);
+            m_waitCursor = false;
+            m_view.SetActionButton(kButtonUpdate, true);
+            return;
+        }
+        StageFiles();
+    });
+}
 
-    switch (CloseRunningProgram()) {
-    case CloseStep::Quit:
-        return;
-    case CloseStep::Stop:
-        m_stage = Stage::Offered;
-        m_view.SetWaitCursor(false);
-        m_waitCursor = false;
-        m_view.SetActionButton(kButtonUpdate, true);
-        return;
-    case CloseStep::Proceed:
-        break;
-    }
-
+void FreshetController::StageFiles() {
     std::string bytes;
     m_versionFile.Read(&bytes);
     m_list = ReadFileList(ProfileText::FromBytes(bytes), m_args.programName);
@@ -74,7 +85,6 @@ void FreshetController::StartInstall() {
         FailInstall(m_list.error, MB_ICONERROR);
         return;
     }
-    m_totalBase = TotalBarBase(m_list.declaredCount);
     m_staged =
         std::make_unique<StagedInstall>(m_args.installFolder, FileNameOfServerPath(ProgramPath()));
     if (m_list.files.empty()) {
@@ -82,6 +92,14 @@ void FreshetController::StartInstall() {
         return;
     }
     DownloadFile(0);
+}
+
+std::string FreshetController::WriteFailedText(int err) const {
+    const FileEntry& file = m_list.files[m_fileIndex];
+    std::string text = kWriteFailedPrefix + m_args.installFolder + file.name + kWriteFailedSuffix;
+    if (err != 0)
+        text += FormatText(kCauseFormat, SystemErrorText(err).c_str());
+    return text;
 }
 
 void FreshetController::DownloadFile(std::size_t index) {
@@ -92,7 +110,7 @@ void FreshetController::DownloadFile(std::size_t index) {
     m_lastFileBar = -2;
     m_lastTotalBar = -2;
     const FileEntry& file = m_list.files[index];
-    m_view.SetTotalBar(m_totalBase);
+    m_view.SetTotalBar(TotalBarValue(index, m_list.files.size(), 0));
     m_view.SetStatusText(FormatText(kDownloadingFormat, file.serverPath.c_str()));
     m_view.SetFileBar(0);
     m_transfer = Transfer::ProgramFile;
@@ -109,13 +127,18 @@ void FreshetController::OnFileHead(const ResponseHead& head) {
         FailInstall(FormatText(kHttpStatusFormat, file.serverPath.c_str(), head.status), MB_OK);
         return;
     }
+    // Bytes in another encoding are not the file, and their digest and length say nothing.
+    if (!IsIdentityEncoding(head.contentEncoding)) {
+        FailInstall(
+            FormatText(kEncodingFormat, file.serverPath.c_str(), head.contentEncoding.c_str()),
+            MB_OK);
+        return;
+    }
     m_headSeen = true;
     m_length = head.contentLength;
     std::string reason;
-    if (!m_staged->Begin(file.name, &reason, file.sha256.has_value())) {
-        FailInstall(kWriteFailedPrefix + m_args.installFolder + file.name + kWriteFailedSuffix,
-                    MB_ICONERROR);
-    }
+    if (!m_staged->Begin(file.name, &reason, file.sha256.has_value()))
+        FailInstall(WriteFailedText(m_staged->LastError()), MB_ICONERROR);
 }
 
 void FreshetController::OnFileData(std::string_view bytes) {
@@ -129,8 +152,7 @@ void FreshetController::OnFileData(std::string_view bytes) {
     }
     std::string reason;
     if (!m_staged->Write(bytes, &reason)) {
-        FailInstall(kWriteFailedPrefix + m_args.installFolder + file.name + kWriteFailedSuffix,
-                    MB_ICONERROR);
+        FailInstall(WriteFailedText(m_staged->LastError()), MB_ICONERROR);
         return;
     }
     const std::optional<int> percent = FilePercent(m_received, m_length);
@@ -139,7 +161,7 @@ void FreshetController::OnFileData(std::string_view bytes) {
         m_view.SetFileBar(fileBar);
         m_lastFileBar = fileBar;
     }
-    const int totalBar = TotalBarValue(m_totalBase, percent);
+    const int totalBar = TotalBarValue(m_fileIndex, m_list.files.size(), percent);
     if (totalBar != m_lastTotalBar) {
         m_view.SetTotalBar(totalBar);
         m_lastTotalBar = totalBar;
@@ -149,7 +171,9 @@ void FreshetController::OnFileData(std::string_view bytes) {
 void FreshetController::OnFileDone(const std::string& error) {
     m_transfer = Transfer::None;
     const FileEntry& file = m_list.files[m_fileIndex];
-    if (!error.empty()) {
+    const bool incomplete = m_headSeen && m_length && m_received < *m_length;
+    // A connection closed before the announced length is an incomplete file, said as such.
+    if (!error.empty() && !(incomplete && error == kConnectionClosedText)) {
         FailInstall(error, MB_OK);
         return;
     }
@@ -157,7 +181,7 @@ void FreshetController::OnFileDone(const std::string& error) {
         FailInstall(FormatText(kHttpStatusFormat, file.serverPath.c_str(), 0), MB_OK);
         return;
     }
-    if (m_length && m_received != *m_length) {
+    if (incomplete) {
         FailInstall(FormatText(kShortBodyFormat, file.serverPath.c_str(),
                                static_cast<long long>(m_received),
                                static_cast<long long>(*m_length)),
@@ -172,8 +196,7 @@ void FreshetController::FinishFile() {
     Sha256Digest digest{};
     std::string reason;
     if (!m_staged->Finish(&digest, &reason)) {
-        FailInstall(kWriteFailedPrefix + m_args.installFolder + file.name + kWriteFailedSuffix,
-                    MB_ICONERROR);
+        FailInstall(WriteFailedText(m_staged->LastError()), MB_ICONERROR);
         return;
     }
     if (file.sha256 && *file.sha256 != digest) {
@@ -190,18 +213,21 @@ void FreshetController::FinishFile() {
 
 void FreshetController::CommitFiles() {
     // The program may have been started again while the files arrived.
-    switch (CloseRunningProgram()) {
-    case CloseStep::Quit:
-        return;
-    case CloseStep::Stop:
-        FailInstall("", 0);
-        return;
-    case CloseStep::Proceed:
-        break;
-    }
+    CloseRunningProgram([this](bool proceed) {
+        if (!proceed) {
+            FailInstall("", 0);
+            return;
+        }
+        ReplaceFiles();
+    });
+}
+
+void FreshetController::ReplaceFiles() {
     std::string reason;
     if (!m_staged->Commit(&reason)) {
-        FailInstall(kReplaceFailedText, MB_OK);
+        FailInstall(kReplaceFailedText +
+                        FormatText(kCauseFormat, SystemErrorText(m_staged->LastError()).c_str()),
+                    MB_OK);
         return;
     }
     m_staged.reset();

@@ -37,6 +37,11 @@ inline constexpr char kNewestVersionFormat[] = "最新版本： %s";
 inline constexpr char kConnectingText[] = "正在连接到服务器...";
 inline constexpr char kConnectFailedText[] = "连接服务器失败!";
 inline constexpr char kReadingText[] = "读取版本信息...";
+// Why the check failed, shown in the information box under "连接服务器失败!".
+inline constexpr char kCheckStatusFormat[] = "服务器返回 HTTP %d，没有版本文件。";
+inline constexpr char kCheckTooLongText[] = "版本文件超过 1 MiB，不是更新程序的版本文件。";
+inline constexpr char kCheckEncodingFormat[] =
+    "服务器以未请求的编码（Content-Encoding: %s）发送版本文件。";
 inline constexpr char kFoundNewText[] = "发现新版本！";
 inline constexpr char kUpToDateText[] = "已是最新版";
 inline constexpr char kNoUpdateText[] = "没有可用更新";
@@ -56,6 +61,9 @@ inline constexpr char kReplaceFailedText[] =
 inline constexpr char kRwbDoneFormat[] = "RWB 采集系统文件已更新完毕，请到如下目录找到该文件后，"
                                          "覆盖仪器中的该文件即可。\n%s";
 inline constexpr char kLaunchFailedFormat[] = "无法启动 %s：%s";
+// The cause added to the boxes of a local failure, after the box's own text.
+inline constexpr char kCauseFormat[] = "\n原因：%s。";
+inline constexpr char kClosingFormat[] = "正在关闭 %s...";
 
 // Failures of a download that the transfer itself does not report.
 inline constexpr char kHttpStatusFormat[] = "下载 %s 失败：服务器返回 HTTP %d。";
@@ -69,10 +77,14 @@ inline constexpr char kBadDigestKeyFormat[] =
     "版本文件中 %s 的值不是 64 位十六进制的 SHA-256 校验值。";
 inline constexpr char kBadFileNameFormat[] =
     "版本文件中的文件“%s”无效：只能是安装目录中的普通文件名。";
+inline constexpr char kEncodingFormat[] =
+    "下载 %s 失败：服务器以未请求的编码（Content-Encoding: %s）发送，文件未安装。";
 inline constexpr char kDuplicateFileFormat[] = "版本文件中的文件 %s 出现了不止一次。";
 
 // Transfer failures (the transport's own reasons).
 inline constexpr char kConnectTimeoutText[] = "连接服务器超时。";
 inline constexpr char kTransferTimeoutFormat[] = "%d 秒内没有收到数据，传输已中止。";
+inline constexpr char kStalledFormat[] = "%d 秒内收到的数据不足 %d 字节，传输过慢，已中止。";
+inline constexpr char kConnectionClosedText[] = "服务器在传输中关闭了连接。";
 
 } // namespace kpx::freshet

@@ -30,6 +30,8 @@ using ColorRef = std::uint32_t; // 0x00BBGGRR
 
 inline constexpr ColorRef kLinkColour = 0xEE0000;    // RGB(0, 0, 238)
 inline constexpr ColorRef kVisitedColour = 0x8B1A55; // RGB(85, 26, 139)
+// The system's highlight colour, RGB(10, 36, 106), is too near the link's blue to be seen.
+inline constexpr ColorRef kHoverColour = 0x0000CC; // RGB(204, 0, 0)
 
 inline ColorRef LinkTextColour(bool hovering, bool visited, ColorRef link, ColorRef visitedColour,
                                ColorRef hover) {

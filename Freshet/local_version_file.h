@@ -21,10 +21,14 @@ public:
     // The copy's bytes; false when there is none.
     bool Read(std::string* bytes) const;
     void Remove();
+    // Removes the private folders, with their copies, of runs no longer alive; how many.
+    int SweepStale() const;
     // "<private folder>/update.ini"; empty until the folder is made.
     const std::string& Path() const { return m_path; }
 
 private:
+    std::string ParentFolder() const;
+
     std::string m_parent;
     std::string m_folder;
     std::string m_path;

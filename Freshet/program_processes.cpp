@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "Freshet/error_text.h"
+
 namespace kpx::freshet {
 
 namespace {
@@ -85,6 +87,17 @@ bool WaitEnd(int pidfd, const std::string& procRoot, int pid, int waitMs) {
 }
 
 } // namespace
+
+void ProgramControl::CloseAll(std::vector<int> pids, const std::string& programPath,
+                              std::function<void(CloseOutcome)> done) {
+    CloseOutcome outcome;
+    for (const int pid : pids) {
+        outcome = Close(pid, programPath);
+        if (outcome.kind != CloseOutcome::Closed)
+            break;
+    }
+    done(outcome);
+}
 
 std::string CanonicalProgramPath(const std::string& programPath) {
     const std::size_t slash = programPath.rfind('/');
@@ -185,13 +198,13 @@ std::string PosixProgramControl::Launch(const std::string& programPath,
     // failure comes back through a pipe that closes on success.
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        return std::strerror(errno);
+        return SystemErrorText(errno);
     const pid_t child = fork();
     if (child < 0) {
         const int err = errno;
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        return std::strerror(err);
+        return SystemErrorText(err);
     }
     if (child == 0) {
         ::close(pipeFds[0]);
@@ -225,7 +238,7 @@ std::string PosixProgramControl::Launch(const std::string& programPath,
         n = ::read(pipeFds[0], &err, sizeof err);
     } while (n < 0 && errno == EINTR);
     ::close(pipeFds[0]);
-    return n == static_cast<ssize_t>(sizeof err) ? std::strerror(err) : std::string();
+    return n == static_cast<ssize_t>(sizeof err) ? SystemErrorText(err) : std::string();
 }
 
 } // namespace kpx::freshet

@@ -1,6 +1,7 @@
 // Finding, ending and starting the installed program's processes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,13 @@ public:
     virtual std::vector<int> FindRunning(const std::string& programPath) = 0;
     // Asks the process to end, then ends it; one that has already ended counts as closed.
     virtual CloseOutcome Close(int pid, const std::string& programPath) = 0;
-    // Starts the program by its full path, without a shell, in workFolder; empty or the reason.
+    // Closes the processes in turn, stopping at the first that stays, and gives done the outcome.
+    // Here at once through Close; a program with a window waits off its UI thread and calls
+    // done later on it.
+    virtual void CloseAll(std::vector<int> pids, const std::string& programPath,
+                          std::function<void(CloseOutcome)> done);
+    // Starts the program by its full path, without a shell, in workFolder; empty or the reason
+    // (in Chinese).
     virtual std::string Launch(const std::string& programPath, const std::string& workFolder) = 0;
 };
 

@@ -18,4 +18,12 @@ std::optional<int> FilePercent(std::int64_t received, std::optional<std::int64_t
     return static_cast<int>(std::min<std::int64_t>(99, received / (*length / 100)));
 }
 
+int TotalBarValue(std::size_t index, std::size_t count, std::optional<int> filePercent) {
+    if (count == 0)
+        return 1;
+    const std::int64_t done = static_cast<std::int64_t>(std::min(index, count)) * 100 +
+                              std::clamp(filePercent.value_or(0), 0, 100);
+    return 1 + static_cast<int>(98 * done / (static_cast<std::int64_t>(count) * 100));
+}
+
 } // namespace kpx::freshet

@@ -1,25 +1,12 @@
-// SHA-256 (FIPS 180-4).
+// SHA-256 through libcrypto's EVP interface.
 #include "Freshet/sha256.h"
 
-#include <cstring>
+#include <cstdlib>
+#include <openssl/evp.h>
 
 namespace kpx::freshet {
 
 namespace {
-
-constexpr std::uint32_t kRound[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-inline std::uint32_t Rotr(std::uint32_t x, int n) {
-    return (x >> n) | (x << (32 - n));
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -31,88 +18,36 @@ int HexValue(char c) {
     return -1;
 }
 
-} // namespace
-
-Sha256::Sha256()
-    : m_h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::Block(const std::uint8_t* p) {
-    std::uint32_t w[64];
-    for (int i = 0; i < 16; ++i)
-        w[i] = std::uint32_t(p[4 * i]) << 24 | std::uint32_t(p[4 * i + 1]) << 16 |
-               std::uint32_t(p[4 * i + 2]) << 8 | std::uint32_t(p[4 * i + 3]);
-    for (int i = 16; i < 64; ++i) {
-        const std::uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    std::uint32_t a = m_h[0], b = m_h[1], c = m_h[2], d = m_h[3];
-    std::uint32_t e = m_h[4], f = m_h[5], g = m_h[6], h = m_h[7];
-    for (int i = 0; i < 64; ++i) {
-        const std::uint32_t t1 =
-            h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
-        const std::uint32_t t2 =
-            (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
-    }
-    m_h[0] += a;
-    m_h[1] += b;
-    m_h[2] += c;
-    m_h[3] += d;
-    m_h[4] += e;
-    m_h[5] += f;
-    m_h[6] += g;
-    m_h[7] += h;
+// Without a context or the digest the library itself is broken; nothing sensible can go on.
+void Require(bool ok) {
+    if (!ok)
+        std::abort();
 }
 
+} // namespace
+
+void Sha256::Free::operator()(evp_md_ctx_st* ctx) const {
+    EVP_MD_CTX_free(ctx);
+}
+
+Sha256::Sha256() : m_ctx(EVP_MD_CTX_new()) {
+    Require(m_ctx != nullptr && EVP_DigestInit_ex(m_ctx.get(), EVP_sha256(), nullptr) == 1);
+}
+
+Sha256::Sha256(Sha256&&) noexcept = default;
+Sha256& Sha256::operator=(Sha256&&) noexcept = default;
+Sha256::~Sha256() = default;
+
 void Sha256::Update(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    std::size_t n = bytes.size();
-    m_length += n;
-    if (m_used > 0) {
-        const std::size_t take = std::min(n, m_buffer.size() - m_used);
-        std::memcpy(m_buffer.data() + m_used, p, take);
-        m_used += take;
-        p += take;
-        n -= take;
-        if (m_used < m_buffer.size())
-            return;
-        Block(m_buffer.data());
-        m_used = 0;
-    }
-    for (; n >= 64; p += 64, n -= 64)
-        Block(p);
-    std::memcpy(m_buffer.data(), p, n);
-    m_used = n;
+    Require(EVP_DigestUpdate(m_ctx.get(), bytes.data(), bytes.size()) == 1);
 }
 
 Sha256Digest Sha256::Final() {
-    const std::uint64_t bits = m_length * 8;
-    const std::uint8_t pad = 0x80;
-    Update(std::string_view(reinterpret_cast<const char*>(&pad), 1));
-    const char zero[64] = {};
-    const std::size_t fill = m_used <= 56 ? 56 - m_used : 120 - m_used;
-    Update(std::string_view(zero, fill));
-    std::uint8_t len[8];
-    for (int i = 0; i < 8; ++i)
-        len[i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
-    Update(std::string_view(reinterpret_cast<const char*>(len), 8));
-    Sha256Digest out;
-    for (int i = 0; i < 8; ++i) {
-        out[4 * i] = static_cast<std::uint8_t>(m_h[i] >> 24);
-        out[4 * i + 1] = static_cast<std::uint8_t>(m_h[i] >> 16);
-        out[4 * i + 2] = static_cast<std::uint8_t>(m_h[i] >> 8);
-        out[4 * i + 3] = static_cast<std::uint8_t>(m_h[i]);
-    }
-    return out;
+    Sha256Digest d{};
+    unsigned int n = 0;
+    Require(EVP_DigestFinal_ex(m_ctx.get(), d.data(), &n) == 1 && n == d.size());
+    Require(EVP_DigestInit_ex(m_ctx.get(), EVP_sha256(), nullptr) == 1);
+    return d;
 }
 
 std::optional<Sha256Digest> ParseSha256Hex(std::string_view hex) {

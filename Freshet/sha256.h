@@ -1,12 +1,16 @@
-// SHA-256 of the downloaded files, computed while they are written.
+// SHA-256 of the downloaded files, computed while they are written (OpenSSL's libcrypto, which
+// TLS loads anyway and which uses the processor's SHA instructions).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct evp_md_ctx_st;
 
 namespace kpx::freshet {
 
@@ -15,16 +19,18 @@ using Sha256Digest = std::array<std::uint8_t, 32>;
 class Sha256 {
 public:
     Sha256();
+    Sha256(Sha256&&) noexcept;
+    Sha256& operator=(Sha256&&) noexcept;
+    ~Sha256();
     void Update(std::string_view bytes);
+    // The digest; the object then starts over.
     Sha256Digest Final();
 
 private:
-    void Block(const std::uint8_t* p);
-
-    std::array<std::uint32_t, 8> m_h;
-    std::array<std::uint8_t, 64> m_buffer{};
-    std::size_t m_used = 0;
-    std::uint64_t m_length = 0;
+    struct Free {
+        void operator()(evp_md_ctx_st* ctx) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, Free> m_ctx;
 };
 
 // 64 hexadecimal digits, either case; anything else gives none.

@@ -2,7 +2,9 @@
 #include "Freshet/staged_install.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -30,6 +32,50 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+constexpr std::size_t kNameChars = 200;
+constexpr std::size_t kRandomChars = 8;
+
+bool AllOf(std::string_view s, const char* set) {
+    return !s.empty() && s.find_first_not_of(set) == std::string_view::npos;
+}
+
+// A staged file's parts: ".NAME.TAG-PID-RANDOM" with TAG "freshet" or "freshet-old".
+struct StagedName {
+    std::string name;
+    bool backup = false;
+    long pid = 0;
+};
+
+std::optional<StagedName> ParseStagedName(std::string_view file) {
+    if (file.size() < 2 + kRandomChars || file[0] != '.')
+        return std::nullopt;
+    const std::string_view random = file.substr(file.size() - kRandomChars);
+    if (!AllOf(random, "abcdefghijklmnopqrstuvwxyz0123456789") ||
+        file[file.size() - kRandomChars - 1] != '-')
+        return std::nullopt;
+    std::string_view rest = file.substr(0, file.size() - kRandomChars - 1);
+    const std::size_t dash = rest.rfind('-');
+    if (dash == std::string_view::npos || !AllOf(rest.substr(dash + 1), "0123456789") ||
+        rest.size() - dash > 10)
+        return std::nullopt;
+    StagedName out;
+    out.pid = std::stol(std::string(rest.substr(dash + 1)));
+    rest = rest.substr(0, dash);
+    for (const auto& [tag, backup] : {std::pair{".freshet-old", true}, {".freshet", false}}) {
+        const std::string_view t = tag;
+        if (rest.size() > t.size() + 1 && rest.substr(rest.size() - t.size()) == t) {
+            out.name = std::string(rest.substr(1, rest.size() - t.size() - 1));
+            out.backup = backup;
+            return out.pid > 0 ? std::optional(out) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ProcessAlive(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
 RenameCalls RenameCalls::System() {
@@ -47,7 +93,9 @@ StagedInstall::~StagedInstall() {
 
 std::string StagedInstall::UniquePath(const std::string& name, const char* tag, int* fd, int mode) {
     // Hidden, and short enough for any file name the list can hold.
-    const std::string stem = m_folder + "." + name.substr(0, 200) + "." + tag + "-";
+    // The process number tells a later run whether the file's owner is gone.
+    const std::string stem = m_folder + "." + name.substr(0, kNameChars) + "." + tag + "-" +
+                             std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = stem + RandomTag();
         if (fd == nullptr) {
@@ -70,6 +118,7 @@ bool StagedInstall::Begin(const std::string& name, std::string* reason, bool dig
     const std::string dest = m_folder + name;
     struct stat st;
     if (lstat(dest.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        m_error = EISDIR;
         *reason = dest + ": " + ErrnoText(EISDIR);
         return false;
     }
@@ -78,6 +127,7 @@ bool StagedInstall::Begin(const std::string& name, std::string* reason, bool dig
     int fd = -1;
     const std::string temp = UniquePath(name, "freshet", &fd, mode);
     if (temp.empty()) {
+        m_error = errno;
         *reason = m_folder + ": " + ErrnoText(errno);
         return false;
     }
@@ -92,6 +142,7 @@ bool StagedInstall::Begin(const std::string& name, std::string* reason, bool dig
 
 bool StagedInstall::Write(std::string_view bytes, std::string* reason) {
     if (m_fd < 0) {
+        m_error = EBADF;
         *reason = ErrnoText(EBADF);
         return false;
     }
@@ -102,6 +153,7 @@ bool StagedInstall::Write(std::string_view bytes, std::string* reason) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            m_error = errno;
             *reason = m_files.back().tempPath + ": " + ErrnoText(errno);
             return false;
         }
@@ -120,6 +172,7 @@ bool StagedInstall::Write(std::string_view bytes, std::string* reason) {
 
 bool StagedInstall::Finish(Sha256Digest* digest, std::string* reason) {
     if (m_fd < 0) {
+        m_error = EBADF;
         *reason = ErrnoText(EBADF);
         return false;
     }
@@ -127,16 +180,19 @@ bool StagedInstall::Finish(Sha256Digest* digest, std::string* reason) {
     struct stat old;
     if (stat((m_folder + staged.name).c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
         fchmod(m_fd, old.st_mode & 07777) != 0) {
+        m_error = errno;
         *reason = staged.tempPath + ": " + ErrnoText(errno);
         return false;
     }
     if (fsync(m_fd) != 0) {
+        m_error = errno;
         *reason = staged.tempPath + ": " + ErrnoText(errno);
         return false;
     }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
+        m_error = errno;
         *reason = staged.tempPath + ": " + ErrnoText(errno);
         return false;
     }
@@ -185,6 +241,7 @@ bool StagedInstall::Commit(std::string* reason) {
                 rc = m_calls.rename(step.dest.c_str(), step.backup.c_str());
             }
             if (rc != 0) {
+                m_error = errno;
                 *reason = step.dest + ": " + ErrnoText(errno);
                 restore();
                 return false;
@@ -194,6 +251,7 @@ bool StagedInstall::Commit(std::string* reason) {
     }
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         if (m_calls.rename(m_files[i].tempPath.c_str(), steps[i].dest.c_str()) != 0) {
+            m_error = errno;
             *reason = steps[i].dest + ": " + ErrnoText(errno);
             restore();
             return false;
@@ -211,6 +269,36 @@ bool StagedInstall::Commit(std::string* reason) {
         ::close(dir);
     }
     return true;
+}
+
+std::vector<std::string> StagedInstall::SweepStale(const std::string& folder) {
+    std::vector<std::string> swept;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return swept;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(dir))
+        names.emplace_back(e->d_name);
+    closedir(dir);
+    for (const std::string& file : names) {
+        const std::optional<StagedName> staged = ParseStagedName(file);
+        if (!staged || ProcessAlive(staged->pid))
+            continue;
+        const std::string path = folder + file;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const std::string dest = folder + staged->name;
+        // A backup whose file is gone is the only old copy left by a commit broken off midway.
+        if (staged->backup && !Exists(dest)) {
+            if (staged->name.size() < kNameChars && ::rename(path.c_str(), dest.c_str()) == 0)
+                swept.push_back(file);
+            continue;
+        }
+        if (::unlink(path.c_str()) == 0)
+            swept.push_back(file);
+    }
+    return swept;
 }
 
 void StagedInstall::Discard() {

@@ -46,6 +46,12 @@ public:
     void Discard();
 
     std::size_t StagedCount() const { return m_files.size(); }
+    // The errno of the last failure, so that its cause can be told; 0 before any.
+    int LastError() const { return m_error; }
+
+    // Removes the staged files that runs no longer alive left in folder (ending in '/'), and
+    // puts back an old file whose backup is all that is left of it. The names dealt with.
+    static std::vector<std::string> SweepStale(const std::string& folder);
     const std::string& Folder() const { return m_folder; }
 
 private:
@@ -65,6 +71,7 @@ private:
     std::int64_t m_flushed = 0; // bytes whose write-back has been started
     Sha256 m_sha;
     bool m_digest = true;
+    int m_error = 0;
 };
 
 } // namespace kpx::freshet

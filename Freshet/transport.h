@@ -13,6 +13,7 @@ namespace kpx::freshet {
 struct ResponseHead {
     int status = 0; // the HTTP status code
     std::optional<std::int64_t> contentLength;
+    std::string contentEncoding; // the Content-Encoding header as sent; empty without one
 };
 
 // Receives one transfer's events, in this order: at most one head, data, then one end. Any of
@@ -29,6 +30,12 @@ public:
 struct TransportOptions {
     int connectTimeoutMs = 60000;  // until the response begins
     int transferTimeoutMs = 30000; // without a byte, once it has begun
+    // A trickle also ends: fewer than stallMinBytes in any stallWindowMs once the body has begun.
+    int stallWindowMs = 60000;
+    int stallMinBytes = 1024;
+    // At most this much of a response waits in memory for the sink; the server is held back
+    // beyond it.
+    std::int64_t readBufferBytes = 4 << 20;
     // Certificates (PEM) trusted besides the system's, for a server of one's own.
     std::vector<std::string> extraCaCertificatesPem;
 };

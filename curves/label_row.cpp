@@ -1,6 +1,8 @@
 // Axis labels laid left to right.
 #include "curves/label_row.h"
 
+#include <algorithm>
+
 #include "curves/curve_texts.h"
 
 namespace kpx {
@@ -12,7 +14,11 @@ AxisLabel LabelRow::Centred(int x, std::string text) const {
 }
 
 bool LabelRow::Clear(const AxisLabel& label) const {
-    return label.rect.left > (m_labels.empty() ? 0 : m_labels.back().rect.right);
+    if (m_labels.empty())
+        return label.rect.left > 0;
+    // A blank's width between two labels, or their digits run together into one number.
+    const int blank = std::max(1, m_width(" "));
+    return label.rect.left >= m_labels.back().rect.right + blank;
 }
 
 void LabelRow::Add(AxisLabel label) {
@@ -25,7 +31,7 @@ void LabelRow::AddAlways(AxisLabel label) {
             if (!m_labels.empty())
                 m_labels.pop_back();
         } else {
-            while (!m_labels.empty() && label.rect.left <= m_labels.back().rect.right)
+            while (!m_labels.empty() && !Clear(label))
                 m_labels.pop_back();
         }
     }

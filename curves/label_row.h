@@ -1,5 +1,5 @@
-// The axis labels of one row, laid left to right in their band: a label that touches the one
-// before is left out, or, where it must be shown, takes the place of what it overlaps.
+// The axis labels of one row, laid left to right in their band: a label closer than a blank to
+// the one before is left out, or, where it must be shown, takes the place of what it overlaps.
 #pragma once
 
 #include <span>
@@ -19,7 +19,7 @@ public:
         : m_band(band), m_width(width), m_overlap(overlap) {}
 
     AxisLabel Centred(int x, std::string text) const;
-    // Right of the last label (of 0 for the first).
+    // At least a blank's width right of the last label (right of 0 for the first).
     bool Clear(const AxisLabel& label) const;
     void Add(AxisLabel label);
     // A label that must be shown: added when clear, else in place of what it overlaps, rather

@@ -16,7 +16,8 @@ NumberDialogMember::NumberDialogMember(int presetLoad, std::string unit)
 std::string NumberDialogMember::Text() const {
     if (m_kind == NumberDialogKind::ChangeValue)
         return FormatIntField(m_load);
-    return FormatDoubleField(m_value);
+    // A zero that came out of a subtraction is no "-0" to the user.
+    return FormatDoubleField(m_value == 0.0 ? 0.0 : m_value);
 }
 
 std::string NumberDialogMember::Take(std::string_view text) {

@@ -1,11 +1,14 @@
 // Wide styled lines as parallel strokes.
 #include "curves/wide_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "curves/curve_scale.h"
 #include "platform/dc.h"
+#include "platform/dc_types.h"
 
 namespace kpx {
 
@@ -45,15 +48,73 @@ std::vector<Stroke> StyledWideStrokes(Point a, Point b, int width) {
     return strokes;
 }
 
+double DeviceWidth(const Dc& dc, int width) {
+    // A long multiple keeps the fraction that one width alone would round away.
+    constexpr int kMany = 1000;
+    Size size{width * kMany, 0};
+    dc.LPtoDP(&size);
+    return static_cast<double>(std::abs(size.cx)) / kMany;
+}
+
+namespace {
+
+Point Along(Point a, Point b, double t) {
+    return {TruncToInt(a.x + (b.x - a.x) * t + (b.x >= a.x ? 0.5 : -0.5)),
+            TruncToInt(a.y + (b.y - a.y) * t + (b.y >= a.y ? 0.5 : -0.5))};
+}
+
+// The pen's pattern along from..to, each dash as the strokes of the width.
+void DrawDashes(Dc& dc, Point from, Point to, int width, std::span<const int> pattern) {
+    Point a = from;
+    Point b = to;
+    dc.LPtoDP(&a);
+    dc.LPtoDP(&b);
+    const double length =
+        std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+    if (length <= 0.0)
+        return;
+    // Printers draw the screen's pattern at its length on paper.
+    const double unit = dc.IsPrinting() ? dc.GetDeviceCaps(LOGPIXELSX) / 96.0 : 1.0;
+    double at = 0.0;
+    for (std::size_t i = 0; at < length; ++i) {
+        const double piece = pattern[i % pattern.size()] * unit;
+        if (i % 2 == 0) {
+            const Point p = Along(from, to, at / length);
+            const Point q = Along(from, to, std::min(at + piece, length) / length);
+            if (dc.IsPrinting()) {
+                // Vector strokes: one of the width, not hairlines a fraction of it apart.
+                const LogPen thin =
+                    dc.SelectObject(LogPen{PS_SOLID, width, dc.GetCurrentPen().color});
+                dc.MoveTo(p);
+                dc.LineTo(q);
+                dc.SelectObject(thin);
+            } else {
+                for (const Stroke& s : StyledWideStrokes(p, q, width)) {
+                    dc.MoveTo(s.first);
+                    dc.LineTo(s.second);
+                }
+            }
+        }
+        at += std::max(piece, 1.0);
+    }
+}
+
+} // namespace
+
 void DrawWideLine(Dc& dc, int x, int y, int width) {
     const LogPen pen = dc.GetCurrentPen();
-    if ((pen.style & PS_STYLE_MASK) == PS_SOLID) {
+    const std::span<const int> pattern = DashPattern(pen.style);
+    const int style = pen.style & PS_STYLE_MASK;
+    if (style == PS_SOLID || (pattern.empty() && style != PS_NULL)) {
         const LogPen old = dc.SelectObject(LogPen{pen.style, width, pen.color});
         dc.LineTo(x, y);
         dc.SelectObject(old);
         return;
     }
-    if (width <= 1) {
+    // A width of one device pixel is the pen's own line, as the solid pen of that width is
+    // one pixel too: strokes would round onto the same pixels or the next, each with a
+    // pattern of its own.
+    if (width <= 1 || pattern.empty() || std::lround(DeviceWidth(dc, width)) <= 1) {
         dc.LineTo(x, y);
         return;
     }
@@ -61,10 +122,9 @@ void DrawWideLine(Dc& dc, int x, int y, int width) {
     const Point to{x, y};
     if (from == to)
         return;
-    for (const Stroke& s : StyledWideStrokes(from, to, width)) {
-        dc.MoveTo(s.first);
-        dc.LineTo(s.second);
-    }
+    const LogPen old = dc.SelectObject(LogPen{PS_SOLID, 0, pen.color});
+    DrawDashes(dc, from, to, width, pattern);
+    dc.SelectObject(old);
     const int h = width / 2;
     for (const Point end : {from, to})
         dc.Ellipse(end.x - h, end.y + h, end.x - h + width, end.y - h - 1);

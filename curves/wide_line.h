@@ -18,8 +18,15 @@ using Stroke = std::pair<Point, Point>;
 std::vector<Stroke> StyledWideStrokes(Point a, Point b, int width);
 
 // From the current position to (x, y). A solid pen is drawn once at the width; a styled pen
-// of width ≤ 1 once as it is; a wider styled pen as parallel strokes with round ends in the
-// selected brush. The current position ends at (x, y), except after a zero-length styled line.
+// whose width comes to at most one device pixel (which a scaled screen draws as one physical
+// pixel, as it does the solid pen) once as it is; a wider styled pen dash by dash, so that
+// its strokes keep one dash phase: on screens each dash as parallel strokes of a solid
+// one-pixel pen, on paper as one stroke of a solid pen of the width; round ends in the
+// selected brush. The current position ends at (x, y), except after a zero-length styled
+// line.
 void DrawWideLine(Dc& dc, int x, int y, int width);
+
+// The device pixels a logical width covers on the context, with its fraction.
+double DeviceWidth(const Dc& dc, int width);
 
 } // namespace kpx

@@ -39,6 +39,28 @@ void WriteRunFormat(XmlWriter& x, const WordRunFormat& format) {
     x.Close();
 }
 
+// A section's page: A4, turned for landscape, each side keeping its margin.
+void SectionProperties(XmlWriter& x, bool landscape) {
+    x.Open("w:sectPr");
+    const int width = landscape ? kPageHeightTwips : kPageWidthTwips;
+    const int height = landscape ? kPageWidthTwips : kPageHeightTwips;
+    if (landscape)
+        x.Empty("w:pgSz", {{"w:w", std::to_string(width)},
+                           {"w:h", std::to_string(height)},
+                           {"w:orient", "landscape"}});
+    else
+        x.Empty("w:pgSz", {{"w:w", std::to_string(width)}, {"w:h", std::to_string(height)}});
+    x.Empty("w:pgMar", {{"w:top", std::to_string(kMarginTopBottomTwips)},
+                        {"w:right", std::to_string(kMarginLeftRightTwips)},
+                        {"w:bottom", std::to_string(kMarginTopBottomTwips)},
+                        {"w:left", std::to_string(kMarginLeftRightTwips)},
+                        {"w:header", "851"},
+                        {"w:footer", "992"},
+                        {"w:gutter", "0"}});
+    x.Empty("w:cols", {{"w:space", "425"}});
+    x.Close();
+}
+
 class BodyWriter {
 public:
     BodyWriter(const WordDocument& doc, XmlWriter& x) : m_doc(doc), m_x(x) {}
@@ -48,6 +70,8 @@ public:
         m_x.Open("w:pPr");
         m_x.Empty("w:jc", {{"w:val", Justification(p.alignment)}});
         WriteRunFormat(m_x, p.mark);
+        if (p.endsSection)
+            SectionProperties(m_x, p.sectionLandscape);
         m_x.Close();
         for (const WordRun& run : p.runs)
             Run(run);
@@ -77,6 +101,13 @@ public:
         }
         if (t.autoFit == 0)
             m_x.Empty("w:tblLayout", {{"w:type", "fixed"}});
+        if (t.cellMarginLeft != kDefaultCellMarginTwips ||
+            t.cellMarginRight != kDefaultCellMarginTwips) {
+            m_x.Open("w:tblCellMar");
+            m_x.Empty("w:left", {{"w:w", std::to_string(t.cellMarginLeft)}, {"w:type", "dxa"}});
+            m_x.Empty("w:right", {{"w:w", std::to_string(t.cellMarginRight)}, {"w:type", "dxa"}});
+            m_x.Close();
+        }
         unsigned look = 0x0400; // no vertical banding
         look |= t.applyHeadingRows ? 0x0020 : 0;
         look |= t.applyLastRow ? 0x0040 : 0;
@@ -128,6 +159,15 @@ private:
             m_x.Empty("w:vMerge", {{"w:val", "restart"}});
         else if (cell.vmerge == VerticalMerge::Continue)
             m_x.Empty("w:vMerge");
+        if (cell.marginLeft >= 0 || cell.marginRight >= 0) {
+            m_x.Open("w:tcMar");
+            if (cell.marginLeft >= 0)
+                m_x.Empty("w:left", {{"w:w", std::to_string(cell.marginLeft)}, {"w:type", "dxa"}});
+            if (cell.marginRight >= 0)
+                m_x.Empty("w:right",
+                          {{"w:w", std::to_string(cell.marginRight)}, {"w:type", "dxa"}});
+            m_x.Close();
+        }
         if (cell.verticalAlignment == 1)
             m_x.Empty("w:vAlign", {{"w:val", "center"}});
         else if (cell.verticalAlignment == 3)
@@ -248,8 +288,9 @@ std::string DocxPictureTarget(std::size_t picture) {
     return "media/image" + std::to_string(picture + 1) + ".wmf";
 }
 
-std::string DocxDocumentXml(const WordDocument& document) {
-    XmlWriter x;
+namespace {
+
+void WriteDocumentXml(const WordDocument& document, XmlWriter& x) {
     x.Open("w:document");
     x.Attribute("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     x.Attribute("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -269,19 +310,21 @@ std::string DocxDocumentXml(const WordDocument& document) {
             afterTable = true;
         }
     }
-    x.Open("w:sectPr");
-    x.Empty("w:pgSz",
-            {{"w:w", std::to_string(kPageWidthTwips)}, {"w:h", std::to_string(kPageHeightTwips)}});
-    x.Empty("w:pgMar", {{"w:top", std::to_string(kMarginTopBottomTwips)},
-                        {"w:right", std::to_string(kMarginLeftRightTwips)},
-                        {"w:bottom", std::to_string(kMarginTopBottomTwips)},
-                        {"w:left", std::to_string(kMarginLeftRightTwips)},
-                        {"w:header", "851"},
-                        {"w:footer", "992"},
-                        {"w:gutter", "0"}});
-    x.Empty("w:cols", {{"w:space", "425"}});
-    x.Close();
+    SectionProperties(x, document.landscape);
+}
+
+} // namespace
+
+std::string DocxDocumentXml(const WordDocument& document) {
+    XmlWriter x;
+    WriteDocumentXml(document, x);
     return x.Finish();
+}
+
+void WriteDocxDocumentXml(const WordDocument& document, XmlWriter::Sink sink) {
+    XmlWriter x(std::move(sink));
+    WriteDocumentXml(document, x);
+    x.Finish();
 }
 
 } // namespace kpx

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exchange/word_document.h"
+#include "exchange/xml_writer.h"
 
 namespace kpx {
 
@@ -12,5 +13,7 @@ std::string DocxPictureRelationship(std::size_t picture);
 std::string DocxPictureTarget(std::size_t picture);
 
 std::string DocxDocumentXml(const WordDocument& document);
+// The same text handed to sink piece by piece as it is made.
+void WriteDocxDocumentXml(const WordDocument& document, XmlWriter::Sink sink);
 
 } // namespace kpx

@@ -1,5 +1,10 @@
 #include "exchange/docx_word_application.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+
 #include "exchange/docx_writer.h"
 #include "exchange/word_document_picture.h"
 
@@ -10,9 +15,8 @@ using App = DocxWordApplication;
 
 class RangeImpl final : public word::Range {
 public:
-    enum class Of { Selection, Cell, Document };
-    RangeImpl(App& app, Of of, int tableId = 0, int cellId = 0)
-        : m_app(app), m_of(of), m_table(tableId), m_cell(cellId) {}
+    enum class Of { Selection, Document };
+    RangeImpl(App& app, Of of) : m_app(app), m_of(of) {}
     Of Kind() const { return m_of; }
 
     void InsertAfter(std::string_view text) override {
@@ -28,24 +32,12 @@ public:
             last.InsertText(last.Length(), WordSelection::NormaliseBreaks(text), last.mark);
             break;
         }
-        case Of::Cell: {
-            WordCell* cell = m_app.Doc().FindCell(m_table, m_cell);
-            if (cell == nullptr) {
-                m_app.Fail("Range.InsertAfter: the cell no longer exists");
-                return;
-            }
-            WordParagraph& p = cell->paragraphs.back();
-            p.InsertText(p.Length(), WordSelection::NormaliseBreaks(text), p.mark);
-            break;
-        }
         }
     }
 
 private:
     App& m_app;
     Of m_of;
-    int m_table;
-    int m_cell;
 };
 
 class FontImpl final : public word::Font {
@@ -93,6 +85,16 @@ public:
                             alignment == word::kCellAlignBottom,
                         "Cells.VerticalAlignment: 0, 1 or 3"))
             m_app.Check(m_app.Sel().SetCellVerticalAlignment(alignment, error), error);
+    }
+    void SetWidth(double columnWidth, int rulerStyle) override {
+        std::string error;
+        if (m_app.Usable() &&
+            m_app.Check(rulerStyle == word::kAdjustNone, "Cells.SetWidth: RulerStyle 0 only") &&
+            m_app.Check(columnWidth >= 1 && columnWidth <= 1584,
+                        "Cells.SetWidth: 1 to 1584 points"))
+            m_app.Check(
+                m_app.Sel().SetCellsWidth(static_cast<int>(std::lround(columnWidth * 20)), error),
+                error);
     }
 
 private:
@@ -160,17 +162,31 @@ private:
     App& m_app;
 };
 
+class PageSetupImpl final : public word::PageSetup {
+public:
+    explicit PageSetupImpl(App& app) : m_app(app) {}
+    void SetOrientation(int orientation) override {
+        std::string error;
+        if (m_app.Usable())
+            m_app.Check(m_app.Sel().SetOrientation(orientation, error), error);
+    }
+
+private:
+    App& m_app;
+};
+
 class SelectionImpl final : public word::Selection {
 public:
     explicit SelectionImpl(App& app)
         : m_app(app), m_font(app), m_paragraph(app), m_cells(app), m_rows(app),
-          m_range(app, RangeImpl::Of::Selection), m_shapes(app) {}
+          m_range(app, RangeImpl::Of::Selection), m_shapes(app), m_pageSetup(app) {}
     word::Font& Font() override { return m_font; }
     word::ParagraphFormat& ParagraphFormat() override { return m_paragraph; }
     word::Cells& Cells() override { return m_cells; }
     word::Rows& Rows() override { return m_rows; }
     word::Range& Range() override { return m_range; }
     word::InlineShapes& InlineShapes() override { return m_shapes; }
+    word::PageSetup& PageSetup() override { return m_pageSetup; }
     void MoveLeft(word::Unit unit, int count, word::Extend extend) override {
         Move(false, unit, count, extend, false);
     }
@@ -213,14 +229,26 @@ private:
     RowsImpl m_rows;
     RangeImpl m_range;
     InlineShapesImpl m_shapes;
+    PageSetupImpl m_pageSetup;
 };
 
-class CellImpl final : public word::Cell {
+// A cell's handle is also its range: one small object per cell the writers reach, as a
+// report may reach a few hundred thousand.
+class CellImpl final : public word::Cell, public word::Range {
 public:
-    CellImpl(App& app, int tableId, int cellId)
-        : m_app(app), m_table(tableId), m_cell(cellId),
-          m_range(app, RangeImpl::Of::Cell, tableId, cellId) {}
-    word::Range& Range() override { return m_range; }
+    CellImpl(App& app, int tableId, int cellId) : m_app(app), m_table(tableId), m_cell(cellId) {}
+    word::Range& Range() override { return *this; }
+    void InsertAfter(std::string_view text) override {
+        if (!m_app.Usable())
+            return;
+        WordCell* cell = m_app.Doc().FindCell(m_table, m_cell);
+        if (cell == nullptr) {
+            m_app.Fail("Range.InsertAfter: the cell no longer exists");
+            return;
+        }
+        WordParagraph& p = cell->paragraphs.back();
+        p.InsertText(p.Length(), WordSelection::NormaliseBreaks(text), p.mark);
+    }
     void Select() override {
         std::string error;
         if (m_app.Usable())
@@ -241,12 +269,22 @@ public:
                         error))
             m_app.Check(m_app.Sel().SelectCell(m_table, m_cell, false, error), error);
     }
+    void SetLeftPadding(double points) override { SetPadding(points, &WordCell::marginLeft); }
+    void SetRightPadding(double points) override { SetPadding(points, &WordCell::marginRight); }
 
 private:
+    void SetPadding(double points, int WordCell::*side) {
+        if (!m_app.Usable() ||
+            !m_app.Check(points >= 0 && points <= 1584, "Cell.Padding: 0 to 1584 points"))
+            return;
+        WordCell* cell = m_app.Doc().FindCell(m_table, m_cell);
+        if (m_app.Check(cell != nullptr, "Cell.Padding: the cell no longer exists"))
+            cell->*side = static_cast<int>(std::lround(points * 20));
+    }
+
     App& m_app;
     int m_table;
     int m_cell;
-    RangeImpl m_range;
 };
 
 class TableImpl final : public word::Table {
@@ -307,8 +345,17 @@ public:
         if (t && m_app.Check(behavior >= 0 && behavior <= 2, "Table.AutoFitBehavior: 0 to 2"))
             t->autoFit = behavior;
     }
+    void SetLeftPadding(double points) override { SetPadding(points, &WordTable::cellMarginLeft); }
+    void SetRightPadding(double points) override {
+        SetPadding(points, &WordTable::cellMarginRight);
+    }
 
 private:
+    void SetPadding(double points, int WordTable::*side) {
+        WordTable* t = Usable();
+        if (t && m_app.Check(points >= 0 && points <= 1584, "Table.Padding: 0 to 1584 points"))
+            t->*side = static_cast<int>(std::lround(points * 20));
+    }
     WordTable* Usable() {
         if (!m_app.Usable())
             return nullptr;
@@ -399,7 +446,9 @@ public:
     TableImpl nullTable;
     ShapeImpl nullShape;
     std::map<int, std::unique_ptr<TableImpl>> tables;
-    std::map<int, std::unique_ptr<CellImpl>> cells;
+    // Handles by cell id: the slot in `cells` + 1, 0 for none yet.
+    std::deque<CellImpl> cells;
+    std::vector<std::uint32_t> cellSlots;
     std::map<int, std::unique_ptr<ShapeImpl>> shapes;
 };
 
@@ -450,10 +499,15 @@ word::Table& DocxWordApplication::TableHandle(int tableId) {
 }
 
 word::Cell& DocxWordApplication::CellHandle(int tableId, int cellId) {
-    auto& slot = m_impl->cells[cellId];
-    if (!slot)
-        slot = std::make_unique<CellImpl>(*this, tableId, cellId);
-    return *slot;
+    auto& slots = m_impl->cellSlots;
+    const auto id = static_cast<std::size_t>(cellId);
+    if (id >= slots.size())
+        slots.resize(std::max(id + 1, slots.size() * 2), 0);
+    if (slots[id] == 0) {
+        m_impl->cells.emplace_back(*this, tableId, cellId);
+        slots[id] = static_cast<std::uint32_t>(m_impl->cells.size());
+    }
+    return m_impl->cells[slots[id] - 1];
 }
 
 word::InlineShape& DocxWordApplication::ShapeHandle(int picture) {

@@ -178,9 +178,22 @@ std::vector<DocxPart> DocxParts(const WordDocument& document) {
 
 bool BuildDocx(const WordDocument& document, std::vector<std::uint8_t>& package,
                std::string& error) {
+    // The body, by far the largest part, is deflated as it is made and never held whole.
+    DeflatedEntry body;
+    WriteDocxDocumentXml(document, [&body](std::string_view piece) { body.Write(piece); });
+    if (!body.Finish(error))
+        return false;
     ZipPackage zip;
-    for (DocxPart& part : DocxParts(document))
-        zip.Add(std::move(part.name), std::move(part.bytes));
+    zip.Add("[Content_Types].xml", ContentTypes());
+    zip.Add("_rels/.rels", PackageRelationships());
+    zip.Add("word/document.xml", std::move(body));
+    zip.Add("word/_rels/document.xml.rels", DocumentRelationships(document));
+    zip.Add("word/styles.xml", Styles());
+    zip.Add("word/settings.xml", Settings());
+    for (std::size_t i = 0; i < document.pictures.size(); ++i) {
+        const auto& wmf = document.pictures[i].wmf;
+        zip.Add("word/" + DocxPictureTarget(i), std::string(wmf.begin(), wmf.end()));
+    }
     return zip.Build(package, error);
 }
 

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
+#include "exchange/upload_socket.h"
 #include "exchange/upload_state.h"
 #include "record/file_format.h"
 #include "record/file_writer.h"
@@ -21,15 +25,35 @@ std::string WithCode(const char* format, int code) {
     return text;
 }
 
+// The resolver's codes are negative; the user reads a positive one and, where known, why.
+std::string ResolveFailureText(int code) {
+    std::string text = WithCode(kStatusResolveError, code < 0 ? -code : code);
+    const std::string_view reason = ResolverReason(code);
+    if (!reason.empty())
+        text.append("（").append(reason).append("）");
+    return text;
+}
+
 std::string FailureText(const ConnectResult& r) {
     switch (r.kind) {
     case ConnectResult::kResolveFailed:
-        return WithCode(kStatusResolveError, r.code);
+        return ResolveFailureText(r.code);
     case ConnectResult::kSocketFailed:
         return kStatusInitError;
     default:
         return WithCode(kStatusConnectError, r.code);
     }
+}
+
+// The document has read the whole file. Its cached pages, made when it was written in one
+// go, can be large, and the kernel works through every block of one for each two-byte write
+// of the count; dropped, the pages written later are small. Nothing of the file changes.
+void ForgetCachedPages(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
 }
 
 } // namespace
@@ -41,9 +65,11 @@ UploadSession::UploadSession(CTarnDoc& doc, UploadTransport& transport, UploadSt
     // Only a test read from an instrument test file or an analysis file with raw records has
     // a file whose prefix says where the fields lie.
     const int kind = doc.GetOrigin();
-    if ((kind == kKindTestFile || kind == kKindReadingsRaw) && !doc.GetSourcePath().empty())
+    if ((kind == kKindTestFile || kind == kKindReadingsRaw) && !doc.GetSourcePath().empty()) {
         m_file =
             std::make_unique<UploadResultFile>(doc.GetSourcePath(), kind, doc.GetSourceIdentity());
+        ForgetCachedPages(doc.GetSourcePath());
+    }
 }
 
 UploadSession::~UploadSession() = default;
@@ -69,7 +95,6 @@ UploadOutcome UploadSession::Run() {
     // A count below zero cannot come from the station; start from the first record then.
     if (header.uploadedCount < 0)
         header.uploadedCount = 0;
-    m_firstCount = header.uploadedCount;
 
     bool failed = false;
     if (m_state.IsRunning() && !FirstConnect())
@@ -86,27 +111,29 @@ UploadOutcome UploadSession::Run() {
         if (step == Step::kStopped)
             break;
         if (step == Step::kLost) {
-            // Resume where the counts stand, on a new connection.
-            FlushWriteBack(true);
+            // Resume where the counts stand, on a new connection; the line says that the
+            // worker is still at it.
+            if (m_state.IsRunning())
+                Status(WithCode(kStatusConnectError, m_transport.LastError()) +
+                       kStatusReconnecting);
             Drop();
             if (!Reconnect())
                 break;
             continue;
         }
-        Status(packet.description + kStatusSent);
-        if (type == kUploadVerify) {
+        // The file first: the station has the record, whatever happens to this process next.
+        if (type == kUploadVerify)
             header.stationTestId = ack;
-            m_sentVerify = true;
-            WriteBack(type);
-        } else {
+        else
             header.uploadedCount = static_cast<std::int16_t>(header.uploadedCount + 1);
-            WriteBack(type);
+        WriteBack(type);
+        Status(packet.description + kStatusSent);
+        if (type == kUploadReading) {
             m_events.OnProgress(header.uploadedCount);
             m_events.OnUploadedCount(header.uploadedCount);
         }
     }
 
-    FlushWriteBack(true);
     if (m_connected)
         SendEnd();
 
@@ -138,8 +165,10 @@ UploadOutcome UploadSession::Run() {
     return m_outcome;
 }
 
-bool UploadSession::ConnectOnce() {
-    Status(kStatusConnecting);
+bool UploadSession::ConnectOnce(bool again) {
+    // While trying again the line keeps saying why, until the connection is there.
+    if (!again)
+        Status(kStatusConnecting);
     const ConnectResult r = m_transport.Connect(
         m_options.host, m_options.port, m_options.addressType == 0, After(m_options.times.connect));
     if (r.kind == ConnectResult::kConnected) {
@@ -148,87 +177,92 @@ bool UploadSession::ConnectOnce() {
     }
     m_transport.Close();
     if (r.kind != ConnectResult::kStopped && m_state.IsRunning())
-        Status(FailureText(r));
+        Status(again ? FailureText(r) + kStatusReconnecting : FailureText(r));
     return false;
 }
 
 bool UploadSession::FirstConnect() {
-    return ConnectOnce();
+    return ConnectOnce(false);
 }
 
 bool UploadSession::Reconnect() {
     while (m_state.IsRunning()) {
         if (m_state.WaitFor(m_options.times.reconnectPause))
             return false;
-        if (ConnectOnce())
+        if (ConnectOnce(true))
             return true;
     }
     return false;
 }
 
-bool UploadSession::IsEarlier(std::uint16_t sequence, std::uint16_t expected) const {
-    if (sequence == expected)
-        return false;
-    if (sequence == 0)
-        return m_sentVerify;
-    // The readings sent before this one in the run carry their count + 5.
-    const int count = m_doc.m_TestHeader.uploadedCount;
-    return sequence >= m_firstCount + 5 && sequence < count + 5;
+bool UploadSession::FindReply(const std::vector<std::uint8_t>& bytes, std::uint16_t sequence,
+                              std::int32_t& ack) const {
+    const auto tagAt = [&](std::size_t i) {
+        return i + sizeof kUploadTag <= bytes.size() &&
+               std::memcmp(bytes.data() + i, kUploadTag, sizeof kUploadTag) == 0;
+    };
+    for (std::size_t i = 0; i + kUploadReplyLength <= bytes.size(); ++i) {
+        if (!tagAt(i))
+            continue;
+        // A header cut short and followed by another reply would read that reply's length
+        // as its own sequence.
+        bool cut = false;
+        for (std::size_t j = i + 1; j + sizeof kUploadTag <= i + kUploadReplyLength; ++j)
+            cut = cut || tagAt(j);
+        if (cut)
+            continue;
+        const UploadReply reply = ParseReply(std::span<const std::uint8_t, kUploadReplyLength>(
+            bytes.data() + i, kUploadReplyLength));
+        if (JudgeReply(reply, sequence, m_options.addend, [](std::uint16_t) { return false; }) ==
+            ReplyVerdict::kAccepted) {
+            ack = reply.ack;
+            return true;
+        }
+    }
+    return false;
 }
 
 UploadSession::Step UploadSession::Exchange(const UPLOAD_PACKET& packet, std::uint16_t sequence,
                                             std::int32_t& ack) {
-    bool resend = false;
     for (;;) {
         if (!m_state.IsRunning())
             return Step::kStopped;
-        // What waits now is a late answer to an earlier send; it must not be taken for the
-        // answer to this one.
-        if (resend && !m_transport.Discard())
-            return Step::kLost;
         const auto deadline = After(m_options.times.receive);
         const IoResult sent = m_transport.Send(packet.bytes, deadline);
-        FlushWriteBack(false);
         if (sent == IoResult::kStopped)
             return Step::kStopped;
         if (sent != IoResult::kDone)
             return Step::kLost;
 
-        for (;;) {
-            std::array<std::uint8_t, kUploadReplyLength> reply{};
-            std::size_t got = 0;
-            const IoResult io = m_transport.Receive(reply, got, deadline);
-            if (io == IoResult::kStopped)
-                return Step::kStopped;
-            if (io == IoResult::kClosed)
-                return Step::kLost;
-            if (io == IoResult::kTimeout) {
-                // Part of a reply: whatever follows would be read out of step.
-                if (got > 0)
-                    return Step::kLost;
-                break;
-            }
-            const ReplyVerdict verdict =
-                JudgeReply(ParseReply(reply), sequence, m_options.addend,
-                           [&](std::uint16_t s) { return IsEarlier(s, sequence); });
-            if (verdict == ReplyVerdict::kAccepted) {
-                ack = ParseReply(reply).ack;
-                return Step::kAccepted;
-            }
-            if (verdict == ReplyVerdict::kInvalid)
-                break;
-        }
-        FlushWriteBack(true);
-        if (m_state.WaitFor(m_options.times.resendPause))
+        // One read decides the attempt; a short or wrong reply is not waited on. A stop waits
+        // for this read, bounded by the deadline, so that an answer on its way still counts.
+        std::array<std::uint8_t, kUploadReplyLength> reply{};
+        std::size_t got = 0;
+        const IoResult io = m_transport.Receive(reply, got, deadline, false);
+        if (io == IoResult::kClosed)
+            return Step::kLost;
+        std::vector<std::uint8_t> received(reply.begin(), reply.begin() + got);
+        if (FindReply(received, sequence, ack))
+            return Step::kAccepted;
+
+        const bool stopped = !m_state.IsRunning() || m_state.WaitFor(m_options.times.resendPause);
+        // Before the same packet goes again: an answer to it that came late, or the rest of
+        // one that came in pieces, answers it; everything else is dropped.
+        const bool open = m_transport.TakeWaiting(received);
+        if (FindReply(received, sequence, ack))
+            return Step::kAccepted;
+        if (stopped)
             return Step::kStopped;
-        resend = true;
+        if (!open)
+            return Step::kLost;
     }
 }
 
 void UploadSession::SendEnd() {
     UPLOAD_PACKET packet;
     BuildUploadPacket(m_doc, packet, kUploadEnd, m_options.addend);
-    if (!m_transport.Discard())
+    std::vector<std::uint8_t> stale;
+    if (!m_transport.TakeWaiting(stale))
         return;
     const auto deadline = After(m_options.times.endWait);
     if (m_transport.Send(packet.bytes, deadline) != IoResult::kDone)
@@ -237,31 +271,17 @@ void UploadSession::SendEnd() {
     // The station's answer is not needed; it is awaited only so that it is not cut off.
     std::array<std::uint8_t, kUploadReplyLength> reply{};
     std::size_t got = 0;
-    m_transport.Receive(reply, got, deadline);
-}
-
-void UploadSession::WriteBack(int type) {
-    (type == kUploadVerify ? m_idDirty : m_countDirty) = true;
+    m_transport.Receive(reply, got, deadline, true);
 }
 
 // After a failure nothing more is written: the file keeps values that agree with each other.
-void UploadSession::FlushWriteBack(bool force) {
+void UploadSession::WriteBack(int type) {
+    if (!m_outcome.fileUpdated)
+        return;
     const TEST_HEADER& h = m_doc.m_TestHeader;
-    if (m_idDirty) {
-        m_idDirty = false;
-        if (m_outcome.fileUpdated)
-            m_outcome.fileUpdated = m_file && m_file->WriteStationId(h.stationTestId);
-    }
-    if (!m_countDirty)
-        return;
-    const auto now = UploadClock::now();
-    if (!force && m_countWritten && now - m_countWrittenAt < m_options.times.writeBackInterval)
-        return;
-    m_countDirty = false;
-    m_countWritten = true;
-    m_countWrittenAt = now;
-    if (m_outcome.fileUpdated)
-        m_outcome.fileUpdated = m_file && m_file->WriteUploadedCount(h.uploadedCount);
+    m_outcome.fileUpdated =
+        m_file && (type == kUploadVerify ? m_file->WriteStationId(h.stationTestId)
+                                         : m_file->WriteUploadedCount(h.uploadedCount));
 }
 
 } // namespace kpx

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/upload_protocol.h"
 #include "exchange/upload_settings.h"
@@ -30,6 +31,8 @@ inline constexpr char kStatusAllUploaded[] = "全部数据已上传成功";
 inline constexpr char kStatusLimitReached[] =
     "已上传 %d 个数据，达到上传个数上限，其余 %d 个数据无法上传";
 inline constexpr char kStatusFileNotUpdated[] = "，但上传结果未能写入试验文件";
+// Follows a connection error while the worker keeps trying.
+inline constexpr char kStatusReconnecting[] = "，正在重新连接";
 
 inline constexpr int kMaxUploadedCount = 32767;
 
@@ -39,9 +42,6 @@ struct UploadTimes {
     std::chrono::milliseconds endWait{1000};
     std::chrono::milliseconds connect{10000};
     std::chrono::milliseconds reconnectPause{1500};
-    // While the station acknowledges faster than this, the count goes to the file at most
-    // this often (and always once more at the end, a stop or a lost connection).
-    std::chrono::milliseconds writeBackInterval{50};
 };
 
 struct UploadOptions {
@@ -89,15 +89,15 @@ private:
 
     bool FirstConnect();
     bool Reconnect();
-    bool ConnectOnce();
+    bool ConnectOnce(bool again);
     Step Exchange(const UPLOAD_PACKET& packet, std::uint16_t sequence, std::int32_t& ack);
-    bool IsEarlier(std::uint16_t sequence, std::uint16_t expected) const;
+    // A sound reply with the expected sequence among bytes received for this packet.
+    bool FindReply(const std::vector<std::uint8_t>& bytes, std::uint16_t sequence,
+                   std::int32_t& ack) const;
     void SendEnd();
-    // The test id or the count changed. The file is written by FlushWriteBack, which the
-    // exchange calls once the next packet is on its way, so that the disk works while the
-    // station does; force: also a count written less than the interval ago.
+    // The test id or the count changed: into the file at once, so that a process killed
+    // after any acknowledgement leaves a file that agrees with the station.
     void WriteBack(int type);
-    void FlushWriteBack(bool force);
     void Drop();
     void Status(std::string_view text);
     UploadClock::time_point After(std::chrono::milliseconds d) const;
@@ -109,13 +109,7 @@ private:
     UploadOptions m_options;
 
     bool m_connected = false;
-    bool m_sentVerify = false;
-    int m_firstCount = 0;                     // the count the run started from
     std::unique_ptr<UploadResultFile> m_file; // none: the test has no file to update
-    bool m_idDirty = false;
-    bool m_countDirty = false;
-    bool m_countWritten = false;
-    UploadClock::time_point m_countWrittenAt{};
     UploadOutcome m_outcome;
     std::string m_lastStatus;
 };

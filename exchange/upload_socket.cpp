@@ -103,10 +103,12 @@ CUploadSocket::~CUploadSocket() {
     Close();
 }
 
-CUploadSocket::Wait CUploadSocket::WaitFor(short events, UploadClock::time_point deadline) const {
+CUploadSocket::Wait CUploadSocket::WaitFor(short events, UploadClock::time_point deadline,
+                                           bool wakeOnStop) const {
+    const bool withWake = wakeOnStop && m_state.WakeFd() >= 0;
     for (;;) {
         pollfd fds[2] = {{m_fd, events, 0}, {m_state.WakeFd(), POLLIN, 0}};
-        const int r = ::poll(fds, m_state.WakeFd() >= 0 ? 2 : 1, PollMillis(deadline));
+        const int r = ::poll(fds, withWake ? 2 : 1, PollMillis(deadline));
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -116,9 +118,9 @@ CUploadSocket::Wait CUploadSocket::WaitFor(short events, UploadClock::time_point
         // what has arrived is still taken.
         if (fds[0].revents != 0)
             return Wait::kReady;
-        if (!m_state.IsRunning())
+        if (wakeOnStop && !m_state.IsRunning())
             return Wait::kStopped;
-        if (fds[1].revents != 0)
+        if (withWake && fds[1].revents != 0)
             m_state.DropStaleWake();
         if (UploadClock::now() >= deadline)
             return Wait::kTimeout;
@@ -215,10 +217,15 @@ ConnectResult CUploadSocket::ConnectTo(const void* address, unsigned length,
     return {ConnectResult::kConnected, 0};
 }
 
+IoResult CUploadSocket::Lost(int error) {
+    m_lastError = error;
+    return IoResult::kClosed;
+}
+
 IoResult CUploadSocket::Send(std::span<const std::uint8_t> bytes,
                              UploadClock::time_point deadline) {
     if (m_fd < 0)
-        return IoResult::kClosed;
+        return Lost(ENOTCONN);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -234,54 +241,72 @@ IoResult CUploadSocket::Send(std::span<const std::uint8_t> bytes,
                 continue;
             if (w == Wait::kStopped)
                 return IoResult::kStopped;
-            return w == Wait::kTimeout ? IoResult::kTimeout : IoResult::kClosed;
+            if (w == Wait::kTimeout) {
+                m_lastError = ETIMEDOUT;
+                return IoResult::kTimeout;
+            }
+            return Lost(errno);
         }
-        return IoResult::kClosed;
+        return Lost(n < 0 ? errno : ECONNRESET);
     }
     return IoResult::kDone;
 }
 
 IoResult CUploadSocket::Receive(std::span<std::uint8_t> buffer, std::size_t& got,
-                                UploadClock::time_point deadline) {
+                                UploadClock::time_point deadline, bool wakeOnStop) {
     got = 0;
     if (m_fd < 0)
-        return IoResult::kClosed;
-    while (got < buffer.size()) {
+        return Lost(ENOTCONN);
+    for (;;) {
         // Waiting first saves a read that finds nothing: a reply is seldom there the moment
         // it is asked for.
-        const Wait w = WaitFor(POLLIN, deadline);
+        const Wait w = WaitFor(POLLIN, deadline, wakeOnStop);
         if (w == Wait::kStopped)
             return IoResult::kStopped;
         if (w == Wait::kTimeout)
             return IoResult::kTimeout;
         if (w == Wait::kError)
-            return IoResult::kClosed;
-        const ssize_t n = ::recv(m_fd, buffer.data() + got, buffer.size() - got, 0);
+            return Lost(errno);
+        const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
         if (n > 0) {
-            got += static_cast<std::size_t>(n);
-            continue;
+            got = static_cast<std::size_t>(n);
+            return IoResult::kDone;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
-        return IoResult::kClosed;
+        // The end of the stream: the station closed the connection.
+        return Lost(n < 0 ? errno : ECONNRESET);
     }
-    return IoResult::kDone;
 }
 
-bool CUploadSocket::Discard() {
-    if (m_fd < 0)
+bool CUploadSocket::ReadWaiting(std::vector<std::uint8_t>* bytes) {
+    if (m_fd < 0) {
+        m_lastError = ENOTCONN;
         return false;
+    }
     std::uint8_t scratch[512];
     for (;;) {
         const ssize_t n = ::recv(m_fd, scratch, sizeof scratch, MSG_DONTWAIT);
-        if (n > 0)
+        if (n > 0) {
+            if (bytes)
+                bytes->insert(bytes->end(), scratch, scratch + n);
             continue;
-        if (n == 0)
+        }
+        if (n == 0) {
+            m_lastError = ECONNRESET;
             return false;
+        }
         if (errno == EINTR)
             continue;
-        return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return true;
+        m_lastError = errno;
+        return false;
     }
+}
+
+bool CUploadSocket::TakeWaiting(std::vector<std::uint8_t>& bytes) {
+    return ReadWaiting(&bytes);
 }
 
 void CUploadSocket::Close() {
@@ -289,9 +314,36 @@ void CUploadSocket::Close() {
         return;
     // Unread bytes would turn the close into a reset, which can cost the station the last
     // packet it has not read yet.
-    Discard();
+    ReadWaiting(nullptr);
     ::close(m_fd);
     m_fd = -1;
+}
+
+std::string_view ResolverReason(int code) {
+    switch (code) {
+    case EAI_NONAME:
+        return "找不到该域名";
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+        return "该域名没有地址";
+#endif
+#ifdef EAI_ADDRFAMILY
+    case EAI_ADDRFAMILY:
+        return "该域名没有 IPv4 地址";
+#endif
+    case EAI_AGAIN:
+        return "域名服务器暂时没有应答，请稍后再试";
+    case EAI_FAIL:
+        return "域名服务器无法解析该域名";
+    case EAI_MEMORY:
+        return "内存不足";
+    case EAI_SERVICE:
+        return "端口号无效";
+    case EAI_SYSTEM:
+        return "系统错误";
+    default:
+        return {};
+    }
 }
 
 } // namespace kpx

@@ -1,5 +1,6 @@
 // The connection the upload session talks through: connect, send, receive with a deadline,
-// close. Every wait ends early when the state word is stopped.
+// close. Every wait ends early when the state word is stopped, but a read the caller lets run
+// to its deadline.
 #pragma once
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kpx {
 
@@ -40,11 +42,16 @@ public:
     // The whole buffer, or kClosed / kTimeout / kStopped.
     virtual IoResult Send(std::span<const std::uint8_t> bytes,
                           UploadClock::time_point deadline) = 0;
-    // Reads until buffer is full; got counts the bytes read, also when it ends early.
+    // One read of at most the buffer's size once something has arrived; got counts the bytes.
+    // wakeOnStop false: the stop does not cut the wait short, so that a reply already on its
+    // way is still taken.
     virtual IoResult Receive(std::span<std::uint8_t> buffer, std::size_t& got,
-                             UploadClock::time_point deadline) = 0;
-    // Drops bytes already waiting; false when the connection turned out to be gone.
-    virtual bool Discard() = 0;
+                             UploadClock::time_point deadline, bool wakeOnStop) = 0;
+    // Appends what has arrived and not been read, without waiting; false when the connection
+    // turned out to be gone.
+    virtual bool TakeWaiting(std::vector<std::uint8_t>& bytes) = 0;
+    // The system's error code of the last send or receive that found the connection gone.
+    virtual int LastError() const = 0;
     virtual void Close() = 0;
 };
 

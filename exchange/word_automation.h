@@ -26,9 +26,14 @@ constexpr int kCellAlignBottom = 3;
 constexpr int kRowHeightAuto = 0;
 constexpr int kRowHeightAtLeast = 1;
 constexpr int kRowHeightExactly = 2;
-constexpr int kPageBreak = 7;                // Selection.InsertBreak
+constexpr int kPageBreak = 7;            // Selection.InsertBreak
+constexpr int kSectionBreakNextPage = 2; // Selection.InsertBreak
+constexpr int kOrientPortrait = 0;       // PageSetup.Orientation
+constexpr int kOrientLandscape = 1;
 constexpr int kWord8Table = 1;               // Tables.Add DefaultTableBehavior
 constexpr int kAutoFitFixed = 0;             // Tables.Add / Table.AutoFitBehavior
+constexpr int kAdjustNone = 0;               // Cells.SetWidth RulerStyle
+constexpr int kMaxTableRows = 32767;         // the most rows a Word table holds
 constexpr int kBlankDocument = 0;            // Documents.Add DocumentType
 constexpr const char* kGridStyle = "网格型"; // the plain grid table style
 
@@ -75,6 +80,9 @@ public:
     // cells of every selected row cover the same stretch and none is merged vertically yet.
     virtual void Merge() = 0;
     virtual void SetVerticalAlignment(int alignment) = 0; // kCellAlign...
+    // Each selected cell columnWidth points wide (rulerStyle kAdjustNone: the cells to their
+    // right keep their widths and move).
+    virtual void SetWidth(double columnWidth, int rulerStyle) = 0;
 };
 
 // The rows of the selection.
@@ -84,6 +92,14 @@ public:
     virtual void SetHeadingFormat(int heading) = 0; // kTrue: repeated at the top of each page
     virtual void SetHeight(double points) = 0;
     virtual void SetHeightRule(int rule) = 0; // kRowHeight...
+};
+
+// The page of the selection's section.
+class PageSetup {
+public:
+    virtual ~PageSetup() = default;
+    // kOrientPortrait or kOrientLandscape: the paper turned, each side keeping its margin.
+    virtual void SetOrientation(int orientation) = 0;
 };
 
 class InlineShape {
@@ -113,6 +129,9 @@ public:
     // Into numRows rows of numColumns cells each, in the place of this cell; the cell's width
     // is divided equally. The text stays in the first cell; the selection is put into it.
     virtual void Split(int numRows, int numColumns) = 0;
+    // The space between the cell's borders and its text, in points, in place of the table's.
+    virtual void SetLeftPadding(double points) = 0;
+    virtual void SetRightPadding(double points) = 0;
 };
 
 class Table {
@@ -129,6 +148,9 @@ public:
     virtual void SetApplyStyleFirstColumn(bool on) = 0;
     virtual void SetApplyStyleLastColumn(bool on) = 0;
     virtual void AutoFitBehavior(int behavior) = 0; // kAutoFitFixed
+    // The space between every cell's borders and its text, in points (5.4 in a new table).
+    virtual void SetLeftPadding(double points) = 0;
+    virtual void SetRightPadding(double points) = 0;
 };
 
 class Tables {
@@ -173,6 +195,7 @@ public:
     virtual word::Rows& Rows() = 0;
     virtual word::Range& Range() = 0;
     virtual word::InlineShapes& InlineShapes() = 0;
+    virtual word::PageSetup& PageSetup() = 0;
     virtual void MoveLeft(Unit unit, int count, Extend extend) = 0;
     virtual void MoveRight(Unit unit, int count, Extend extend) = 0;
     virtual void MoveUp(Unit unit, int count, Extend extend) = 0;
@@ -183,7 +206,9 @@ public:
     // Outside a table: a new paragraph with the current paragraph's format. In a cell: a new
     // paragraph in the cell.
     virtual void TypeParagraph() = 0;
-    virtual void InsertBreak(int type) = 0; // kPageBreak
+    // kPageBreak; kSectionBreakNextPage: what follows is a new section on a new page, its
+    // page set up as the one it was part of.
+    virtual void InsertBreak(int type) = 0;
 };
 
 class Document {

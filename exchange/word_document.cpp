@@ -240,8 +240,11 @@ WordCell* WordDocument::FindCell(int tableId, int cellId, int* row, int* cell) {
     if (table == nullptr)
         return nullptr;
     // Writers fill a table cell after cell: the place found last time mostly still holds.
-    if (auto hint = m_cellHint.find(cellId); hint != m_cellHint.end()) {
-        const auto [r, c] = hint->second;
+    if (cellId >= 0 && static_cast<std::size_t>(cellId) < m_cellHint.size() &&
+        m_cellHint[static_cast<std::size_t>(cellId)] != 0) {
+        const std::uint32_t hint = m_cellHint[static_cast<std::size_t>(cellId)] - 1;
+        const std::size_t r = hint / 64;
+        const std::size_t c = hint % 64;
         if (r < table->rows.size() && c < table->rows[r].cells.size() &&
             table->rows[r].cells[c].id == cellId) {
             if (row)
@@ -254,7 +257,7 @@ WordCell* WordDocument::FindCell(int tableId, int cellId, int* row, int* cell) {
     for (std::size_t r = 0; r < table->rows.size(); ++r)
         for (std::size_t c = 0; c < table->rows[r].cells.size(); ++c)
             if (table->rows[r].cells[c].id == cellId) {
-                m_cellHint[cellId] = {r, c};
+                NoteCell(cellId, r, c);
                 if (row)
                     *row = static_cast<int>(r);
                 if (cell)
@@ -264,17 +267,37 @@ WordCell* WordDocument::FindCell(int tableId, int cellId, int* row, int* cell) {
     return nullptr;
 }
 
+bool& WordDocument::SectionLandscape(std::size_t block) {
+    for (std::size_t i = block; i < body.size(); ++i)
+        if (auto* p = std::get_if<WordParagraph>(&body[i]); p && p->endsSection)
+            return p->sectionLandscape;
+    return landscape;
+}
+
+void WordDocument::NoteCell(int cellId, std::size_t row, std::size_t cell) {
+    if (cellId < 0 || cell >= 64)
+        return;
+    const auto id = static_cast<std::size_t>(cellId);
+    if (id >= m_cellHint.size())
+        m_cellHint.resize(std::max(id + 1, m_cellHint.size() * 2), 0);
+    m_cellHint[id] = static_cast<std::uint32_t>(row * 64 + cell + 1);
+}
+
 WordTable& WordDocument::InsertTable(std::size_t before, int numRows, int numColumns,
                                      const WordParagraph& cellFormat) {
     WordTable table;
     table.id = NewId();
-    const std::vector<int> widths = ShareWidths(kTextWidthTwips, numColumns);
+    before = std::min(before, body.size());
+    // Across the text width of its section's page.
+    const std::vector<int> widths = ShareWidths(
+        SectionLandscape(before) ? kLandscapeTextWidthTwips : kTextWidthTwips, numColumns);
+    table.rows.reserve(static_cast<std::size_t>(std::max(numRows, 0)));
     for (int r = 0; r < numRows; ++r) {
         WordRow& row = table.rows.emplace_back();
+        row.cells.reserve(widths.size());
         for (int w : widths)
             row.cells.push_back(NewCell(*this, w, cellFormat));
     }
-    before = std::min(before, body.size());
     auto it = body.insert(body.begin() + static_cast<std::ptrdiff_t>(before), std::move(table));
     return std::get<WordTable>(*it);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -18,7 +17,9 @@ constexpr int kPageHeightTwips = 16838;
 constexpr int kMarginTopBottomTwips = 1440; // 2.54 cm
 constexpr int kMarginLeftRightTwips = 1797; // 3.17 cm
 constexpr int kTextWidthTwips = kPageWidthTwips - 2 * kMarginLeftRightTwips;
+constexpr int kLandscapeTextWidthTwips = kPageHeightTwips - 2 * kMarginLeftRightTwips;
 constexpr double kDefaultFontSize = 10.5;
+constexpr int kDefaultCellMarginTwips = 108; // 0.19 cm, a new table's left and right
 
 struct WordRunFormat {
     double size = kDefaultFontSize;
@@ -38,8 +39,8 @@ struct WordPicture {
 struct WordRun {
     enum class Kind { Text, Picture, PageBreak };
     Kind kind = Kind::Text;
-    std::string text; // Text: UTF-8; "\n" is a line break
     int picture = -1; // Picture: index into WordDocument::pictures
+    std::string text; // Text: UTF-8; "\n" is a line break
     WordRunFormat format;
     // Characters as the selection counts them: code points of a text, one for anything else.
     int Length() const;
@@ -48,6 +49,9 @@ struct WordRun {
 struct WordParagraph {
     int alignment = 3;  // word::kAlignJustify, the blank document's
     WordRunFormat mark; // the format of the paragraph mark
+    // The last paragraph of a section that is not the document's last, and its page.
+    bool endsSection = false;
+    bool sectionLandscape = false;
     std::vector<WordRun> runs;
 
     int Length() const;
@@ -71,7 +75,9 @@ struct WordCell {
     int id = 0; // unique in its document; stays with the cell through reshaping
     int width = 0;
     VerticalMerge vmerge = VerticalMerge::None;
-    int verticalAlignment = 0;                // word::kCellAlign...
+    int verticalAlignment = 0; // word::kCellAlign...
+    int marginLeft = -1;       // twips; -1: the table's
+    int marginRight = -1;
     std::vector<WordParagraph> paragraphs{1}; // never empty: a cell ends with a paragraph
     int Length() const;                       // characters, a paragraph mark between paragraphs
     std::string Text() const;                 // paragraphs joined by "\n"
@@ -98,6 +104,8 @@ struct WordTable {
     bool applyFirstColumn = false;
     bool applyLastColumn = false;
     int autoFit = 0;
+    int cellMarginLeft = kDefaultCellMarginTwips;
+    int cellMarginRight = kDefaultCellMarginTwips;
 
     // The grid columns: the union of every row's cell edges, as widths.
     std::vector<int> Grid() const;
@@ -118,13 +126,17 @@ public:
 
     std::vector<WordBlock> body; // never empty; ends with a paragraph
     std::vector<WordPicture> pictures;
+    bool landscape = false; // the page of the last section
+
+    // The landscape flag of the section that holds block `block`.
+    bool& SectionLandscape(std::size_t block);
 
     int NewId() { return ++m_lastId; }
     WordTable* FindTable(int id);
     int BlockOfTable(int id) const;
     WordCell* FindCell(int tableId, int cellId, int* row = nullptr, int* cell = nullptr);
 
-    // A table of equal columns across the text width, before block `before`.
+    // A table of equal columns across the text width of its section, before block `before`.
     WordTable& InsertTable(std::size_t before, int numRows, int numColumns,
                            const WordParagraph& cellFormat);
     // Splits cell (row, cell) into numRows rows of numColumns cells, dividing its width
@@ -137,13 +149,13 @@ public:
                     int* mergedCell, std::string& error);
 
     // Records where a cell is, for FindCell; checked before use.
-    void NoteCell(int cellId, std::size_t row, std::size_t cell) {
-        m_cellHint[cellId] = {row, cell};
-    }
+    void NoteCell(int cellId, std::size_t row, std::size_t cell);
 
 private:
     int m_lastId = 0;
-    std::unordered_map<int, std::pair<std::size_t, std::size_t>> m_cellHint;
+    // By cell id: row * 64 + cell + 1 where it was last found (a row holds at most 63
+    // cells), 0 for never; four bytes a cell, as reports hold hundreds of thousands.
+    std::vector<std::uint32_t> m_cellHint;
 };
 
 } // namespace kpx

@@ -491,6 +491,9 @@ bool WordSelection::TypeParagraph(std::string& error) {
     WordParagraph& para = ParagraphOf(m_place);
     WordParagraph tail = para.SplitAt(m_place.offset);
     tail.mark = m_format;
+    // A section ends with its last paragraph.
+    std::swap(tail.endsSection, para.endsSection);
+    std::swap(tail.sectionLandscape, para.sectionLandscape);
     if (para.Empty())
         para.mark = m_format;
     if (m_place.InTable()) {
@@ -508,13 +511,24 @@ bool WordSelection::TypeParagraph(std::string& error) {
 }
 
 bool WordSelection::InsertBreak(int type, std::string& error) {
-    if (type != word::kPageBreak) {
-        error = "Selection.InsertBreak: only a page break is supported";
+    if (type != word::kPageBreak && type != word::kSectionBreakNextPage) {
+        error = "Selection.InsertBreak: only a page or next-page section break is supported";
         return false;
     }
     if (m_place.kind != Kind::Text || m_place.InTable()) {
-        error = "Selection.InsertBreak: a page break cannot go into a table";
+        error = "Selection.InsertBreak: a break cannot go into a table";
         return false;
+    }
+    if (type == word::kSectionBreakNextPage) {
+        // The paragraph so far ends the section; the rest opens one set up the same way.
+        const bool landscape = m_doc.SectionLandscape(static_cast<std::size_t>(m_place.block));
+        if (!TypeParagraph(error))
+            return false;
+        auto& ended =
+            std::get<WordParagraph>(m_doc.body[static_cast<std::size_t>(m_place.block) - 1]);
+        ended.endsSection = true;
+        ended.sectionLandscape = landscape;
+        return true;
     }
     WordRun brk;
     brk.kind = WordRun::Kind::PageBreak;
@@ -616,6 +630,48 @@ bool WordSelection::MergeCells(std::string& error) {
     return true;
 }
 
+bool WordSelection::SetOrientation(int orientation, std::string& error) {
+    if (orientation != word::kOrientPortrait && orientation != word::kOrientLandscape) {
+        error = "PageSetup.Orientation: 0 or 1";
+        return false;
+    }
+    m_doc.SectionLandscape(static_cast<std::size_t>(m_place.block)) =
+        orientation == word::kOrientLandscape;
+    return true;
+}
+
+bool WordSelection::SetCellsWidth(int twips, std::string& error) {
+    if (!m_place.InTable()) {
+        error = "Selection.Cells: the selection is not in a table";
+        return false;
+    }
+    if (twips < 1) {
+        error = "Cells.SetWidth: the width must be positive";
+        return false;
+    }
+    WordTable& table = TableOf(m_place);
+    if (m_place.kind != Kind::Cells) {
+        table.rows[static_cast<std::size_t>(m_place.row)]
+            .cells[static_cast<std::size_t>(m_place.cell)]
+            .width = twips;
+        return true;
+    }
+    // The block keeps its cells: its stretch follows their new edges in its top row.
+    const WordRow& top = table.rows[static_cast<std::size_t>(m_place.row)];
+    std::size_t first = top.cells.size(), count = 0;
+    for (std::size_t c = 0, left = 0; c < top.cells.size(); left += top.cells[c].width, ++c) {
+        const int x = static_cast<int>(left);
+        if (x < m_place.x1 && x + top.cells[c].width > m_place.x0) {
+            first = std::min(first, c);
+            ++count;
+        }
+    }
+    ForEachBlockCell([twips](WordRow&, WordCell& cell) { cell.width = twips; });
+    m_place.x0 = top.Left(first);
+    m_place.x1 = m_place.x0 + static_cast<int>(count) * twips;
+    return true;
+}
+
 bool WordSelection::SetCellVerticalAlignment(int alignment, std::string& error) {
     if (!m_place.InTable()) {
         error = "Selection.Cells: the selection is not in a table";
@@ -679,7 +735,7 @@ bool WordSelection::SetRowsHeightRule(int rule, std::string& error) {
 }
 
 bool WordSelection::AddTable(int numRows, int numColumns, int* tableId, std::string& error) {
-    if (numRows < 1 || numColumns < 1 || numRows > 32767 || numColumns > 63) {
+    if (numRows < 1 || numColumns < 1 || numRows > word::kMaxTableRows || numColumns > 63) {
         error = "Tables.Add: 1 to 32767 rows and 1 to 63 columns";
         return false;
     }

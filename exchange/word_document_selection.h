@@ -51,6 +51,10 @@ public:
     void SetAlignment(int alignment);
     bool MergeCells(std::string& error);
     bool SetCellVerticalAlignment(int alignment, std::string& error);
+    // Every selected cell becomes this wide; the rows' other cells keep theirs.
+    bool SetCellsWidth(int twips, std::string& error);
+    // Of the section that holds the selection.
+    bool SetOrientation(int orientation, std::string& error);
     bool SetRowsHeading(bool heading, std::string& error);
     bool SetRowsHeight(double points, std::string& error);
     bool SetRowsHeightRule(int rule, std::string& error);

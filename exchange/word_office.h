@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/word_automation.h"
 
@@ -35,6 +36,11 @@ inline constexpr char kCaptionErrorBox[] = "错误";
 
 // The message when no application opens a file that was written.
 std::string NoApplicationText(std::string_view path);
+
+// The rows the report's detailed and raw-record tables take, header rows included; neither
+// may pass word::kMaxTableRows.
+int DetailTableRows(const CTarnDoc& doc);
+int RawRecordTableRows(const CSourceTable& table);
 
 class CWordOffice {
 public:
@@ -66,6 +72,10 @@ public:
     void WriteDetailTable(CLoadTable& table);
     void WriteParameterBlock(std::string_view title);
     void WriteRawRecordTable(CSourceTable& table);
+    // Whether the raw-record table is too wide for a portrait page at its smallest text;
+    // the table is arranged, filled and measured for the WriteRawRecordTable that follows,
+    // which then sets it on landscape pages when so.
+    bool RawRecordTableNeedsLandscape(CSourceTable& table);
     void WriteCurveHeader(const CImage& qs);
     // folder ends with '/'; the three metafiles in it are deleted afterwards.
     void WriteCurvePictures(const std::string& folder);
@@ -101,6 +111,13 @@ private:
     word::Range* m_pRange = nullptr;
     word::InlineShapes* m_pInlineShapes = nullptr;
     word::InlineShape* m_pInlineShape = nullptr;
+    // What RawRecordTableNeedsLandscape found, for the raw-record table written next.
+    struct RawPrepared {
+        CSourceTable* table = nullptr;
+        std::vector<double> ems;
+        bool landscape = false;
+    };
+    RawPrepared m_rawPrepared;
     // The summary table between its header and its body.
     word::Table* m_pSummaryTable = nullptr;
     int m_nSummaryRows = 0;

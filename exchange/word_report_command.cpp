@@ -58,31 +58,72 @@ bool AllowsRawRecords(const CTarnDoc& doc) {
     return doc.GetInstrumentInfo().rawCount > 1;
 }
 
+std::string LeaveOutOversizedTables(const CTarnDoc& doc, const ReportSources& sources,
+                                    ReportSections& sections) {
+    const std::string title(ReportTitle(doc.GetPrintOptions().titleIndex));
+    std::string text;
+    auto check = [&](int& chosen, bool present, int rows, const char* suffix) {
+        if (chosen == 0 || !present || rows <= word::kMaxTableRows) {
+            return;
+        }
+        chosen = 0;
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += ReportFormat("%s%s有 %d 行，多于 Word 表格最多能容纳的 %d 行，报告中不写入这张表。",
+                             title.c_str(), suffix, rows, word::kMaxTableRows);
+    };
+    check(sections.detail, sources.detail != nullptr, DetailTableRows(doc), "详测表");
+    check(sections.rawRecords, sources.rawRecords != nullptr,
+          sources.rawRecords != nullptr ? RawRecordTableRows(*sources.rawRecords) : 0,
+          "原始记录表");
+    return text;
+}
+
 bool WriteReportSections(CWordOffice& office, const ReportSections& sections,
                          const ReportSources& sources, const std::string& pictureFolder) {
     CTarnDoc& doc = office.Document();
     const std::string title(ReportTitle(doc.GetPrintOptions().titleIndex));
     word::Selection& selection = office.Application()->Selection();
-    if (sections.summary != 0 && sources.summary != nullptr) {
+    const bool summary = sections.summary != 0 && sources.summary != nullptr;
+    const bool detail = sections.detail != 0 && sources.detail != nullptr;
+    const bool raw = sections.rawRecords != 0 && sources.rawRecords != nullptr;
+    const bool curves = sections.curves != 0 && sources.qs != nullptr && sources.slgt != nullptr &&
+                        sources.slgq != nullptr;
+    // A raw-record table too wide for the page at its smallest text gets landscape pages of
+    // its own: section breaks in place of the page breaks around it.
+    const bool rawLandscape = raw && office.RawRecordTableNeedsLandscape(*sources.rawRecords);
+    auto endSection = [&](bool wasLandscape, bool nextLandscape, bool more) {
+        if (!more || wasLandscape == nextLandscape) {
+            selection.InsertBreak(word::kPageBreak);
+            return;
+        }
+        selection.InsertBreak(word::kSectionBreakNextPage);
+        selection.PageSetup().SetOrientation(nextLandscape ? word::kOrientLandscape
+                                                           : word::kOrientPortrait);
+    };
+    if (rawLandscape && !summary && !detail) {
+        selection.PageSetup().SetOrientation(word::kOrientLandscape);
+    }
+    if (summary) {
         office.WriteTitleBlock(title + "汇总表");
         // The texts of now, not of the last time the tab was shown.
         sources.summary->FillTable();
         office.WriteSummaryHeader(sources.summary->GetRowCount() + 2);
         office.WriteSummaryBody(*sources.summary);
-        selection.InsertBreak(word::kPageBreak);
+        endSection(false, rawLandscape && !detail, detail || raw || curves);
     }
-    if (sections.detail != 0 && sources.detail != nullptr) {
+    if (detail) {
         office.WriteTitleBlock(title + "详测表");
         office.WriteDetailTable(*sources.detail);
-        selection.InsertBreak(word::kPageBreak);
+        endSection(false, rawLandscape, raw || curves);
     }
-    if (sections.rawRecords != 0 && sources.rawRecords != nullptr) {
+    if (raw) {
         office.WriteParameterBlock(title + "原始记录表");
         office.WriteRawRecordTable(*sources.rawRecords);
-        selection.InsertBreak(word::kPageBreak);
+        endSection(rawLandscape, false, curves);
     }
-    if (sections.curves != 0 && sources.qs != nullptr && sources.slgt != nullptr &&
-        sources.slgq != nullptr) {
+    if (curves) {
         office.WriteCurveHeader(*sources.qs);
         for (CImage* view : {sources.qs, sources.slgt, sources.slgq}) {
             if (!view->ExportMetafileForWord(pictureFolder)) {
@@ -98,8 +139,22 @@ bool WriteWordReport(CTarnDoc& doc, Prompt& prompt, const ReportSections& sectio
                      const ReportSources& sources, const std::string& path,
                      const WordApplicationFactory& factory) {
     const CNumericScope c;
+    ReportSections chosen = sections;
+    if (const std::string tooLong = LeaveOutOversizedTables(doc, sources, chosen);
+        !tooLong.empty()) {
+        const bool anyLeft = (chosen.summary != 0 && sources.summary != nullptr) ||
+                             (chosen.detail != 0 && sources.detail != nullptr) ||
+                             (chosen.rawRecords != 0 && sources.rawRecords != nullptr) ||
+                             (chosen.curves != 0 && sources.qs != nullptr &&
+                              sources.slgt != nullptr && sources.slgq != nullptr);
+        prompt.MessageBox(anyLeft ? tooLong + "\n其余部分照常写入。" : tooLong, "",
+                          MB_OK | MB_ICONEXCLAMATION);
+        if (!anyLeft) {
+            return false;
+        }
+    }
     const ReportTempFolder pictures;
-    if (sections.curves != 0 && !pictures.IsValid()) {
+    if (chosen.curves != 0 && !pictures.IsValid()) {
         prompt.MessageBox(kMsgCreateFileFailed, kCaptionErrorBox, MB_OK | MB_ICONERROR);
         return false;
     }
@@ -108,7 +163,7 @@ bool WriteWordReport(CTarnDoc& doc, Prompt& prompt, const ReportSections& sectio
         return false;
     }
     office.ShowWord();
-    if (!WriteReportSections(office, sections, sources, pictures.Base())) {
+    if (!WriteReportSections(office, chosen, sources, pictures.Base())) {
         return false;
     }
     return office.SaveAs(path);

@@ -50,12 +50,18 @@ public:
 // Whether the raw-record section may be chosen: more than one record.
 bool AllowsRawRecords(const CTarnDoc& doc);
 
+// The chosen table sections with more rows than a Word table holds are left out of sections;
+// the message that says so, or empty when every chosen section fits.
+std::string LeaveOutOversizedTables(const CTarnDoc& doc, const ReportSources& sources,
+                                    ReportSections& sections);
+
 // The sections into a started session; picture files go into pictureFolder (ending in '/').
 // False when a curve view could not write its metafile (it has said why).
 bool WriteReportSections(CWordOffice& office, const ReportSections& sections,
                          const ReportSources& sources, const std::string& pictureFolder);
 
-// The whole report into path, whole or not at all; false after its message.
+// The whole report into path, whole or not at all; false after its message. A table too long
+// for Word is left out, after a message saying so, and the rest is written.
 bool WriteWordReport(CTarnDoc& doc, Prompt& prompt, const ReportSections& sections,
                      const ReportSources& sources, const std::string& path,
                      const WordApplicationFactory& factory = {});

@@ -1,11 +1,15 @@
 // The report's curve page: the header table with the grades' loads and settlements, and the
 // table of the three curve pictures.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "curves/image_view.h"
 #include "curves/print_placement.h"
+#include "exchange/word_document.h"
 #include "exchange/word_office.h"
 #include "exchange/word_report_format.h"
+#include "exchange/word_report_layout.h"
 #include "exchange/word_report_texts.h"
 #include "record/tarn_doc.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 // The rows hold the pictures at half their natural size (200 mm high).
 constexpr double kPictureRowHeight = 293.9895;
+// Points of a cell's width left to its borders.
+constexpr double kBorderAllowance = 1.0;
 
 void Put(word::Table& t, int row, int col, std::string_view text) {
     t.Cell(row, col).Range().InsertAfter(text);
@@ -42,11 +48,30 @@ void CWordOffice::WriteCurveHeader(const CImage& qs) {
         }
     }
     const bool kpa = qs.GetDocument().GetProjectInfo().loadUnit != 0;
-    Put(t, 3, 1, kpa ? "荷载(kPa)" : "荷载(kN)");
-    Put(t, 4, 1, p.testDirection == 2 ? "上拔(mm)" : "沉降(mm)");
-    for (int g = 0; g < grades; ++g) {
-        Put(t, 3, g + 2, ReportFormat("%d", data.GetGradeLoad(g)));
-        Put(t, 4, g + 2, ReportFormat("%.2f", data.GetGradeSettlement(g)));
+    // Rows 3 and 4 hold a cell per grade: without margins, and each row's text at the size
+    // at which its widest number still fits its cell whole.
+    const double cellWidth = std::floor(kTextWidthTwips / (grades + 2.0)) / 20 - kBorderAllowance;
+    for (int row = 3; row <= 4; ++row) {
+        double size = kDefaultFontSize;
+        for (int col = 1; col <= grades + 1; ++col) {
+            std::string text;
+            if (col == 1) {
+                text = row == 3 ? (kpa ? "荷载(kPa)" : "荷载(kN)")
+                                : (p.testDirection == 2 ? "上拔(mm)" : "沉降(mm)");
+            } else {
+                const int g = col - 2;
+                text = row == 3 ? ReportFormat("%d", data.GetGradeLoad(g))
+                                : ReportFormat("%.2f", data.GetGradeSettlement(g));
+            }
+            Put(t, row, col, text);
+            size = std::min(size, FitTextSize(TextEms(text), col == 1 ? 2 * cellWidth : cellWidth,
+                                              kDefaultFontSize));
+            word::Cell& cell = t.Cell(row, col);
+            cell.SetLeftPadding(0);
+            cell.SetRightPadding(0);
+        }
+        SelectBlock(t, row, 1, grades + 1, 1);
+        m_pSelection->Font().SetSize(size);
     }
     LeaveTable(t, 4, 1);
     m_pSelection->ParagraphFormat().SetAlignment(word::kAlignCenter);

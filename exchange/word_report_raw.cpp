@@ -1,10 +1,15 @@
 // The report's raw-record table: one row per instrument record under a three-row header.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <span>
 #include <vector>
 
+#include "exchange/word_document.h"
 #include "exchange/word_office.h"
 #include "exchange/word_report_format.h"
+#include "exchange/word_report_layout.h"
 #include "platform/data_exchange.h"
 #include "record/tarn_doc.h"
 #include "tables/source_table.h"
@@ -14,82 +19,203 @@ namespace kpx {
 namespace {
 
 constexpr std::size_t kRemarkBytes = 4;
+// Narrow cell margins leave the figures the room (points, each side).
+constexpr double kRawCellPadding = 1.0;
+constexpr double kRawSmallestFontSize = 9.0;
+
+std::string TrimBlanks(std::string_view text) {
+    const std::size_t a = text.find_first_not_of(' ');
+    if (a == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(a, text.find_last_not_of(' ') - a + 1));
+}
 
 void Put(word::Table& t, int row, int col, std::string_view text) {
     t.Cell(row, col).Range().InsertAfter(text);
 }
 
+// The table's texts: the header's and each record's, the grid's padding blanks left out so
+// that a column is as wide as its figures. The raw-record table is arranged and filled.
+class RawRecordTexts {
+public:
+    RawRecordTexts(const CTarnDoc& doc, CSourceTable& table)
+        : m_table(table), m_ins(doc.GetInstrumentInfo()),
+          m_records(doc.GetRawRecords().data(), static_cast<std::size_t>(table.RecordCount())),
+          m_average(table.AverageColumn()) {
+        const PROJECT_INFO& p = doc.GetProjectInfo();
+        const bool kpa = p.loadUnit == 1;
+        const bool uplift = p.testDirection == 2;
+        leading = {kpa ? "本级\n荷载\n(kPa)" : "本级\n荷载\n(kN)",
+                   kpa ? "实测\n荷载\n(kPa)" : "实测\n荷载\n(kN)", "实测\n油压\n(MPa)",
+                   "记录\n时间\n时:分", "实际\n间隔\n(min)"};
+        closing = {uplift ? "本级\n上拔\n(mm)" : "本级\n沉降\n(mm)",
+                   uplift ? "平均\n上拔\n(mm)" : "平均\n沉降\n(mm)", "备注"};
+        for (int k = 0; k < table.GetPrintChannelCount(); ++k) {
+            channels.push_back(ReportFormat("表%2d", table.GetPrintChannel(k) + 1));
+        }
+    }
+    int Count() const { return static_cast<int>(m_records.size()); }
+    int Columns() const { return static_cast<int>(channels.size()) + 8; }
+    // The first record of a run with one grade load.
+    bool StartsRun(int i) const {
+        return i == 0 || m_records[static_cast<std::size_t>(i - 1)].targetLoad !=
+                             m_records[static_cast<std::size_t>(i)].targetLoad;
+    }
+    std::string Load(int i) const {
+        return ReportFormat("%d", m_records[static_cast<std::size_t>(i)].targetLoad);
+    }
+    // Record i's texts from column 2 on.
+    std::vector<std::string> Row(int i) {
+        const RAW_RECORD& r = m_records[static_cast<std::size_t>(i)];
+        const int row = i + 1; // the raw-record table's row
+        std::vector<std::string> texts;
+        texts.reserve(static_cast<std::size_t>(Columns() - 1));
+        for (int k = 1; k <= 4; ++k) {
+            texts.push_back(TrimBlanks(m_table.GetItemText(row, k)));
+        }
+        for (int k = 0; k < static_cast<int>(channels.size()); ++k) {
+            const int offset = m_table.GetGridChannelOffset(k);
+            const bool inUse = m_ins.channelUse[m_table.GetPrintChannel(k)] != kChannelUnused;
+            texts.push_back(inUse && offset >= 0 ? TrimBlanks(m_table.GetItemText(row, 5 + offset))
+                                                 : "--");
+        }
+        const std::string mean = m_table.GetItemText(row, m_average);
+        // The base of the this-grade settlement depends on the grade id alone.
+        auto base = m_baseOf.find(r.gradeId);
+        if (base == m_baseOf.end()) {
+            base = m_baseOf.emplace(r.gradeId, m_table.GetGradeFirstValue(m_records, i, m_average))
+                       .first;
+        }
+        texts.push_back(ReportFormat("%.2f", LeadingNumber(mean) - base->second));
+        texts.push_back(TrimBlanks(mean));
+        texts.push_back(
+            CutToGbkBytes(m_table.GetItemText(row, m_table.RemarkColumn()), kRemarkBytes));
+        return texts;
+    }
+    // The widest header text of each column (the caption over the channels spans them).
+    std::vector<double> HeaderEms() const {
+        std::vector<double> ems;
+        for (const char* text : leading) {
+            ems.push_back(TextEms(text));
+        }
+        for (const std::string& text : channels) {
+            ems.push_back(TextEms(text));
+        }
+        for (const char* text : closing) {
+            ems.push_back(TextEms(text));
+        }
+        return ems;
+    }
+
+    std::array<const char*, 5> leading{};
+    std::array<const char*, 3> closing{};
+    std::vector<std::string> channels;
+
+private:
+    CSourceTable& m_table;
+    const INSTRUMENT_INFO& m_ins;
+    std::span<const RAW_RECORD> m_records;
+    int m_average;
+    std::map<int, double> m_baseOf;
+};
+
+void Widen(std::vector<double>& ems, std::size_t col, std::string_view text) {
+    ems[col] = std::max(ems[col], TextEms(text));
+}
+
+double TextWidthPt(bool landscape) {
+    return (landscape ? kLandscapeTextWidthTwips : kTextWidthTwips) / 20.0;
+}
+
 } // namespace
+
+int RawRecordTableRows(const CSourceTable& table) {
+    return table.RecordCount() + 3;
+}
+
+bool CWordOffice::RawRecordTableNeedsLandscape(CSourceTable& table) {
+    const CNumericScope c;
+    table.ArrangeChannelColumns();
+    table.FillTable();
+    RawRecordTexts texts(m_doc, table);
+    std::vector<double> ems = texts.HeaderEms();
+    for (int i = 0; i < texts.Count(); ++i) {
+        if (texts.StartsRun(i)) {
+            Widen(ems, 0, texts.Load(i));
+        }
+        const std::vector<std::string> row = texts.Row(i);
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            Widen(ems, k + 1, row[k]);
+        }
+    }
+    const bool landscape = !FitColumns(ems, TextWidthPt(false), 2 * kRawCellPadding,
+                                       kDefaultFontSize, kRawSmallestFontSize)
+                                .fits;
+    m_rawPrepared = {&table, std::move(ems), landscape};
+    return landscape;
+}
 
 void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     const CNumericScope c;
-    const PROJECT_INFO& p = m_doc.GetProjectInfo();
-    const INSTRUMENT_INFO& ins = m_doc.GetInstrumentInfo();
-    table.ArrangeChannelColumns();
-    table.FillTable();
-    const int v = table.GetPrintChannelCount();
-    const int columns = v + 8;
-    const int count = table.RecordCount();
-    const std::span<const RAW_RECORD> records(m_doc.GetRawRecords().data(),
-                                              static_cast<std::size_t>(count));
-    word::Table& t = AddTable(count + 3, columns);
+    // Arranged, filled and measured just before, for the choice of the page.
+    const bool prepared = m_rawPrepared.table == &table;
+    const bool landscape = prepared && m_rawPrepared.landscape;
+    if (!prepared) {
+        table.ArrangeChannelColumns();
+        table.FillTable();
+    }
+    RawRecordTexts texts(m_doc, table);
+    const int v = static_cast<int>(texts.channels.size());
+    const int columns = texts.Columns();
+    const int count = texts.Count();
+    std::vector<double> ems = prepared ? m_rawPrepared.ems : texts.HeaderEms();
+    m_rawPrepared = {};
 
-    const bool kpa = p.loadUnit == 1;
-    const bool uplift = p.testDirection == 2;
-    const char* const leading[5] = {
-        kpa ? "本级\n荷载\n(kPa)" : "本级\n荷载\n(kN)",
-        kpa ? "实测\n荷载\n(kPa)" : "实测\n荷载\n(kN)",
-        "实测\n油压\n(MPa)",
-        "记录\n时间\n时:分",
-        "实际\n间隔\n(min)",
-    };
-    const char* const closing[3] = {
-        uplift ? "本级\n上拔\n(mm)" : "本级\n沉降\n(mm)",
-        uplift ? "平均\n上拔\n(mm)" : "平均\n沉降\n(mm)",
-        "备注",
-    };
+    word::Table& t = AddTable(count + 3, columns);
+    t.SetLeftPadding(kRawCellPadding);
+    t.SetRightPadding(kRawCellPadding);
     for (int k = 0; k < 5; ++k) {
-        Put(t, 1, k + 1, leading[k]);
+        Put(t, 1, k + 1, texts.leading[static_cast<std::size_t>(k)]);
     }
     Put(t, 1, 6, "实 测 读 数 (mm)");
     for (int k = 0; k < v; ++k) {
-        Put(t, 2, 6 + k, ReportFormat("表%2d", table.GetPrintChannel(k) + 1));
+        Put(t, 2, 6 + k, texts.channels[static_cast<std::size_t>(k)]);
     }
     for (int k = 0; k < 3; ++k) {
-        Put(t, 1, v + 6 + k, closing[k]);
+        Put(t, 1, v + 6 + k, texts.closing[static_cast<std::size_t>(k)]);
     }
 
     // Runs of records with one grade load: first table row and length.
     std::vector<std::pair<int, int>> runs;
-    // The base of the this-grade settlement depends on the grade id alone.
-    std::map<int, double> baseOf;
-    const int average = table.AverageColumn();
     for (int i = 0; i < count; ++i) {
-        const RAW_RECORD& r = records[static_cast<std::size_t>(i)];
         const int at = i + 4;
-        const int row = i + 1; // the raw-record table's row
-        if (i == 0 || records[static_cast<std::size_t>(i - 1)].targetLoad != r.targetLoad) {
+        if (texts.StartsRun(i)) {
             runs.emplace_back(at, 0);
-            Put(t, at, 1, ReportFormat("%d", r.targetLoad));
+            const std::string load = texts.Load(i);
+            if (!prepared) {
+                Widen(ems, 0, load);
+            }
+            Put(t, at, 1, load);
         }
         ++runs.back().second;
-        for (int k = 1; k <= 4; ++k) {
-            Put(t, at, k + 1, table.GetItemText(row, k));
+        const std::vector<std::string> row = texts.Row(i);
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (!prepared) {
+                Widen(ems, k + 1, row[k]);
+            }
+            Put(t, at, static_cast<int>(k) + 2, row[k]);
         }
-        for (int k = 0; k < v; ++k) {
-            const int offset = table.GetGridChannelOffset(k);
-            const bool inUse = ins.channelUse[table.GetPrintChannel(k)] != kChannelUnused;
-            Put(t, at, 6 + k, inUse && offset >= 0 ? table.GetItemText(row, 5 + offset) : "--");
-        }
-        const std::string mean = table.GetItemText(row, average);
-        auto base = baseOf.find(r.gradeId);
-        if (base == baseOf.end()) {
-            base = baseOf.emplace(r.gradeId, table.GetGradeFirstValue(records, i, average)).first;
-        }
-        Put(t, at, v + 6, ReportFormat("%.2f", LeadingNumber(mean) - base->second));
-        Put(t, at, v + 7, mean);
-        Put(t, at, v + 8,
-            CutToGbkBytes(table.GetItemText(row, table.RemarkColumn()), kRemarkBytes));
+    }
+
+    // Every column as wide as its widest text, at the size at which all fit across the page.
+    const ColumnFit fit = FitColumns(ems, TextWidthPt(landscape), 2 * kRawCellPadding,
+                                     kDefaultFontSize, kRawSmallestFontSize);
+    for (int col = 1; col <= columns; ++col) {
+        SelectBlock(t, 1, col, 1, count + 3);
+        // Whole twips, rounded down, so the columns never pass the text width together.
+        const double width = fit.widths[static_cast<std::size_t>(col - 1)];
+        m_pSelection->Cells().SetWidth(std::floor(width * 20) / 20, word::kAdjustNone);
     }
 
     t.Cell(1, 1).Select();
@@ -97,6 +223,7 @@ void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     m_pSelection->Rows().SetHeadingFormat(word::kTrue);
     SelectBlock(t, 1, 1, columns, count + 3);
     m_pSelection->Cells().SetVerticalAlignment(word::kCellAlignCenter);
+    m_pSelection->Font().SetSize(fit.fontSize);
 
     for (const auto& [first, length] : runs) {
         MergeDown(t, first, 1, length);

@@ -40,6 +40,10 @@ std::vector<DetailRow> DetailRows(const CTarnDoc& doc) {
 
 } // namespace
 
+int DetailTableRows(const CTarnDoc& doc) {
+    return static_cast<int>(DetailRows(doc).size()) + 2;
+}
+
 void CWordOffice::WriteSummaryHeader(int rowCount) {
     const CNumericScope c;
     const PROJECT_INFO& p = m_doc.GetProjectInfo();

@@ -29,6 +29,19 @@ XmlWriter::XmlWriter() {
     m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 }
 
+XmlWriter::XmlWriter(Sink sink) : XmlWriter() {
+    m_sink = std::move(sink);
+    if (m_sink)
+        m_out.reserve(kFlushBytes + 4096);
+}
+
+void XmlWriter::FlushIfFull() {
+    if (m_sink && m_out.size() >= kFlushBytes) {
+        m_sink(m_out);
+        m_out.clear();
+    }
+}
+
 std::string XmlWriter::Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -100,6 +113,7 @@ void XmlWriter::Attribute(std::string_view name, long long value) {
 void XmlWriter::Text(std::string_view text) {
     EndStartTag();
     m_out += Escape(text);
+    FlushIfFull();
 }
 
 void XmlWriter::Close() {
@@ -114,6 +128,7 @@ void XmlWriter::Close() {
         m_out += '>';
     }
     m_open.pop_back();
+    FlushIfFull();
 }
 
 void XmlWriter::Empty(
@@ -128,6 +143,12 @@ void XmlWriter::Empty(
 std::string XmlWriter::Finish() {
     while (!m_open.empty())
         Close();
+    if (m_sink) {
+        if (!m_out.empty())
+            m_sink(m_out);
+        m_out.clear();
+        return {};
+    }
     return std::move(m_out);
 }
 

@@ -2,6 +2,7 @@
 // escaped, always well-formed UTF-8.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -12,8 +13,14 @@ namespace kpx {
 
 class XmlWriter {
 public:
+    // What has been written, in pieces of about kFlushBytes, so a large part never has to be
+    // held whole; the last piece comes from Finish.
+    using Sink = std::function<void(std::string_view)>;
+    static constexpr std::size_t kFlushBytes = 64 * 1024;
+
     // Starts with the declaration (standalone="yes", as Office writes its parts).
     XmlWriter();
+    explicit XmlWriter(Sink sink);
 
     void Open(std::string_view name);
     // Only right after Open.
@@ -26,7 +33,7 @@ public:
     void
     Empty(std::string_view name,
           std::initializer_list<std::pair<std::string_view, std::string_view>> attributes = {});
-    // Closes whatever is still open.
+    // Closes whatever is still open. With a sink: gives it the rest and returns nothing.
     std::string Finish();
 
     // Text or attribute value with &, <, > and quotes escaped; malformed UTF-8 becomes
@@ -35,7 +42,9 @@ public:
 
 private:
     void EndStartTag();
+    void FlushIfFull();
 
+    Sink m_sink;
     std::string m_out;
     std::vector<std::string> m_open;
     bool m_startTagOpen = false;

@@ -15,7 +15,7 @@ FormAction FormActionFor(FormKind form, const UpdateHint& hint) {
     case HintKind::CommitForms:
         return FormAction::Save;
     case HintKind::ChannelsSwitched:
-        return project || form == FormKind::LoadControl ? FormAction::Save : FormAction::None;
+        return project || form == FormKind::LoadControl ? FormAction::QuietSave : FormAction::None;
     case HintKind::ReloadSettings:
         return settings ? FormAction::Load : FormAction::None;
     case HintKind::DisableViews:

@@ -15,6 +15,7 @@ inline constexpr int kFormCount = 5;
 enum class FormAction {
     None,
     Save,              // SaveToDocument
+    QuietSave,         // SaveToDocument for another form's change: refusals are not told
     Load,              // LoadFromDocument
     LoadProjectFields, // the project form's reload on a plain data change
     Disable,           // the view, and the form with it

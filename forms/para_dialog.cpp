@@ -44,7 +44,8 @@ FieldReader CParaDialog::ReadControls(ReadMode mode) {
     r.Int(kJackCount, c.Text(kJackCount), m_jackCount, 0, 255);
     r.Text(kJackNo, c.Text(kJackNo), m_jackNo, kJackNoBytes);
     r.Float(kCalibrationK, c.Text(kCalibrationK), m_calibrationK, 0.0f, 1e8f);
-    r.Float(kCalibrationB, c.Text(kCalibrationB), m_calibrationB, 0.0f, 1e8f);
+    // An intercept is often negative; only the slope has a range.
+    r.Float(kCalibrationB, c.Text(kCalibrationB), m_calibrationB);
     r.Float(kRegressionK, c.Text(kRegressionK), m_regressionK);
     r.Float(kRegressionB, c.Text(kRegressionB), m_regressionB);
     r.Text(kSerialNo, c.Text(kSerialNo), m_serialNo, 0);
@@ -52,6 +53,17 @@ FieldReader CParaDialog::ReadControls(ReadMode mode) {
     for (int i = 0; i < kChannelCount; ++i)
         m_averaged[static_cast<std::size_t>(i)] = c.Value(kFirstAverage + i) != 0 ? 1 : 0;
     return r;
+}
+
+void CParaDialog::Show(ShownNumber& shown, std::string& member, double value) {
+    member = FormatFixed3(value);
+    shown = {member, value, true};
+}
+
+std::optional<double> CParaDialog::ValueOf(const ShownNumber& shown, const std::string& member) {
+    if (shown.shown && member == shown.text)
+        return shown.value;
+    return DecimalOfText(member);
 }
 
 void CParaDialog::WriteControls() {
@@ -144,7 +156,7 @@ void CParaDialog::SaveToDocument() {
     if (r.Accepted(kPileNo))
         Utf8ToField(h.pileNo, m_pileNo);
     if (r.Accepted(kPileLength))
-        h.pileLength = static_cast<float>(*DecimalOfText(m_pileLength));
+        h.pileLength = static_cast<float>(*ValueOf(m_shownPileLength, m_pileLength));
     if (r.Accepted(kDiameter))
         h.pileDiameter = *IntegerOfText(m_diameter);
     if (m_objectKind == 0 || m_objectKind == 1)
@@ -152,9 +164,9 @@ void CParaDialog::SaveToDocument() {
     if (m_unit == 0 || m_unit == 1)
         h.loadUnit = static_cast<std::uint8_t>(m_unit);
     if (r.Accepted(kPlateArea))
-        h.plateArea = static_cast<float>(*DecimalOfText(m_plateArea));
+        h.plateArea = static_cast<float>(*ValueOf(m_shownPlateArea, m_plateArea));
     if (r.Accepted(kRatio))
-        h.replacementRatio = static_cast<float>(*DecimalOfText(m_ratio));
+        h.replacementRatio = static_cast<float>(*ValueOf(m_shownRatio, m_ratio));
     if (m_section == 0 || m_section == 1)
         h.pileSection = static_cast<std::uint8_t>(m_section);
     if (m_method >= 0 && m_method <= 3)
@@ -180,10 +192,10 @@ void CParaDialog::LoadFromDocument() {
     m_date = h.testDate;
     m_site = FieldToUtf8(h.siteName);
     m_pileNo = FieldToUtf8(h.pileNo);
-    m_pileLength = FormatFixed3(h.pileLength);
+    Show(m_shownPileLength, m_pileLength, h.pileLength);
     m_diameter = FormatIntField(h.pileDiameter);
-    m_plateArea = FormatFixed3(h.plateArea);
-    m_ratio = FormatFixed3(h.replacementRatio);
+    Show(m_shownPlateArea, m_plateArea, h.plateArea);
+    Show(m_shownRatio, m_ratio, h.replacementRatio);
     m_objectKind = ChoiceOf(h.objectKind, 2);
     m_unit = ChoiceOf(h.loadUnit, 2);
     m_section = ChoiceOf(h.pileSection, 2);
@@ -213,8 +225,8 @@ void CParaDialog::LoadFromDocument() {
 void CParaDialog::LoadProjectFields() {
     const PROJECT_INFO& pi = m_doc.GetProjectInfo();
     m_date = pi.testDate;
-    m_plateArea = FormatFixed3(pi.plateArea);
-    m_ratio = FormatFixed3(pi.replacementRatio);
+    Show(m_shownPlateArea, m_plateArea, pi.plateArea);
+    Show(m_shownRatio, m_ratio, pi.replacementRatio);
     m_section = ChoiceOf(static_cast<unsigned>(m_doc.GetPileShape()), 2);
     SetTestTypeLabels();
     // Only these: the other controls may hold what the user typed since the last reading.
@@ -268,11 +280,11 @@ void CParaDialog::OnInfoChange() {
     Utf8ToField(pi.pileNo, m_pileNo);
     Utf8ToField(pi.siteName, m_site);
     // A text that is no number leaves the number it stood for.
-    if (const auto v = DecimalOfText(m_pileLength))
+    if (const auto v = ValueOf(m_shownPileLength, m_pileLength))
         pi.pileLength = *v;
-    if (const auto v = DecimalOfText(m_ratio))
+    if (const auto v = ValueOf(m_shownRatio, m_ratio))
         pi.replacementRatio = *v;
-    if (const auto v = DecimalOfText(m_plateArea))
+    if (const auto v = ValueOf(m_shownPlateArea, m_plateArea))
         pi.plateArea = *v;
     if (const auto v = IntegerOfText(m_diameter))
         pi.pileDiameter = *v;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "forms/param_form.h"
@@ -103,6 +104,16 @@ public:
     int m_lastMethod = 0;
 
 private:
+    // The text a number field was given and the value it stands for: an untouched field
+    // writes that value back, not the value of its rounded text.
+    struct ShownNumber {
+        std::string text;
+        double value = 0.0;
+        bool shown = false;
+    };
+    static void Show(ShownNumber& shown, std::string& member, double value);
+    static std::optional<double> ValueOf(const ShownNumber& shown, const std::string& member);
+
     FieldReader ReadControls(ReadMode mode);
     void WriteControls();
     void WriteLabels();
@@ -112,6 +123,10 @@ private:
     // A method choice that the checks refused: back to the last accepted one.
     void RestoreMethod();
     void AcceptMethod(int method);
+
+    ShownNumber m_shownPileLength;
+    ShownNumber m_shownPlateArea;
+    ShownNumber m_shownRatio;
 };
 
 } // namespace kpx

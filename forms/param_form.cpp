@@ -20,12 +20,20 @@ void CParamForm::PushControls() {
         m_host->PushControls();
 }
 
+void CParamForm::SaveQuietly() {
+    const bool was = m_quiet;
+    m_quiet = true;
+    SaveToDocument();
+    m_quiet = was;
+}
+
 void CParamForm::TellRefusal(const FieldReader& reader) {
-    if (reader.Mode() != ReadMode::Checked || !reader.First())
+    if (m_quiet || reader.Mode() != ReadMode::Checked || !reader.First())
         return;
-    m_prompt.MessageBox(reader.First()->message, {}, MB_OK | MB_ICONEXCLAMATION);
+    // The field in front first: a message for a form the user cannot see names nothing.
     if (m_host)
         m_host->FocusControl(reader.First()->controlId);
+    m_prompt.MessageBox(reader.First()->message, {}, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CParamForm::ErrorBox(std::string_view text) {

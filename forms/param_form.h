@@ -36,6 +36,9 @@ public:
 
     // Controls into members, members into the header.
     virtual void SaveToDocument() = 0;
+    // The same for a change the user made in another form: a refused field keeps its header
+    // value and nothing is told, as this form is not the one in front.
+    void SaveQuietly();
     // Header into members, members into the controls.
     virtual void LoadFromDocument() = 0;
     // The form's window is made: the members into the controls.
@@ -60,7 +63,8 @@ public:
 
 protected:
     void PushControls();
-    // A commit's first refusal: its message, and the focus back on its field.
+    // A commit's first refusal: the form brought forward with the focus on its field, then
+    // its message. Nothing during a quiet save.
     void TellRefusal(const FieldReader& reader);
     // The form's own refusals of a choice (error icon).
     void ErrorBox(std::string_view text);
@@ -75,6 +79,7 @@ protected:
     ExchangeState m_exchange;
     FormHost* m_host = nullptr;
     View* m_view = nullptr;
+    bool m_quiet = false;
 };
 
 } // namespace kpx

@@ -18,6 +18,9 @@ void CParamView::Act(FormAction action) {
     case FormAction::Save:
         m_form.SaveToDocument();
         break;
+    case FormAction::QuietSave:
+        m_form.SaveQuietly();
+        break;
     case FormAction::Load:
         m_form.LoadFromDocument();
         break;

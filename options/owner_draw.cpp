@@ -147,11 +147,28 @@ void DrawMarkFontItem(Dc& dc, const DrawItemInfo& item, int symbol) {
     }
 }
 
-void DrawFontItem(Dc& dc, const DrawItemInfo& item, std::string_view face, int markImage,
-                  COLORREF background) {
+namespace {
+
+constexpr int kFontNameX = 19; // right of the type mark
+
+LogFont FontItemFont() {
     LogFont font = MakeFont(12, FW_NORMAL, "宋体");
     font.pitchAndFamily = FF_SWISS;
-    const LogFont oldFont = dc.SelectObject(font);
+    return font;
+}
+
+} // namespace
+
+int FontItemWidth(Dc& dc, std::string_view face) {
+    const LogFont oldFont = dc.SelectObject(FontItemFont());
+    const int width = kFontNameX + dc.GetTextExtent(face).cx + 2;
+    dc.SelectObject(oldFont);
+    return width;
+}
+
+void DrawFontItem(Dc& dc, const DrawItemInfo& item, std::string_view face, int markImage,
+                  COLORREF background) {
+    const LogFont oldFont = dc.SelectObject(FontItemFont());
     const COLORREF back = item.selected ? GetSysColor(COLOR_HIGHLIGHT) : background;
     const COLORREF text =
         item.selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
@@ -161,7 +178,7 @@ void DrawFontItem(Dc& dc, const DrawItemInfo& item, std::string_view face, int m
     }
     const int mode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc.SetTextColor(text);
-    dc.TextOut(item.rect.left + 19, item.rect.top + 2, face);
+    dc.TextOut(item.rect.left + kFontNameX, item.rect.top + 2, face);
     dc.SetTextColor(oldColor);
     dc.SetBkMode(mode);
     dc.SelectObject(oldFont);

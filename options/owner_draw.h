@@ -60,6 +60,8 @@ void DrawMarkFontItem(Dc& dc, const DrawItemInfo& item, int symbol);
 
 // --- CFontCombo's items: the type mark (image 1 TrueType, 0 printer, -1 none), the name ---
 inline constexpr int kFontMarkWidth = 15;
+// The width an entry takes: the type mark and the face's name.
+int FontItemWidth(Dc& dc, std::string_view face);
 void DrawFontItem(Dc& dc, const DrawItemInfo& item, std::string_view face, int markImage,
                   COLORREF background);
 // The images of bitmap 153 (our own drawing), 15 x 15 at (x, y): 0 a printer, 1 a "T" mark.

@@ -70,10 +70,43 @@ BoxLeave CMarginPage::OnLeaveBox(int id, std::string_view text) {
             return BoxLeave::Refused(kBoxes[f]);
         margins[f] = *v;
     }
+    if (const std::optional<int> box = RoomRefusal(left, margins))
+        return BoxLeave::Refused(*box);
     for (int f = kTop; f <= kRight; ++f)
         m_members[f] = m_positions[f] = margins[f];
     ApplyAll();
     return BoxLeave::Accepted();
+}
+
+std::optional<int> CMarginPage::RoomRefusal(int leftField, const std::array<int, 4>& margins) {
+    const PAGE_SETUP& p = Host().GetPageSetup();
+    struct Pair {
+        int first, second, paper;
+    };
+    std::array<Pair, 2> pairs = {Pair{kLeft, kRight, p.paperWidth / 10},
+                                 Pair{kTop, kBottom, p.paperHeight / 10}};
+    // The pair of the box left is told first.
+    if (leftField == kTop || leftField == kBottom)
+        std::swap(pairs[0], pairs[1]);
+    for (const Pair& pair : pairs) {
+        if (margins[pair.first] + margins[pair.second] < pair.paper)
+            continue;
+        // The box left is the one to mend, unless no margin of its own would do; then the
+        // other one of the pair.
+        int blame = leftField == pair.first ? pair.first : pair.second;
+        int other = blame == pair.first ? pair.second : pair.first;
+        int most = std::min(kMarginMax, pair.paper - margins[other] - 1);
+        if (most < kMarginMin) {
+            std::swap(blame, other);
+            most = std::min(kMarginMax, pair.paper - std::max(margins[other], kMarginMin) - 1);
+            if (most < kMarginMin)
+                most = std::min(kMarginMax, pair.paper - kMarginMin - 1);
+        }
+        Host().GetPrompt().MessageBox(IntRangeMessage(kMarginMin, std::max(most, kMarginMin)), {},
+                                      MB_OK | MB_ICONEXCLAMATION);
+        return kBoxes[blame];
+    }
+    return std::nullopt;
 }
 
 void CMarginPage::OnSpin(int spinId, int step) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "options/option_page.h"
@@ -38,6 +39,9 @@ private:
     static int& RecordField(PAGE_SETUP& p, int f);
     void ApplyField(int f);
     void ApplyAll();
+    // The margins must leave the paper a text block: refused, the box to mend and its message
+    // told, when a pair of them reaches the paper's width or height.
+    std::optional<int> RoomRefusal(int leftField, const std::array<int, 4>& margins);
 
     std::array<int, kFieldCount> m_members{};
     std::array<int, kFieldCount> m_positions{};

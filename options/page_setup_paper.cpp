@@ -1,6 +1,7 @@
 // The paper page's handlers.
 #include "options/page_setup_paper.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "options/paper_table.h"
@@ -43,6 +44,20 @@ BoxLeave CPaperPage::OnLeaveBox(int id, std::string_view text) {
         CheckedIntBox(prompt, m_boxes.Text(kHeightBox), kMinMm, kMaxMm);
     if (!height)
         return BoxLeave::Refused(kHeightBox);
+    // The paper must be wider and taller than its margins.
+    const PAGE_SETUP& p = Host().GetPageSetup();
+    const int across = p.marginLeft / 10 + p.marginRight / 10;
+    const int down = p.marginTop / 10 + p.marginBottom / 10;
+    if (*width <= across) {
+        prompt.MessageBox(IntRangeMessage(std::max(kMinMm, across + 1), kMaxMm), {},
+                          MB_OK | MB_ICONEXCLAMATION);
+        return BoxLeave::Refused(kWidthBox);
+    }
+    if (*height <= down) {
+        prompt.MessageBox(IntRangeMessage(std::max(kMinMm, down + 1), kMaxMm), {},
+                          MB_OK | MB_ICONEXCLAMATION);
+        return BoxLeave::Refused(kHeightBox);
+    }
     m_width = *width;
     m_height = *height;
     // Even a size that equals a listed paper counts as typed in.

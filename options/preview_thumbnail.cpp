@@ -108,6 +108,9 @@ void DrawPagePreview(Dc& dc, Rect area, const PAGE_SETUP& setup, const PRINT_OPT
     dc.FillRect(shadow, SolidBrush(GetSysColor(COLOR_3DDKSHADOW)));
     dc.FillRect(paper, SolidBrush(GetSysColor(COLOR_WINDOW)));
 
+    // Margins as large as the paper put the text block outside it: nothing leaves the frame.
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(inner);
     const LogPen oldPen = dc.SelectObject(LogPen{PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT)});
     const LogBrush oldBrush = dc.SelectObject(NullBrush());
 
@@ -198,6 +201,7 @@ void DrawPagePreview(Dc& dc, Rect area, const PAGE_SETUP& setup, const PRINT_OPT
 
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
+    dc.RestoreDC(saved);
 }
 
 } // namespace kpx

@@ -76,6 +76,9 @@ bool CTarnDoc::TakeOver(std::span<const std::uint8_t> bytes,
     DeleteContents();
     m_TestHeader = loaded.header;
     m_ProjectInfo = loaded.project;
+    // The printed headers and the project form read the section here, not in the header.
+    if (m_TestHeader.pileSection <= 1)
+        GetPileShape() = m_TestHeader.pileSection;
     m_InstrumentInfo = loaded.instrument;
     m_TestData = std::move(loaded.grades);
     m_RawRecords = std::move(loaded.raw);

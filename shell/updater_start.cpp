@@ -1,6 +1,7 @@
 // Starting the updater for the analysis or the acquisition program.
 #include "shell/updater_start.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <sys/stat.h>
@@ -47,17 +48,28 @@ std::string UpdaterPath(const std::string& programFolder) {
     return {};
 }
 
-UpdaterStart StartUpdater(UpdaterProgram which, const std::string& programFolder, Prompt& prompt) {
-    // By full path: the search for programs would find whatever "Freshet" lies on PATH.
-    const std::string path = UpdaterPath(programFolder);
-    if (path.empty())
-        return UpdaterStart::Absent;
-    const int error = StartDetached(path, UpdaterArguments(which, programFolder));
-    if (error == 0)
-        return UpdaterStart::Started;
+namespace {
+
+void ShowStartError(int error, Prompt& prompt) {
     char text[64];
     std::snprintf(text, sizeof text, kUpdaterStartErrorFormat, error);
     prompt.MessageBox(text, "", MB_OK);
+}
+
+} // namespace
+
+UpdaterStart StartUpdater(UpdaterProgram which, const std::string& programFolder, Prompt& prompt) {
+    // By full path: the search for programs would find whatever "Freshet" lies on PATH.
+    const std::string path = UpdaterPath(programFolder);
+    if (path.empty()) {
+        // The shell's code for a program it cannot find is 2, as ENOENT is.
+        ShowStartError(ENOENT, prompt);
+        return UpdaterStart::Absent;
+    }
+    const int error = StartDetached(path, UpdaterArguments(which, programFolder));
+    if (error == 0)
+        return UpdaterStart::Started;
+    ShowStartError(error, prompt);
     return UpdaterStart::Failed;
 }
 

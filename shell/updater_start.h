@@ -24,8 +24,8 @@ std::string UpdaterPath(const std::string& programFolder);
 enum class UpdaterStart { Started, Absent, Failed };
 
 // Starts the updater by its full path with UpdaterArguments, detached, without a shell and
-// without waiting. Absent: nothing is shown. A failed start shows "错误代码 ： %d" with the
-// errno (no icon, the program's caption).
+// without waiting. A failed start shows "错误代码 ： %d" with the errno (no icon, the program's
+// caption); Absent shows it with 2 (ENOENT), the shell's code for a missing program.
 UpdaterStart StartUpdater(UpdaterProgram which, const std::string& programFolder, Prompt& prompt);
 
 } // namespace kpx

@@ -194,6 +194,12 @@ unsigned PageNumberAlignment(int position) {
     }
 }
 
+bool PageHasRoom(const PAGE_SETUP& s) {
+    const long long across = static_cast<long long>(s.paperWidth) - s.marginLeft - s.marginRight;
+    const long long down = static_cast<long long>(s.paperHeight) - s.marginTop - s.marginBottom;
+    return across > 0 && down > 0;
+}
+
 Rect HeaderBand(const PAGE_SETUP& s) {
     return Rect{s.marginLeft, 66 - s.marginTop, s.paperWidth - s.marginRight, 30 - s.marginTop};
 }

@@ -25,6 +25,8 @@ inline constexpr int kFirstCurveSection = 6;
 using SectionCounts = std::array<int, kReportSections>;
 
 inline constexpr char kMsgNothingToPrint[] = "没有发现任何可打印内容! \n请检查打印选项中的设置。";
+inline constexpr char kMsgNoRoomOnPage[] =
+    "页边距占满了纸张，页面上没有打印的地方! \n请检查页面设置中的纸张大小和页边距。";
 inline constexpr char kCaptionPrintError[] = "错误";
 // A printer or a file that cannot be opened or written, named.
 inline constexpr char kMsgCannotPrintFormat[] = "无法在打印机“%s”上打印。";
@@ -81,6 +83,8 @@ std::optional<Rect> PageNumberBand(const PAGE_SETUP& setup, int position);
 unsigned PageNumberAlignment(int position);
 // The header band, 6.6 to 3.0 mm above the top margin, and its rule 2 mm above the margin;
 // the footer band 3.0 to 6.6 mm below the bottom margin and its rule 2 mm below it.
+// Whether the margins leave the paper a text block at all.
+bool PageHasRoom(const PAGE_SETUP& setup);
 Rect HeaderBand(const PAGE_SETUP& setup);
 int HeaderRuleY(const PAGE_SETUP& setup);
 Rect FooterBand(const PAGE_SETUP& setup);

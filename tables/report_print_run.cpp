@@ -68,6 +68,14 @@ int CLeftView::GetPaperSizeCode() const {
 }
 
 bool CLeftView::OnPreparePrinting(CPrintInfo* info) {
+    if (!PageHasRoom(m_context.doc.GetPageSetup())) {
+        // Tables would have no rows and curves and texts would print over each other.
+        Prompt& prompt =
+            m_context.prompt != nullptr ? *m_context.prompt : m_context.doc.GetPrompt();
+        prompt.Beep(0);
+        prompt.MessageBox(kMsgNoRoomOnPage, kCaptionPrintError, MB_OK | MB_ICONSTOP);
+        return false;
+    }
     const int total = CountPrintPages();
     if (total <= 0) {
         Prompt& prompt =

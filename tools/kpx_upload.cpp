@@ -1,6 +1,8 @@
 // kpx_upload [--addend N] FILE HOST PORT: uploads the raw records of a test file to the
 // supervision station as the upload dialog does, printing its status texts one per line.
-// Exits 0 when the station has acknowledged every record, 1 otherwise, 2 on a bad command line.
+// Exits 0 when the station has acknowledged every record and the file holds the result, 3 when
+// it has acknowledged every record but the file could not be updated, 2 on a bad command
+// line, 1 otherwise.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -117,5 +119,7 @@ int main(int argc, char** argv) {
     g_state = nullptr;
     if (out.stoppedByUser)
         std::cerr << "kpx_upload: stopped after " << out.acknowledged << " records\n";
-    return out.allAcknowledged ? 0 : 1;
+    if (!out.allAcknowledged)
+        return 1;
+    return out.fileUpdated ? 0 : 3;
 }

@@ -6,7 +6,9 @@
 #include "Freshet/freshet_args.h"
 #include "Freshet/program_processes.h"
 #include "Freshet/qt/freshet_dlg.h"
+#include "Freshet/qt/qt_program_control.h"
 #include "Freshet/qt/qt_transport.h"
+#include "Freshet/qt/term_signal.h"
 #include "platform/qt/app_fonts.h"
 #include "platform/qt/app_translations.h"
 #include "platform/qt/qt_prompt.h"
@@ -23,11 +25,13 @@ int CFreshetApp::InitInstance(const std::vector<std::string>& argv) {
         return 1;
     }
     QtTransport transport;
-    PosixProgramControl programs;
+    QtProgramControl programs;
     FreshetDlgParts parts;
     parts.transport = &transport;
     parts.programs = &programs;
     CFreshetDlg dialog(args.args, parts);
+    // A logout ends the updater as "取消" does: nothing staged stays behind.
+    TermSignalWatcher watcher([&dialog] { dialog.EndOnSignal(); });
     dialog.exec();
     return 0;
 }

@@ -45,12 +45,16 @@ CFreshetDlg::CFreshetDlg(const FreshetArgs& args, const FreshetDlgParts& parts, 
 
     auto* versionGroup = new QGroupBox(Q(kVersionGroupText), this);
     versionGroup->setGeometry(10, 146, 420, 52);
+    // Versions and file names come from the server and the command line: never rich text.
     m_current = new QLabel(Q(kCurrentVersionTemplateText), versionGroup);
+    m_current->setTextFormat(Qt::PlainText);
     m_current->setGeometry(10, 24, 195, 18);
     m_newest = new QLabel(versionGroup);
+    m_newest->setTextFormat(Qt::PlainText);
     m_newest->setGeometry(215, 24, 195, 18);
 
     m_status = new QLabel(Q(kStatusTemplateText), this);
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setGeometry(10, 206, 420, 18);
     m_fileBar = new QProgressBar(this);
     m_fileBar->setGeometry(10, 226, 420, 16);
@@ -112,6 +116,19 @@ void CFreshetDlg::showEvent(QShowEvent* event) {
 void CFreshetDlg::reject() {
     m_controller->Cancel();
     QDialog::reject();
+}
+
+void CFreshetDlg::EndOnSignal() {
+    m_controller->Cancel();
+    // A box's answer must not start anything now that the flows have ended.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == this)
+            break;
+        modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    reject();
 }
 
 QMenu* CFreshetDlg::CreateContextMenu() {

@@ -25,8 +25,12 @@ namespace kpx::freshet {
 
 class CHyperLink;
 
-// The maker's home page, shown and opened by the link.
-inline constexpr char kHomePageAddress[] = "https://www.qorvane.com/";
+#ifndef KPX_MAKER_SITE
+#define KPX_MAKER_SITE "https://www.qorvane.invalid"
+#endif
+
+// The maker's home page, shown and opened by the link: the build's setting, as in KPX.
+inline constexpr char kHomePageAddress[] = KPX_MAKER_SITE "/";
 
 struct FreshetDlgParts {
     Transport* transport = nullptr;     // required
@@ -42,6 +46,8 @@ public:
     ~CFreshetDlg() override;
 
     void reject() override;
+    // A termination signal: any box above the dialog goes, then the dialog as with "取消".
+    void EndOnSignal();
 
     FreshetController& Controller() { return *m_controller; }
     QPushButton* ActionButton() const { return m_action; }

@@ -3,11 +3,13 @@
 
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "platform/prompt.h"
 #include "platform/qt/qt_prompt.h"
-#include "platform/sys_colors.h"
 
 namespace kpx::freshet {
 
@@ -20,8 +22,11 @@ QColor ToQColor(ColorRef c) {
 } // namespace
 
 CHyperLink::CHyperLink(QWidget* parent)
-    : QLabel(parent), m_hoverColour(GetSysColor(COLOR_HIGHLIGHT)),
-      m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+    : QLabel(parent), m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    setTextFormat(Qt::PlainText);
+    // Reached by Tab like any other control of the dialog.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void CHyperLink::SetLinkTarget(const QString& target) {
     m_target = target;
@@ -104,6 +109,33 @@ void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         OnClicked();
+}
+
+void CHyperLink::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        event->accept();
+        OnClicked();
+        return;
+    default:
+        break;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void CHyperLink::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(QPalette::Window);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 int CHyperLink::OpenLink(const QString& target) {

@@ -45,6 +45,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Enter and Space open the link as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void SetHovering(bool on);
@@ -52,7 +55,7 @@ private:
 
     ColorRef m_linkColour = kLinkColour;
     ColorRef m_visitedColour = kVisitedColour;
-    ColorRef m_hoverColour;
+    ColorRef m_hoverColour = kHoverColour;
     bool m_hovering = false;
     bool m_visited = false;
     bool m_underline = true;

@@ -36,6 +36,7 @@ QtTransport::QtTransport(TransportOptions options, QObject* parent)
         m_ssl.addCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(pem)));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QtTransport::OnTimeout);
+    connect(&m_stallTimer, &QTimer::timeout, this, &QtTransport::OnStallCheck);
     m_probeTimer.setSingleShot(true);
     connect(&m_probeTimer, &QTimer::timeout, this, [this] { EndProbe(false); });
 }
@@ -66,6 +67,9 @@ void QtTransport::Get(const std::string& url, TransferSink& sink) {
     const unsigned generation = ++m_generation;
     m_reply = m_manager.get(request);
     QNetworkReply* reply = m_reply;
+    // Without a limit the whole backlog sits in memory whenever writing and hashing are slower
+    // than the network.
+    reply->setReadBufferSize(m_options.readBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, generation] {
         if (generation == m_generation)
             DeliverHead();
@@ -104,12 +108,15 @@ void QtTransport::DeliverHead() {
     m_headSent = true;
     m_started = true;
     RestartTimer(m_options.transferTimeoutMs);
+    m_windowBytes = 0;
+    m_stallTimer.start(m_options.stallWindowMs);
     ResponseHead head;
     head.status = status.toInt();
     bool ok = false;
     const qlonglong length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     if (ok && length >= 0)
         head.contentLength = length;
+    head.contentEncoding = m_reply->rawHeader("Content-Encoding").trimmed().toStdString();
     m_sink->OnResponseHead(head);
 }
 
@@ -126,6 +133,7 @@ void QtTransport::OnReadyRead() {
         const qint64 n = m_reply->read(m_buffer.data(), static_cast<qint64>(m_buffer.size()));
         if (n <= 0)
             break;
+        m_windowBytes += n;
         m_sink->OnResponseData(std::string_view(m_buffer.data(), static_cast<std::size_t>(n)));
     }
 }
@@ -139,6 +147,9 @@ void QtTransport::OnFinished() {
     const QNetworkReply::NetworkError code = m_reply->error();
     if (!m_sslError.empty()) {
         error = m_sslError;
+    } else if (m_headSent && code == QNetworkReply::RemoteHostClosedError) {
+        // The sink knows how much was announced and can tell an incomplete file.
+        error = kConnectionClosedText;
     } else if (code != QNetworkReply::NoError && !(m_headSent && IsStatusError(code))) {
         error = m_reply->errorString().toStdString();
     } else if (!m_headSent) {
@@ -156,6 +167,17 @@ void QtTransport::OnTimeout() {
     EndTransfer(error);
 }
 
+void QtTransport::OnStallCheck() {
+    if (!m_reply)
+        return;
+    if (m_windowBytes < m_options.stallMinBytes) {
+        EndTransfer(
+            FormatText(kStalledFormat, m_options.stallWindowMs / 1000, m_options.stallMinBytes));
+        return;
+    }
+    m_windowBytes = 0;
+}
+
 void QtTransport::EndTransfer(const std::string& error) {
     TransferSink* sink = m_sink;
     QNetworkReply* reply = m_reply;
@@ -163,6 +185,7 @@ void QtTransport::EndTransfer(const std::string& error) {
     m_sink = nullptr;
     m_reply = nullptr;
     m_timer.stop();
+    m_stallTimer.stop();
     if (reply) {
         reply->disconnect(this);
         if (!reply->isFinished())
@@ -189,6 +212,7 @@ void QtTransport::AbortTransfer() {
     ++m_generation;
     m_sink = nullptr;
     m_timer.stop();
+    m_stallTimer.stop();
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

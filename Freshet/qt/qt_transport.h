@@ -31,6 +31,7 @@ private:
     void OnReadyRead();
     void OnFinished();
     void OnTimeout();
+    void OnStallCheck();
     void EndTransfer(const std::string& error);
     void RestartTimer(int ms);
     void EndProbe(bool reachable);
@@ -45,6 +46,8 @@ private:
     std::string m_sslError;
     std::vector<char> m_buffer;
     QTimer m_timer;
+    QTimer m_stallTimer;      // one window of the rate limit
+    qint64 m_windowBytes = 0; // bytes of the current window
     unsigned m_generation = 0;
 
     QPointer<QTcpSocket> m_probeSocket;

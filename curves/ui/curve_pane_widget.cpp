@@ -2,6 +2,9 @@
 #include "curves/ui/curve_pane_widget.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include "curves/image_sheet.h"
 #include "curves/ui/curve_widget.h"
@@ -112,11 +115,26 @@ void CurvePaneWidget::OnFocusChanged(QWidget* old, QWidget* now) {
         }
         return;
     }
-    // Focus leaving for another window of the program: the pane is no longer active. (A
-    // null target is the whole program losing focus, which deactivates no view.)
-    if (wasInside && now != nullptr) {
+    // Only another view of the same window takes the activation: a menu, a dialog or a bar
+    // the focus visits leaves the pane active (and a null target, the whole program losing
+    // focus, deactivates no view).
+    if (wasInside && IsAnotherView(now)) {
         m_view->OnActivateView(false);
     }
+}
+
+bool CurvePaneWidget::IsAnotherView(const QWidget* now) const {
+    if (now == nullptr || now->window() != window()) {
+        return false;
+    }
+    for (const QWidget* w = now; w != nullptr; w = w->parentWidget()) {
+        if (qobject_cast<const QMenuBar*>(w) != nullptr ||
+            qobject_cast<const QToolBar*>(w) != nullptr ||
+            qobject_cast<const QStatusBar*>(w) != nullptr) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace kpx

@@ -40,6 +40,8 @@ public:
 private:
     // Focus moving into or out of the pane is the frame's activation of it.
     void OnFocusChanged(QWidget* old, QWidget* now);
+    // Whether the focus went to a view of this window other than the pane.
+    bool IsAnotherView(const QWidget* now) const;
     // The active view has the keyboard while the pane has it.
     void OnPageActivated(QWidget* page);
 

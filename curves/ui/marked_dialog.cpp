@@ -78,13 +78,18 @@ CMarkedDialog::CMarkedDialog(const CTestData& data, std::string unit, Prompt& pr
 }
 
 bool CMarkedDialog::UpdateData(bool saveAndValidate) {
-    return kpx::UpdateData(saveAndValidate, m_prompt, m_exchange, [this](DataExchange& dx) {
-        dx.Text(m_edits[0], m_values.load);
-        dx.Text(m_edits[1], m_values.settlement);
-        dx.Text(m_edits[2], m_values.ratio);
-        dx.Radio({m_types[0], m_types[1], m_types[2], m_types[3]}, m_values.markType);
-        dx.Text(m_unit, m_unitText);
-    });
+    return kpx::UpdateData(
+        saveAndValidate, m_prompt, m_exchange, [this, saveAndValidate](DataExchange& dx) {
+            dx.Text(m_edits[0], m_values.load);
+            dx.Text(m_edits[1], m_values.settlement);
+            // The free mode has no ratio: its disabled box stays empty and is not read.
+            if (m_values.markType != kMarkFree)
+                dx.Text(m_edits[2], m_values.ratio);
+            else if (!saveAndValidate)
+                m_edits[2]->clear();
+            dx.Radio({m_types[0], m_types[1], m_types[2], m_types[3]}, m_values.markType);
+            dx.Text(m_unit, m_unitText);
+        });
 }
 
 void CMarkedDialog::EnableEdits() {
@@ -98,6 +103,10 @@ void CMarkedDialog::OnMarkType() {
     for (int i = 0; i < 4; ++i) {
         if (m_types[i]->isChecked())
             m_values.markType = i;
+    }
+    if (m_values.markType == kMarkFree) {
+        const ExchangeGuard guard(m_exchange);
+        m_edits[2]->clear();
     }
     EnableEdits();
 }

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "exchange/qt/desktop_launch.h"
 #include "exchange/qt/to_word_opt.h"
 #include "tables/gather_table.h"
 #include "tables/left_view.h"
@@ -20,32 +22,39 @@ namespace {
 
 constexpr int kQueryTimeoutMs = 5000;
 
-// What xdg-mime names for a type: empty when nothing is set or the desktop has no such tool.
-// Unknown (no tool): true, and the opener finds out.
-bool DesktopHasApplicationFor(const QString& path) {
+// The application the desktop names for the type of the file's name (xdg-mime): its desktop
+// id, empty when none is set; nothing when the desktop has no such tool or it does not answer.
+std::optional<QString> DefaultApplicationFor(const QString& path) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (tool.isEmpty()) {
-        return true;
+        return std::nullopt;
     }
-    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    const QString type =
+        QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
     QProcess query;
     query.start(tool, {QStringLiteral("query"), QStringLiteral("default"), type});
     if (!query.waitForFinished(kQueryTimeoutMs)) {
         query.kill();
         query.waitForFinished();
-        return true;
+        return std::nullopt;
     }
-    return !query.readAllStandardOutput().trimmed().isEmpty();
+    const QString answer = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+    return answer.section(';', 0, 0).trimmed();
 }
 
 } // namespace
 
 bool QtDesktopOpener::Open(const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    if (!DesktopHasApplicationFor(file)) {
-        return false;
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    const std::optional<QString> application = DefaultApplicationFor(file);
+    if (!application) {
+        // No way to ask: the desktop's opener is all there is.
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // Started here rather than through the desktop's opener, which judges the file by its
+    // content and says nothing when it then finds no program.
+    const std::optional<DesktopLaunch> launch = DesktopLaunchFor(*application, file);
+    return launch && QProcess::startDetached(launch->program, launch->arguments);
 }
 
 void OnExportWord(const ExportCommandEnv& env) {

@@ -40,8 +40,9 @@ struct ExportCommandEnv {
 void OnExportWord(const ExportCommandEnv& env);
 void OnExportExcel(const ExportCommandEnv& env);
 
-// The desktop's default application (xdg-open through QDesktopServices); false, without
-// trying, when the desktop names no application for the file's type.
+// The desktop's default application for the type of the file's name, started on it; false
+// when the desktop names none, its entry or program is missing, or the program cannot start.
+// Without xdg-mime, the desktop's own opener (QDesktopServices).
 class QtDesktopOpener : public DesktopOpener {
 public:
     bool Open(const std::string& path) override;

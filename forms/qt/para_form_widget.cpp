@@ -41,7 +41,10 @@ ParaFormWidget::ParaFormWidget(CParaDialog& form, Prompt& prompt, QWidget* paren
     date->setCalendarPopup(true);
     date->setFixedWidth(kShortEdit + 20);
     QLineEdit* site = NewEdit(kSiteEdit);
+    // Wide enough for what the fields hold: 32 Chinese characters, 15 Latin ones.
+    FitEditTo(site, QString(static_cast<int>(P::kSiteBytes / 2), QChar(0x5DE5)));
     QLineEdit* pileNo = NewEdit(kShortEdit);
+    FitEditTo(pileNo, QString(static_cast<int>(P::kPileNoBytes), QLatin1Char('W')));
     QLineEdit* pileLength = NewEdit(kShortEdit);
     QLineEdit* diameter = NewEdit(kShortEdit);
     QLineEdit* plateArea = NewEdit(kShortEdit);
@@ -72,6 +75,13 @@ ParaFormWidget::ParaFormWidget(CParaDialog& form, Prompt& prompt, QWidget* paren
     QLineEdit* serialNo = NewEdit(kShortEdit + 60);
     QLineEdit* sensorNo = NewEdit(kShortEdit + 60);
     QGroupBox* averageBox = NewGroup("平均通道");
+    // Pressed in when averaged, as a push-like check box stands: the styles' own checked look
+    // is a faint grey hard to tell from the raised one.
+    averageBox->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(212, 208, 200); border: 2px outset rgb(212, 208, 200); }"
+        "QPushButton:checked { background: white; border: 2px inset rgb(212, 208, 200);"
+        " padding-left: 1px; padding-top: 1px; }"
+        "QPushButton:disabled { color: rgb(128, 128, 128); }"));
     QPushButton* averages[kChannelCount];
     for (int i = 0; i < kChannelCount; ++i) {
         averages[i] = new QPushButton(QString::number(i + 1), averageBox);
@@ -122,11 +132,17 @@ ParaFormWidget::ParaFormWidget(CParaDialog& form, Prompt& prompt, QWidget* paren
     jack->addWidget(jackCount, 0, 3);
     jack->addWidget(NewLabel("千 斤 顶 编 号"), 1, 0);
     jack->addWidget(jackNo, 1, 1, 1, 2);
-    jack->addWidget(NewLabel("检 测 流 水 号"), 2, 0);
-    jack->addWidget(serialNo, 2, 1, 1, 2);
-    jack->addWidget(NewLabel("压力传感器编号"), 3, 0);
-    jack->addWidget(sensorNo, 3, 1, 1, 2);
     jack->setColumnStretch(4, 1);
+
+    // Below the equations, which come before them in the tab order.
+    auto* numbers = new QGridLayout;
+    numbers->setHorizontalSpacing(8);
+    numbers->setVerticalSpacing(6);
+    numbers->addWidget(NewLabel("检 测 流 水 号"), 0, 0);
+    numbers->addWidget(serialNo, 0, 1);
+    numbers->addWidget(NewLabel("压力传感器编号"), 1, 0);
+    numbers->addWidget(sensorNo, 1, 1);
+    numbers->setColumnStretch(2, 1);
 
     auto* equations = new QHBoxLayout;
     for (auto [box, k, bEdit] :
@@ -154,6 +170,7 @@ ParaFormWidget::ParaFormWidget(CParaDialog& form, Prompt& prompt, QWidget* paren
     page->addWidget(methodBox);
     page->addLayout(jack);
     page->addLayout(equations);
+    page->addLayout(numbers);
     page->addWidget(averageBox, 0, Qt::AlignLeft);
     page->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace kpx {
 
@@ -72,6 +76,20 @@ QLineEdit* ParamFormWidget::NewEdit(int width, Qt::Alignment align, QWidget* hol
     edit->setFixedWidth(width);
     edit->setAlignment(align);
     return edit;
+}
+
+void ParamFormWidget::FitEditTo(QLineEdit* edit, const QString& widest) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins text = edit->textMargins();
+    // The line edit's own inner margin, two pixels a side in Qt's styles.
+    const int inner = 2 * 2 + text.left() + text.right() + 1;
+    const QSize contents(edit->fontMetrics().horizontalAdvance(widest) + inner,
+                         edit->fontMetrics().height());
+    const int width =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width();
+    edit->setFixedWidth(std::max(edit->minimumWidth(), width));
 }
 
 QLabel* ParamFormWidget::NewLabel(const char* text, QWidget* holder) {

@@ -44,6 +44,8 @@ protected:
     // Template-like pieces.
     // Each in this window unless a holder (a group box) is given.
     QLineEdit* NewEdit(int width, Qt::Alignment align = Qt::AlignLeft, QWidget* holder = nullptr);
+    // The edit made wide enough to show the whole text in its font, at least its width.
+    static void FitEditTo(QLineEdit* edit, const QString& widest);
     QLabel* NewLabel(const char* text, QWidget* holder = nullptr);
     QRadioButton* NewRadio(const char* text, QWidget* holder = nullptr);
     QGroupBox* NewGroup(const char* title, QWidget* holder = nullptr);

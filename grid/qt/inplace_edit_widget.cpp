@@ -169,6 +169,9 @@ bool InPlaceEditWidget::event(QEvent* e) {
         e->accept();
         return true;
     }
+    if (e->type() == QEvent::DeferredDelete) {
+        return QLineEdit::event(e); // deletes this
+    }
     ++m_depth;
     const bool handled = QLineEdit::event(e);
     if (--m_depth == 0 && m_disposeWhenDone) {

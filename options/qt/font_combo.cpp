@@ -8,9 +8,13 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <memory>
+
 #include "options/owner_draw.h"
 #include "options/qt/owner_draw_delegate.h"
+#include "options/qt/popup_width.h"
 #include "options/qt/tip_wnd.h"
+#include "platform/qt/qt_dc.h"
 #include "platform/sys_colors.h"
 
 namespace kpx {
@@ -158,6 +162,11 @@ void CFontCombo::showPopup() {
             },
             this));
     }
+    // Wider than the box where a face's name needs it.
+    const std::unique_ptr<Dc> measure = QtDc::CreateImageDc(1, 1);
+    FitPopupToEntries(this, [&measure](const QString& face) {
+        return FontItemWidth(*measure, face.toStdString());
+    });
     QComboBox::showPopup();
 }
 

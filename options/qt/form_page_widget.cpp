@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "options/qt/popup_width.h"
 #include "options/qt/updown_page_widget.h"
 
 namespace kpx {
@@ -167,6 +168,10 @@ QComboBox* FormPageWidget::List(int id, const std::vector<std::string>& entries,
     for (const std::string& e : entries)
         list->addItem(PageText(e));
     list->setMaxVisibleItems(12);
+    // As wide as its longest entry: a chosen entry cut short no longer says what it is.
+    if (const int needed = list->sizeHint().width(); needed > list->width())
+        list->resize(needed, list->height());
+    FitPopupToEntries(list);
     connect(list, &QComboBox::activated, this,
             [this, onChoose](int index) { Handle([&] { onChoose(index); }); });
     return list;

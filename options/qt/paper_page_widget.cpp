@@ -35,13 +35,16 @@ private:
     bool m_landscape;
 };
 
+constexpr int kGroupWidth = 166;
+
 } // namespace
 
 CPaperPageWidget::CPaperPageWidget(OptionPageHost& host, QWidget* parent)
     : FormPageWidget(host, parent), m_logic(host) {
     SetLogic(&m_logic);
     SetShowsPreview(true);
-    Group(QStringLiteral("纸张大小:"), 7, 4, 148, 72);
+    // Wider than the template's 148 units: the list grows to show its longest entry whole.
+    Group(QStringLiteral("纸张大小:"), 7, 4, kGroupWidth, 72);
     // Two units below the template's place: the style draws the frame under the title, where
     // the list would cover it.
     m_sizes = List(CPaperPage::kSizeList, PaperListTexts(), 14, 19, 134,
@@ -52,7 +55,7 @@ CPaperPageWidget::CPaperPageWidget(OptionPageHost& host, QWidget* parent)
     Label("高度:", 20, 57, 24);
     BoxEdit(CPaperPage::kHeightBox, 46, 55, 44);
     Label("mm", 94, 57, 16);
-    Group(QStringLiteral("纸张方向:"), 7, 82, 148, 56);
+    Group(QStringLiteral("纸张方向:"), 7, 82, kGroupWidth, 56);
     RadioGroup({{CPaperPage::kPortraitRadio, "纵向"}, {CPaperPage::kLandscapeRadio, "横向"}},
                {{64, 96, 44, 10}, {64, 116, 44, 10}},
                [this](int index) { m_logic.OnOrientation(index); });

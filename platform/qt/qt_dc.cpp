@@ -540,7 +540,17 @@ void QtDc::DoRectangle(const Rect& rect) {
 void QtDc::DoEllipse(const Rect& rect) {
     ApplyClip();
     const Rect r = State().ToDevice(rect);
-    const QRect p = PhysicalRect(r);
+    // The centre rounded and one diameter: with each edge rounded on its own, equal ellipses
+    // would differ by a pixel at fractional scales.
+    QRect p = PhysicalRect(r);
+    if (!m_unit) {
+        const int w = static_cast<int>(std::lround(r.Width() * m_scale));
+        const int h = static_cast<int>(std::lround(r.Height() * m_scale));
+        const double cx = (r.left + r.right) * m_scale / 2.0;
+        const double cy = (r.top + r.bottom) * m_scale / 2.0;
+        p = QRect(static_cast<int>(std::lround(cx - w / 2.0)),
+                  static_cast<int>(std::lround(cy - h / 2.0)), w, h);
+    }
     const QRect box(p.left(), p.top(), p.width() - 1, p.height() - 1);
     ApplyBrush();
     if (PenIsNull()) {

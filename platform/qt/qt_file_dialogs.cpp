@@ -2,7 +2,10 @@
 #include "platform/qt/qt_file_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QStringList>
 
 namespace kpx {
@@ -14,6 +17,25 @@ QString ToQt(std::string_view s) {
 }
 
 } // namespace
+
+QString QtFileDialogs::MissingFolderText(const QString& path) {
+    return QStringLiteral("%1\n路径不存在。\n请检查给出的路径是否正确。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void CheckedFileDialog::accept() {
+    const QStringList files = selectedFiles();
+    if (m_pathMustExist && acceptMode() == AcceptSave && !files.isEmpty()) {
+        const QFileInfo chosen(files.front());
+        // A folder typed as the name is entered by the dialog itself.
+        if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QtFileDialogs::MissingFolderText(files.front()));
+            return;
+        }
+    }
+    QFileDialog::accept();
+}
 
 void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogOptions& options, bool save) {
     // Qt's own dialog: its filters ignore the case of the files' upper-case extensions.
@@ -53,8 +75,9 @@ void QtFileDialogs::ConfigureFolder(QFileDialog& dialog, std::string_view title,
 
 std::optional<std::string> QtFileDialogs::Run(const FileDialogOptions& options, bool save) {
     QWidget* owner = m_owner ? m_owner.data() : QApplication::activeWindow();
-    QFileDialog dialog(owner);
+    CheckedFileDialog dialog(owner);
     Configure(dialog, options, save);
+    dialog.SetPathMustExist(options.pathMustExist);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

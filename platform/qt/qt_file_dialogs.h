@@ -5,10 +5,25 @@
 
 #include "platform/file_dialog.h"
 
-class QFileDialog;
+#include <QFileDialog>
+#include <QString>
+
 class QWidget;
 
 namespace kpx {
+
+// QFileDialog that refuses, staying open, a file name in a folder that does not exist when
+// the path must exist (Qt's own dialog takes any name in save mode).
+class CheckedFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit CheckedFileDialog(QWidget* parent = nullptr) : QFileDialog(parent) {}
+    void SetPathMustExist(bool on) { m_pathMustExist = on; }
+    void accept() override;
+
+private:
+    bool m_pathMustExist = false;
+};
 
 class QtFileDialogs : public FileDialogs {
 public:
@@ -28,6 +43,9 @@ public:
     // title is given, confirmed with "选择".
     static void ConfigureFolder(QFileDialog& dialog, std::string_view title,
                                 std::string_view initialFolder);
+
+    // The text a save dialog shows, staying open, for a path whose folder does not exist.
+    static QString MissingFolderText(const QString& path);
 
 private:
     std::optional<std::string> Run(const FileDialogOptions& options, bool save);

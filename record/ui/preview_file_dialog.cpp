@@ -8,14 +8,12 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QListView>
 #include <QLocale>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QTreeView>
 
+#include "platform/qt/chinese_file_columns.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "record/ui/file_info_wnd.h"
 #include "record/ui/file_preview_wnd.h"
@@ -31,55 +29,6 @@ constexpr int kPanelHeight = 150;
 constexpr int kInfoWidth = 270;
 constexpr int kPanelGap = 8;
 constexpr int kPictureWidth = 200;
-
-// The file system model's columns.
-enum Column { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn, kColumns };
-
-// The list's columns as a Chinese system shows them: sizes and dates in the program's locale
-// (the file system model formats them in the machine's), and types named after the extension,
-// as the system knows no type for the program's own files.
-class ChineseFileColumns : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || !files || index.column() == kNameColumn)
-            return QIdentityProxyModel::data(index, role);
-        const QModelIndex source = mapToSource(index);
-        switch (index.column()) {
-        case kSizeColumn:
-            return files->isDir(source) ? QString()
-                                        : QLocale().formattedDataSize(files->size(source));
-        case kTypeColumn:
-            return TypeName(files->fileInfo(source));
-        case kDateColumn:
-            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
-        default:
-            return QIdentityProxyModel::data(index, role);
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const char* const kTitles[kColumns] = {"名称", "大小", "类型", "修改日期"};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < kColumns)
-            return QString::fromUtf8(kTitles[section]);
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-
-    static QString TypeName(const QFileInfo& info) {
-        if (info.isDir())
-            return QStringLiteral("文件夹");
-        const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("文件")
-                                : suffix.toUpper() + QStringLiteral(" 文件");
-    }
-};
-
-QTreeView* DetailView(const QFileDialog& dialog) {
-    return dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-}
 
 } // namespace
 
@@ -130,50 +79,7 @@ void CPreviewFileDlg::OnInitDialog() {
 }
 
 void CPreviewFileDlg::InitFileColumns() {
-    auto* files = findChild<QFileSystemModel*>();
-    QTreeView* view = DetailView(*this);
-    if (!files || !view)
-        return;
-    setProxyModel(new ChineseFileColumns(this));
-
-    // Wide enough for the usual texts from the start, so that the dialog can open wide enough.
-    QHeaderView* header = view->header();
-    const QFontMetrics fm(view->font());
-    const int margin =
-        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) +
-        fm.averageCharWidth();
-    const QStringList samples[kColumns] = {
-        {},
-        {QStringLiteral("500 字节"), QStringLiteral("1023.99 KiB")},
-        {QStringLiteral("KPX2 文件"), QStringLiteral("文件夹")},
-        {QStringLiteral("2026/12/28 20:08")},
-    };
-    for (int c = kSizeColumn; c < kColumns; ++c) {
-        int width = header->sectionSizeHint(c);
-        for (const QString& s : samples[c])
-            width = std::max(width, fm.horizontalAdvance(s) + margin);
-        header->resizeSection(c, width);
-    }
-    // Whatever a folder holds beyond them widens its column.
-    connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
-        const QAbstractItemView* items = view; // the hint is public here
-        for (int c = kSizeColumn; c < kColumns; ++c) {
-            if (items->sizeHintForColumn(c) > view->columnWidth(c))
-                view->resizeColumnToContents(c);
-        }
-    });
-}
-
-void CPreviewFileDlg::FitFileColumns() {
-    QTreeView* view = DetailView(*this);
-    if (!view || !view->isVisible())
-        return;
-    int needed = 2 * view->frameWidth() +
-                 view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    for (int c = 0; c < view->header()->count(); ++c)
-        needed += view->header()->isSectionHidden(c) ? 0 : view->header()->sectionSize(c);
-    if (const int missing = needed - view->width(); missing > 0)
-        resize(width() + missing, height());
+    UseChineseFileColumns(*this);
 }
 
 QWidget* CPreviewFileDlg::FileList() const {
@@ -236,10 +142,6 @@ void CPreviewFileDlg::resizeEvent(QResizeEvent* event) {
 
 void CPreviewFileDlg::showEvent(QShowEvent* event) {
     QFileDialog::showEvent(event);
-    if (!m_columnsFitted) {
-        m_columnsFitted = true;
-        FitFileColumns();
-    }
     AlignPicturePanel();
 }
 

@@ -61,10 +61,9 @@ protected:
 
 private:
     void OnInitDialog();
-    // The list's columns in Chinese, each as wide as its usual texts.
+    // The list's columns in Chinese, each as wide as its usual texts; the dialog widens on its
+    // first showing until they show whole.
     void InitFileColumns();
-    // Widens the dialog on its first showing until the list shows every column whole.
-    void FitFileColumns();
     void AlignPicturePanel();
     std::string CurrentSelection() const;
     void RedrawPanels();
@@ -77,7 +76,6 @@ private:
     QCheckBox* m_previewCheck = nullptr;
     CFileInfoWnd* m_infoWnd = nullptr;
     CFilePreviewWnd* m_pictureWnd = nullptr;
-    bool m_columnsFitted = false;
 };
 
 } // namespace kpx

@@ -1,8 +1,12 @@
-// The Word report of a 15-grade test written whole (tables, curve metafiles, the docx), beside
-// LibreOffice converting that report to PDF.
+// The Word report of a 10,000-record test written whole (tables, curve metafiles, the docx),
+// with the memory it takes at its peak, beside the same document's package built the former
+// way: every part a whole string in memory before it is zipped.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -10,14 +14,17 @@
 #include "curves/qs_view.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
+#include "exchange/docx_word_application.h"
+#include "exchange/docx_writer.h"
 #include "exchange/word_report_command.h"
+#include "exchange/zip_package.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
+#include "platform/replace_file.h"
 #include "record/tarn_doc.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
-#include "tests/exchange/soffice_convert.h"
 #include "tests/tables/record_files.h"
 #include "tools/headless_window.h"
 
@@ -34,15 +41,17 @@ public:
     int rawChannels = 0;
 };
 
-// A 15-grade test with its tables and curve views, as the export command finds them.
+// 26 grades of 385 readings (10,010 raw records) on 6 channels, with its tables and curve
+// views, as the export command finds them.
 struct ReportRig {
     ReportRig() {
         doc.SetPrompt(&prompt);
         doc.SetFrame(&frame);
         test::RecordFileShape shape;
-        shape.loadingGrades = 15;
+        shape.loadingGrades = 20;
         shape.unloadingGrades = 5;
-        shape.readingsPerGrade = 6;
+        shape.readingsPerGrade = 385;
+        shape.channels = 6;
         doc.ReadFileBytes(test::RecordTestFile(shape));
         const Rect area{0, 0, 800, 600};
         summary.CreateTable(area, kGatherTableTitle, &parent, IDC_GATHER_TABLE);
@@ -52,8 +61,8 @@ struct ReportRig {
         curves.prompt = &prompt;
         sources = {&summary, &detail, &raw, &qs, &slgt, &slgq};
     }
-    bool Write(const std::string& path) {
-        return WriteWordReport(doc, prompt, ReportSections{1, 1, 1, 1}, sources, path);
+    bool Write(const std::string& path, const WordApplicationFactory& factory = {}) {
+        return WriteWordReport(doc, prompt, ReportSections{1, 1, 1, 1}, sources, path, factory);
     }
 
     SilentPrompt prompt;
@@ -78,37 +87,102 @@ std::filesystem::path BenchDir() {
     return dir;
 }
 
-void BM_ReportDocx(benchmark::State& state) {
+// The process's resident set and its peak since the last reset, in MB (Linux).
+double StatusMegabytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(key) + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::stod(line.substr(prefix.size())) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peak resident memory over one call: the whole process, and what the call added.
+struct PeakMeter {
+    // Memory freed earlier goes back to the system first, so it is not counted as in use.
+    PeakMeter() : before((malloc_trim(0), StatusMegabytes("VmRSS"))) { ResetPeak(); }
+    void Record(benchmark::State& state) const {
+        const double peak = StatusMegabytes("VmHWM");
+        state.counters["peak_MB"] = peak;
+        state.counters["added_MB"] = peak - before;
+    }
+    double before;
+};
+
+void BM_ReportDocx10k(benchmark::State& state) {
     ReportRig rig;
     const std::string path = (BenchDir() / "report.docx").string();
+    rig.Write(path); // warm: the tables filled once, as on screen
     for (auto _ : state) {
+        state.PauseTiming();
+        const PeakMeter meter;
+        state.ResumeTiming();
         if (!rig.Write(path)) {
             state.SkipWithError("the report was not written");
             break;
         }
+        state.PauseTiming();
+        meter.Record(state);
+        state.ResumeTiming();
     }
+    state.counters["records"] = static_cast<double>(rig.doc.GetRawRecords().size());
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove_all(BenchDir());
 }
-BENCHMARK(BM_ReportDocx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportDocx10k)->Unit(benchmark::kMillisecond);
 
-void BM_LibreOfficePdf(benchmark::State& state) {
-    if (!test::HaveTool("soffice")) {
-        state.SkipWithError("LibreOffice is not installed");
-        return;
+// The peer: the same report, its package built the former way, every part (the body too) a
+// whole string before it is zipped.
+class WholePartsApplication : public word::Application {
+public:
+    word::Documents& Documents() override { return m_inner.Documents(); }
+    word::Document& ActiveDocument() override { return m_inner.ActiveDocument(); }
+    word::Selection& Selection() override { return m_inner.Selection(); }
+    void SetVisible(bool visible) override { m_inner.SetVisible(visible); }
+    const std::string& Error() const override { return m_inner.Error(); }
+    bool SaveAs(const std::string& path, std::string& error) override {
+        if (!m_inner.Error().empty() || m_inner.Model() == nullptr) {
+            return false;
+        }
+        ZipPackage zip;
+        for (DocxPart& part : DocxParts(*m_inner.Model())) {
+            zip.Add(std::move(part.name), std::move(part.bytes));
+        }
+        std::vector<std::uint8_t> package;
+        return zip.Build(package, error) && ReplaceFileContents(path, package);
     }
+
+private:
+    DocxWordApplication m_inner;
+};
+
+void BM_ReportDocx10kWholeParts(benchmark::State& state) {
     ReportRig rig;
-    const std::filesystem::path dir = BenchDir();
-    const std::string docx = (dir / "report.docx").string();
-    rig.Write(docx);
+    const std::string path = (BenchDir() / "whole.docx").string();
+    const WordApplicationFactory factory = [] { return std::make_unique<WholePartsApplication>(); };
+    rig.Write(path, factory);
     for (auto _ : state) {
-        std::string error;
-        if (test::SofficeConvert(docx, dir.string(), "pdf", error).empty()) {
-            state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        const PeakMeter meter;
+        state.ResumeTiming();
+        if (!rig.Write(path, factory)) {
+            state.SkipWithError("the report was not written");
             break;
         }
+        state.PauseTiming();
+        meter.Record(state);
+        state.ResumeTiming();
     }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove_all(BenchDir());
 }
-BENCHMARK(BM_LibreOfficePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReportDocx10kWholeParts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kpx

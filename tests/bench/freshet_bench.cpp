@@ -1,10 +1,12 @@
 // The updater's download path against curl: one 50 MB file from the project's own server on
-// 127.0.0.1 into an install folder, through the real check, staging and replacement.
+// 127.0.0.1 into an install folder, through the real check, staging and replacement. curl's
+// file is flushed with fsync as well, since Freshet makes its files durable before the rename.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -128,7 +130,7 @@ void BM_FreshetDownloadSha256(benchmark::State& state) {
     RunFreshet(state, "/sha/update.txt");
 }
 
-void BM_CurlDownload(benchmark::State& state) {
+void BM_CurlDownloadFsync(benchmark::State& state) {
     Setup& s = TheSetup();
     std::string url = s.server.Url("/download/kpx");
     std::string out = (s.folder / "kpx.curl").string();
@@ -144,6 +146,14 @@ void BM_CurlDownload(benchmark::State& state) {
             state.SkipWithError("curl failed");
             break;
         }
+        const int fd = ::open(out.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || fsync(fd) != 0) {
+            state.SkipWithError("fsync of curl's file failed");
+            if (fd >= 0)
+                ::close(fd);
+            break;
+        }
+        ::close(fd);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
     if (std::filesystem::file_size(out) != kFileBytes)
@@ -151,7 +161,7 @@ void BM_CurlDownload(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FreshetDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurlDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlDownloadFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreshetDownloadSha256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,8 @@
-// Uploading 10,000 raw records to the test station on loopback, write-back included, beside
-// a bare socket loop that sends the same packets and reads the same replies.
+// Uploading 10,000 raw records to the test station on loopback, the count written into the
+// file after every acknowledgement, beside a bare socket loop that sends the same packets and
+// reads the same replies; and that write alone.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -102,6 +104,31 @@ void BM_UploadSession(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecordCount);
 }
 
+// The write the session makes after each acknowledgement, alone: the same-file check and the
+// two bytes of the count into the open file.
+void BM_CountWriteBack(benchmark::State& state) {
+    BenchFile file;
+    CTarnDoc doc;
+    if (!doc.ReadFromPath(file.path)) {
+        state.SkipWithError("the test file cannot be read");
+        return;
+    }
+    UploadResultFile result(file.path, doc.GetOrigin(), doc.GetSourceIdentity());
+    // As the session does first: the large pages of the freshly written file dropped.
+    if (const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    std::int16_t count = 0;
+    for (auto _ : state) {
+        if (!result.WriteUploadedCount(count)) {
+            state.SkipWithError("the count could not be written");
+            return;
+        }
+        count = static_cast<std::int16_t>((count + 1) & 0x7FFF);
+    }
+}
+
 bool ReadReply(int fd, std::uint8_t (&reply)[18]) {
     std::size_t got = 0;
     while (got < sizeof reply) {
@@ -159,6 +186,7 @@ void BM_RawPingPong(benchmark::State& state) {
 
 BENCHMARK(BM_UploadSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawPingPong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountWriteBack)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kpx

@@ -1,6 +1,7 @@
 // Load-axis ticks and labels, first-step ticks, the curve texts and wide styled lines.
 #include "curves/axis_labels.h"
 #include "curves/curve_texts.h"
+#include "curves/log_axes.h"
 #include "curves/wide_line.h"
 
 #include <gmock/gmock.h>
@@ -36,13 +37,31 @@ TEST(LoadAxisMarks, EveryGradeTickedAndLabelledWhenThereIsRoom) {
 }
 
 TEST(LoadAxisMarks, CrowdedLabelsAreLeftOutAndTheLastTakesThePlaceItOverlaps) {
-    // Labels 40 wide: 860 overlaps 845 and is left out; 900 at the data end overlaps 890,
-    // which is taken out rather than painted over.
-    const GradePoint grades[] = {{150, 0},    {800, 1000}, {845, 1050},
-                                 {860, 1075}, {890, 1100}, {900, 1125}};
-    const AxisMarks m = ChooseLoadAxisMarks(grades, 900, 1125, kBand, Width);
+    // Labels 40 wide, a blank 10: 1050 keeps a blank from 1000; 1075 overlaps it and is left
+    // out; 1125 at the data end overlaps 1100, which is taken out rather than painted over.
+    const GradePoint grades[] = {{150, 0},    {800, 1000}, {850, 1050},
+                                 {870, 1075}, {900, 1100}, {910, 1125}};
+    const AxisMarks m = ChooseLoadAxisMarks(grades, 910, 1125, kBand, Width);
     EXPECT_THAT(Texts(m), ElementsAre("0", "1000", "1050", "1125"));
     EXPECT_EQ(m.ticks.size(), 5u);
+}
+
+TEST(LoadAxisMarks, LabelsKeepABlankBetweenThem) {
+    // "600" ends at 615; "1200" starting within a blank of it would read "6001200".
+    struct Case {
+        int x1200;
+        bool shown;
+    };
+    for (const Case c : {Case{645, true}, Case{644, false}, Case{636, false}}) {
+        SCOPED_TRACE(c.x1200);
+        const GradePoint grades[] = {{400, 0}, {600, 600}, {c.x1200, 1200}, {900, 1800}};
+        AxisMarks m = ChooseLoadAxisMarks(grades, 900, 1800, kBand, Width);
+        EXPECT_EQ(Texts(m).size(), c.shown ? 4u : 3u);
+        m = ChooseLogLoadAxisMarks(grades, 900, 1800, kBand, Width); // zero unlabelled
+        EXPECT_EQ(Texts(m).size(), c.shown ? 3u : 2u);
+        for (std::size_t i = 1; i < m.labels.size(); ++i)
+            EXPECT_GE(m.labels[i].rect.left, m.labels[i - 1].rect.right + Width(" "));
+    }
 }
 
 TEST(LoadAxisMarks, AManualFullScaleIsLabelledAtTheDataEnd) {
@@ -144,13 +163,73 @@ TEST(WideLine, SolidPensWidenAndStyledPensGetRoundEnds) {
         lines += entry.rfind("Line", 0) == 0;
         ellipses += entry.rfind("Ellipse", 0) == 0;
     }
-    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(lines, 17 * 3); // dots 3 on, 3 off over 100 pixels, three strokes each
     EXPECT_EQ(ellipses, 2);
     EXPECT_EQ(dc.GetCurrentPosition(), (Point{300, 10}));
+    EXPECT_EQ(dc.GetCurrentPen().style, PS_DOT);
 
     dc.ClearLog();
     DrawWideLine(dc, 300, 10, 3); // zero length: nothing
     EXPECT_TRUE(dc.Log().empty());
+}
+
+TEST(WideLine, WideStyledLinesKeepOneDashPhaseAcrossTheirStrokes) {
+    RecordingDc dc(RecordingDc::Screen(200, 200));
+    dc.EnableCanvas(RGB(255, 255, 255));
+    dc.SelectObject(LogPen{PS_DOT, 0, RGB(0, 0, 0)});
+    dc.SelectObject(LogBrush{BS_NULL, 0});
+    dc.MoveTo(20, 20);
+    DrawWideLine(dc, 140, 80, 3);
+    // Every stroke is a solid dash; the strokes of one dash start side by side.
+    for (const std::string& entry : dc.Log()) {
+        if (entry.rfind("Line", 0) == 0)
+            EXPECT_NE(entry.find("pen=solid/1/"), std::string::npos) << entry;
+    }
+    // Between the dots a gap crosses the whole width: no stroke fills another's gap.
+    int gaps = 0;
+    for (int x = 30; x < 130; ++x) {
+        const int y = 20 + (x - 20) / 2;
+        bool anyInk = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            anyInk = anyInk || dc.Pixel(x, y + dy) == RGB(0, 0, 0);
+        gaps += anyInk ? 0 : 1;
+    }
+    EXPECT_GT(gaps, 10);
+}
+
+TEST(WideLine, AWidthWithinOnePixelIsThePensOwnLine) {
+    // 0.2 mm at 96 dpi is under a pixel: one dotted line, whatever the direction.
+    RecordingDc dc(RecordingDc::Screen(400, 400));
+    dc.SetMapMode(MM_LOMETRIC);
+    EXPECT_NEAR(DeviceWidth(dc, 2), 2 * 96 / 254.0, 0.01);
+    dc.SelectObject(LogPen{PS_DOT, 0, 0});
+    for (const Point to : {Point{500, -100}, Point{100, -600}, Point{400, -400}}) {
+        dc.ClearLog();
+        dc.MoveTo(100, -100);
+        DrawWideLine(dc, to.x, to.y, 2);
+        ASSERT_EQ(dc.Log().size(), 1u);
+        EXPECT_NE(dc.Log()[0].find("pen=dot/1/"), std::string::npos);
+    }
+    EXPECT_NEAR(DeviceWidth(dc, 10), 10 * 96 / 254.0, 0.01);
+}
+
+TEST(WideLine, OnPaperEachDashIsOneStrokeOfTheWidth) {
+    // 0.5 mm at 300 dpi: dots of 3 × 300 / 96 printer dots, each one stroke 6 dots wide.
+    RecordingDc dc(RecordingDc::Printer(300, 2480, 3508));
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.SelectObject(LogPen{PS_DOT, 0, 0});
+    dc.MoveTo(100, -100);
+    DrawWideLine(dc, 400, -100, 5);
+    int lines = 0;
+    for (const std::string& entry : dc.Log()) {
+        if (entry.rfind("Line", 0) != 0)
+            continue;
+        ++lines;
+        EXPECT_NE(entry.find("pen=solid/6/"), std::string::npos) << entry;
+    }
+    // 300 units are 354 dots: 19 periods of 18.75 dots, each dash a single stroke.
+    EXPECT_EQ(lines, 19);
+    EXPECT_EQ(dc.GetCurrentPen().style, PS_DOT);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(NumberDialogMemberTest, PresetsShowInTheirShortestForm) {
         {-1.23, "-1.23"},
         {-1.0, "-1"},
         {0.0, "0"},
+        {-0.0, "0"}, // a settlement of 0 whose sign came from a subtraction
         {1.0 / 3.0, "0.333333333333333"},
         {0.1 + 0.2, "0.3"},
         {1e-5, "1e-05"},

@@ -77,7 +77,7 @@ TEST(LogAxes, LoadLabelsFirstFourGradesTheLastAndTheFullScaleKeptApart) {
     };
     // The zero-load grade has neither tick nor label; grades past the fourth only at the end.
     std::vector<GradePoint> g{{150, 0},   {500, 100}, {575, 200}, {619, 300},
-                              {650, 400}, {675, 500}, {866, 900}, {900, 1000}};
+                              {660, 400}, {685, 500}, {866, 900}, {900, 1000}};
     AxisMarks m = ChooseLogLoadAxisMarks(g, 900, 1000, band, width);
     EXPECT_THAT(texts(m), ElementsAre("100", "200", "300", "400", "1000"));
     EXPECT_EQ(m.ticks.size(), 7u);

@@ -84,8 +84,9 @@ TEST(TimeAxisMarks, RisingTimesGetTicksAndLabelsTheShortestOnlyItsLabel) {
 
     // Crowded labels are left out; the full scale is always drawn, in place of any it overlaps.
     const auto wide = [](std::string_view t) { return static_cast<int>(t.size()) * 30; };
+    // 6 starts 5 units after 5 ends, within a blank (30) of it.
     m = ChooseTimeAxisMarks(at({5, 6, 7, 200, 230}), 5, 900, 240, band, wide);
-    EXPECT_THAT(LabelTexts(m), ElementsAre(5, 6, 240));
+    EXPECT_THAT(LabelTexts(m), ElementsAre(5, 7, 240));
     EXPECT_TRUE(ChooseTimeAxisMarks({}, 5, 900, 240, band, width).labels.size() == 1);
 }
 

@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 
+#include "exchange/docx_document_xml.h"
 #include "exchange/docx_word_application.h"
 #include "exchange/docx_writer.h"
 #include "exchange/xml_writer.h"
@@ -291,6 +292,51 @@ TEST_F(DocxWriterTest, TheZipHoldsEveryPart) {
         bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
         EXPECT_EQ(bytes, parts[i].bytes) << parts[i].name;
     }
+    zip_close(zip);
+}
+
+// A large body goes into the package piece by piece, deflated as it comes, and reads back
+// whole: the same text as made in one piece, its size and CRC checked by libzip.
+TEST(DocxStreamTest, ALargeBodyIsStreamedIntoThePackageUnchanged) {
+    DocxWordApplication big;
+    big.Documents().Add("", false, word::kBlankDocument);
+    word::Table& t = big.ActiveDocument().Tables().Add(big.Selection().Range(), 3000, 6,
+                                                       word::kWord8Table, word::kAutoFitFixed);
+    for (int r = 1; r <= 3000; ++r)
+        for (int c = 1; c <= 6; ++c)
+            t.Cell(r, c).Range().InsertAfter(std::to_string(r * c) + " <&>");
+    ASSERT_EQ(big.Error(), "");
+    const std::string whole = DocxDocumentXml(*big.Model());
+    std::vector<std::string> pieces;
+    WriteDocxDocumentXml(*big.Model(), [&](std::string_view piece) { pieces.emplace_back(piece); });
+    ASSERT_GT(pieces.size(), 10u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LT(piece.size(), XmlWriter::kFlushBytes + 4096);
+        joined += piece;
+    }
+    EXPECT_EQ(joined, whole);
+
+    std::vector<std::uint8_t> package;
+    std::string error;
+    ASSERT_TRUE(BuildDocx(*big.Model(), package, error)) << error;
+    EXPECT_LT(package.size(), whole.size() / 10);
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_buffer_create(package.data(), package.size(), 0, &ze);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+    ASSERT_NE(zip, nullptr) << zip_error_strerror(&ze);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(zip, "word/document.xml", 0, &st), 0);
+    EXPECT_EQ(st.size, whole.size());
+    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+    zip_file_t* f = zip_fopen(zip, "word/document.xml", 0);
+    ASSERT_NE(f, nullptr);
+    std::string read(whole.size() + 1, '\0');
+    const zip_int64_t n = zip_fread(f, read.data(), read.size());
+    EXPECT_EQ(zip_fclose(f), 0); // the CRC matched
+    read.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(read, whole);
     zip_close(zip);
 }
 

@@ -54,8 +54,12 @@ StationServer::StationServer(StationOptions options) : m_options(std::move(optio
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(static_cast<std::uint16_t>(m_options.port));
     socklen_t size = sizeof addr;
+    // A station back on the port of one just gone.
+    const int on = 1;
+    if (m_listen >= 0)
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(m_listen, 8) != 0 ||
         ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
@@ -167,6 +171,7 @@ void StationServer::Handle(int fd, const std::vector<std::uint8_t>& packet, bool
     {
         const std::lock_guard lock(m_mutex);
         seen.index = m_log.packets++;
+        seen.connection = m_log.connections;
     }
     const std::size_t body = 12;
     std::uint16_t sequence = 0;
@@ -200,10 +205,17 @@ void StationServer::Handle(int fd, const std::vector<std::uint8_t>& packet, bool
         keep = false;
         return;
     }
+    if (fault == StationFault::kReset) {
+        // A close with the lingering time 0 sends a reset.
+        const linger now{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        keep = false;
+        return;
+    }
     const bool answered = fault != StationFault::kNoAnswer && fault != StationFault::kAckZero &&
                           fault != StationFault::kWrongSequence &&
                           fault != StationFault::kEarlierSequence &&
-                          fault != StationFault::kBadCheck;
+                          fault != StationFault::kBadCheck && fault != StationFault::kHeaderOnly;
 
     std::int32_t ack = 1;
     {
@@ -287,6 +299,10 @@ void StationServer::Reply(int fd, std::uint8_t type, std::int32_t ack, std::uint
     if (fault == StationFault::kBadCheck)
         ++check;
     std::memcpy(reply + 10, &check, 2);
+    if (fault == StationFault::kHeaderOnly) {
+        ::send(fd, reply, 12, MSG_NOSIGNAL);
+        return;
+    }
     if (fault == StationFault::kSplit) {
         for (const std::uint8_t byte : reply) {
             if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1)

@@ -25,15 +25,19 @@ enum class StationFault {
     kEarlierSequence, // the sequence of the packet before
     kBadCheck,        // a header check that does not hold
     kNoAnswer,        // nothing at all
+    kHeaderOnly,      // the reply's first 12 bytes, the rest never
+    kReset,           // the connection reset instead of a reply
 };
 
 struct StationPacket {
     int index = 0; // counts every packet the station received, from 0
     int type = 0;
-    int record = 0; // 1-based record number of a reading, else 0
+    int record = 0;     // 1-based record number of a reading, else 0
+    int connection = 0; // the connection it came on, from 1
 };
 
 struct StationOptions {
+    int port = 0; // 0: a free one
     std::uint16_t addend = 0;
     std::int32_t testId = 7001;
     // Faults by the index of the packet they answer.

@@ -162,6 +162,9 @@ public:
         ++finished;
     }
 
+    // For a look at the events while the session runs.
+    std::mutex& Mutex() { return m_mutex; }
+
     std::vector<std::string> statuses;
     std::vector<int> counts;
     std::vector<int> progress;

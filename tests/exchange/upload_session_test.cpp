@@ -24,26 +24,30 @@ using test::kTestAddend;
 constexpr std::int32_t kStationId = 7001;
 
 // A reply as the station builds it, with the header check worked out here.
-Bytes Reply(std::int32_t ack, std::uint16_t seq, int checkDelta = 0) {
+// Its length field is not examined but for the check; a station may put any there.
+Bytes Reply(std::int32_t ack, std::uint16_t seq, int checkDelta = 0, std::uint8_t length = 6) {
     Bytes b(18, 0);
     std::memcpy(b.data(), "vqnt", 4);
-    b[4] = 6;
+    b[4] = length;
     std::memcpy(b.data() + 12, &ack, 4);
     std::memcpy(b.data() + 16, &seq, 2);
     b[9] = Crc8Maxim(b.data() + 12, 6);
-    const std::uint16_t check = static_cast<std::uint16_t>(kTestAddend + 6 + b[9] + checkDelta);
+    const std::uint16_t check =
+        static_cast<std::uint16_t>(kTestAddend + length + b[9] + checkDelta);
     std::memcpy(b.data() + 10, &check, 2);
     return b;
 }
 
 // Answers each Receive from a script; with the script used up, acknowledges every packet
-// correctly (or, when silent, waits for the deadline).
+// correctly (or, when silent, waits for the deadline). Bytes an action leaves late are what
+// waits at the next TakeWaiting.
 class ScriptedTransport : public UploadTransport {
 public:
-    enum class Act { kReply, kSilence, kClose, kPartial, kStop };
+    enum class Act { kReply, kSilence, kClose, kStop };
     struct Action {
         Act act = Act::kReply;
-        Bytes bytes;
+        Bytes bytes = {}; // what the one read gets: a reply, part of one, anything
+        Bytes late = {};  // what arrives after the read
     };
 
     explicit ScriptedTransport(UploadStateWord& state) : m_state(state) {}
@@ -54,6 +58,7 @@ public:
         lastPort = port;
         lastNumeric = numericOnly;
         ++connects;
+        waiting.clear();
         if (onConnect)
             onConnect();
         if (connectHangs) {
@@ -79,8 +84,9 @@ public:
     }
 
     IoResult Receive(std::span<std::uint8_t> buffer, std::size_t& got,
-                     UploadClock::time_point deadline) override {
+                     UploadClock::time_point deadline, bool wakeOnStop) override {
         got = 0;
+        ++receives;
         Action a;
         if (!script.empty()) {
             a = script.front();
@@ -90,33 +96,33 @@ public:
         } else {
             a.bytes = AckOfLast();
         }
-        switch (a.act) {
-        case Act::kReply:
-            std::copy(a.bytes.begin(), a.bytes.end(), buffer.begin());
-            got = buffer.size();
-            return IoResult::kDone;
-        case Act::kClose:
+        if (a.act == Act::kStop)
+            m_state.Stop(); // the user's stop while the read waits
+        const auto late = [&] { waiting.insert(waiting.end(), a.late.begin(), a.late.end()); };
+        if (a.act == Act::kClose)
             return IoResult::kClosed;
-        case Act::kStop:
-            m_state.Stop();
-            return IoResult::kStopped;
-        case Act::kPartial:
-            std::copy(a.bytes.begin(), a.bytes.end(), buffer.begin());
-            got = a.bytes.size();
-            [[fallthrough]];
-        case Act::kSilence:
-            return m_state.WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(
-                       deadline - UploadClock::now()))
-                       ? IoResult::kStopped
-                       : IoResult::kTimeout;
+        if (!a.bytes.empty()) {
+            got = std::min(a.bytes.size(), buffer.size());
+            std::copy_n(a.bytes.begin(), got, buffer.begin());
+            late();
+            return IoResult::kDone;
         }
-        return IoResult::kClosed;
+        // Nothing comes: the deadline ends the read, or the stop when it may.
+        const bool stopped =
+            wakeOnStop ? m_state.WaitFor(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             deadline - UploadClock::now()))
+                       : (std::this_thread::sleep_until(deadline), false);
+        late();
+        return stopped ? IoResult::kStopped : IoResult::kTimeout;
     }
 
-    bool Discard() override {
-        ++discards;
+    bool TakeWaiting(std::vector<std::uint8_t>& bytes) override {
+        ++takes;
+        bytes.insert(bytes.end(), waiting.begin(), waiting.end());
+        waiting.clear();
         return true;
     }
+    int LastError() const override { return 104; }
     void Close() override { ++closes; }
 
     // The right answer to the last packet sent.
@@ -144,7 +150,8 @@ public:
     bool silent = false;
     bool connectHangs = false;
     std::vector<Bytes> sent;
-    int connects = 0, discards = 0, closes = 0;
+    Bytes waiting;
+    int connects = 0, takes = 0, closes = 0, receives = 0;
     std::string lastHost;
     int lastPort = 0;
     bool lastNumeric = false;
@@ -208,7 +215,7 @@ TEST_F(UploadSessionTest, UploadsEveryRecordInOrderAndSaysSoLast) {
     EXPECT_EQ(events.progress, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(events.startEnabled, std::vector<bool>{false});
     EXPECT_EQ(events.finished, 1);
-    EXPECT_EQ(transport.discards, 1); // only before the end message
+    EXPECT_EQ(transport.takes, 1); // only before the end message
 }
 
 TEST_F(UploadSessionTest, ASecondStartResumesWithTheNextRecord) {
@@ -221,28 +228,43 @@ TEST_F(UploadSessionTest, ASecondStartResumesWithTheNextRecord) {
     EXPECT_EQ(record, 3);
 }
 
-// Each bad answer to the first reading gets the same packet again after the pause, and the
-// bytes that wait are dropped first; a late answer to an earlier packet is passed over
-// within the same deadline.
+// One read decides each attempt: a bad answer to the first reading gets the same packet
+// again after the pause, on the same connection. What came in meanwhile is looked at first:
+// an answer to this packet that came late or in pieces answers it, anything else is dropped.
 TEST_F(UploadSessionTest, BadRepliesAreAnsweredByTheSamePacketAgain) {
     using Act = ScriptedTransport::Act;
+    const Bytes good = Reply(1, 5);
+    const Bytes head(good.begin(), good.begin() + 12);
+    const Bytes tail(good.begin() + 12, good.end());
     struct Case {
         const char* name;
         std::vector<ScriptedTransport::Action> replies; // to the first reading
         int sendsOfFirstReading;
+        int takes; // before each resend and before the end
     };
     const std::vector<Case> cases = {
-        {"ack 0", {{Act::kReply, Reply(0, 5)}}, 2},
-        {"wrong sequence", {{Act::kReply, Reply(1, 6)}}, 2},
-        {"bad check", {{Act::kReply, Reply(1, 5, 1)}}, 2},
-        {"no answer", {{Act::kSilence, {}}}, 2},
-        {"late answer then the right one",
-         {{Act::kReply, Reply(kStationId, 0)}, {Act::kReply, Reply(1, 5)}},
-         1},
-        {"late answer only", {{Act::kReply, Reply(kStationId, 0)}, {Act::kSilence, {}}}, 2},
+        {"ack 0", {{Act::kReply, Reply(0, 5)}}, 2, 2},
+        {"wrong sequence", {{Act::kReply, Reply(1, 6)}}, 2, 2},
+        {"bad check", {{Act::kReply, Reply(1, 5, 1)}}, 2, 2},
+        {"no answer", {{Act::kSilence, {}}}, 2, 2},
+        {"the header only", {{Act::kReply, head}}, 2, 2},
+        {"an earlier packet's answer", {{Act::kReply, Reply(kStationId, 0)}}, 2, 2},
+        {"an earlier packet's answer, then none",
+         {{Act::kReply, Reply(kStationId, 0)}, {Act::kSilence, {}}},
+         3,
+         3},
         {"three bad",
          {{Act::kReply, Reply(0, 5)}, {Act::kSilence, {}}, {Act::kReply, Reply(1, 9)}},
+         4,
          4},
+        {"the answer after the time-out", {{Act::kSilence, {}, good}}, 1, 2},
+        {"the answer in two pieces", {{Act::kReply, head, tail}}, 1, 2},
+        {"an earlier packet's answer, then this one's", {{Act::kReply, Reply(1, 4), good}}, 1, 2},
+        // Read from the cut header on, the next reply's length 5 would pass for sequence 5.
+        {"a cut header before another reply",
+         {{Act::kReply, head, Reply(kStationId, 0, 0, 5)}, {Act::kSilence, {}, good}},
+         2,
+         3},
     };
     for (const Case& c : cases) {
         CTarnDoc fresh;
@@ -264,30 +286,32 @@ TEST_F(UploadSessionTest, BadRepliesAreAnsweredByTheSamePacketAgain) {
                 ++firstReading;
         }
         EXPECT_EQ(firstReading, c.sendsOfFirstReading) << c.name;
-        EXPECT_EQ(t.discards, c.sendsOfFirstReading - 1 + 1) << c.name; // resends and the end
+        EXPECT_EQ(t.takes, c.takes) << c.name;
         EXPECT_EQ(t.Types().size(), 1u + 3u + 1u + (c.sendsOfFirstReading - 1)) << c.name;
         EXPECT_EQ(t.connects, 1) << c.name;
         EXPECT_EQ(fresh.m_TestHeader.uploadedCount, 3) << c.name;
+        EXPECT_EQ(ev.counts, (std::vector<int>{1, 2, 3})) << c.name;
     }
 }
 
-TEST_F(UploadSessionTest, ALostOrOutOfStepConnectionIsMadeAgainWhereTheCountsStand) {
+TEST_F(UploadSessionTest, ALostConnectionIsMadeAgainWhereTheCountsStandAndSaysSo) {
     using Act = ScriptedTransport::Act;
     // Identification: closed; again: acknowledged. Reading 1: part of a reply, then fine.
     transport.script = {{Act::kClose, {}},
                         {Act::kReply, Reply(kStationId, 0)},
-                        {Act::kPartial, Bytes(7, 0x11)},
+                        {Act::kReply, Bytes(7, 0x11)},
                         {Act::kReply, Reply(1, 5)}};
     const UploadOutcome out = Run();
     EXPECT_TRUE(out.allAcknowledged);
-    EXPECT_EQ(transport.connects, 3);
+    EXPECT_EQ(transport.connects, 2);
     EXPECT_EQ(transport.Types(), (std::vector<int>{1, 1, 2, 2, 2, 2, 5}));
     EXPECT_EQ(transport.sent[2], transport.sent[3]);
-    const std::vector<std::string> head(events.statuses.begin(), events.statuses.begin() + 7);
+    const std::vector<std::string> head(events.statuses.begin(), events.statuses.begin() + 8);
     EXPECT_EQ(head, (std::vector<std::string>{"正在连接服务器...", "试验校验信息 正在发送",
-                                              "正在连接服务器...", "试验校验信息 正在发送",
-                                              "试验校验信息 发送成功", "加载 1-1 正在发送",
-                                              "正在连接服务器..."}));
+                                              "连接服务器出错，错误代码：104，正在重新连接",
+                                              "试验校验信息 正在发送", "试验校验信息 发送成功",
+                                              "加载 1-1 正在发送", "加载 1-1 发送成功",
+                                              "加载 1-2 正在发送"}));
 }
 
 TEST_F(UploadSessionTest, AFailedReconnectIsTriedAgainUntilItSucceeds) {
@@ -299,8 +323,16 @@ TEST_F(UploadSessionTest, AFailedReconnectIsTriedAgainUntilItSucceeds) {
     EXPECT_TRUE(Run().allAcknowledged);
     EXPECT_EQ(transport.connects, 4);
     const auto& s = events.statuses;
-    EXPECT_NE(std::find(s.begin(), s.end(), "连接服务器出错，错误代码：111"), s.end());
-    EXPECT_NE(std::find(s.begin(), s.end(), "域名解析出错，错误代码：-3"), s.end());
+    // Each failure says that the worker goes on; "正在连接服务器..." is not shown again.
+    EXPECT_EQ(s,
+              (std::vector<std::string>{
+                  "正在连接服务器...", "试验校验信息 正在发送", "试验校验信息 发送成功",
+                  "加载 1-1 正在发送", "连接服务器出错，错误代码：104，正在重新连接",
+                  "连接服务器出错，错误代码：111，正在重新连接",
+                  "域名解析出错，错误代码：3（域名服务器暂时没有应答，请稍后再试），正在重新连接",
+                  "加载 1-1 正在发送", "加载 1-1 发送成功", "加载 1-2 正在发送",
+                  "加载 1-2 发送成功", "加载 1-3 正在发送", "加载 1-3 发送成功",
+                  std::string(kStatusAllUploaded) + kStatusFileNotUpdated}));
 }
 
 TEST_F(UploadSessionTest, AFirstConnectThatFailsEndsWithItsTextAndStartEnabled) {
@@ -309,7 +341,8 @@ TEST_F(UploadSessionTest, AFirstConnectThatFailsEndsWithItsTextAndStartEnabled) 
         const char* text;
     };
     for (const Case& c :
-         {Case{{ConnectResult::kResolveFailed, -2}, "域名解析出错，错误代码：-2"},
+         {Case{{ConnectResult::kResolveFailed, -2}, "域名解析出错，错误代码：2（找不到该域名）"},
+          Case{{ConnectResult::kResolveFailed, -9999}, "域名解析出错，错误代码：9999"},
           Case{{ConnectResult::kConnectFailed, 111}, "连接服务器出错，错误代码：111"},
           Case{{ConnectResult::kSocketFailed, 24}, "初始化错误"}}) {
         UploadStateWord word;
@@ -334,8 +367,54 @@ TEST_F(UploadSessionTest, ADottedAddressIsNotLookedUp) {
     EXPECT_TRUE(transport.lastNumeric);
 }
 
-// A stop wakes each kind of wait at once; the end message still goes once when there is a
-// connection, and nothing is said afterwards.
+// A stop during a read waits for it, bounded by the receive time-out: an answer on its way
+// still counts, and nothing is sent again after it.
+TEST_F(UploadSessionTest, AStopDuringAReceiveWaitsForItAndCountsWhatCame) {
+    using Act = ScriptedTransport::Act;
+    struct Case {
+        const char* name;
+        std::deque<ScriptedTransport::Action> script;
+        int count;
+    };
+    const Bytes good = Reply(1, 5);
+    const std::vector<Case> cases = {
+        {"the answer after the stop",
+         {{Act::kReply, Reply(kStationId, 0)}, {Act::kStop, Reply(1, 5)}},
+         1},
+        {"the answer in pieces after the stop",
+         {{Act::kReply, Reply(kStationId, 0)},
+          {Act::kStop, Bytes(good.begin(), good.begin() + 9), Bytes(good.begin() + 9, good.end())}},
+         1},
+        {"a bad answer after the stop",
+         {{Act::kReply, Reply(kStationId, 0)}, {Act::kStop, Reply(0, 5)}},
+         0},
+        {"no answer", {{Act::kReply, Reply(kStationId, 0)}, {Act::kStop, {}}}, 0},
+    };
+    for (const Case& c : cases) {
+        CTarnDoc fresh;
+        fresh.m_TestHeader = test::FixtureHeader();
+        fresh.GetRawRecords() = doc.GetRawRecords();
+        fresh.GetInstrumentInfo().rawCount = 3;
+        UploadStateWord word;
+        ScriptedTransport t(word);
+        t.script = c.script;
+        t.silent = true;
+        UploadOptions o = options;
+        o.times.resendPause = 60s; // a stop must not wait for the pause
+        test::RecordingEvents ev;
+        word.SetRunning();
+        const UploadOutcome out = UploadSession(fresh, t, word, ev, o).Run();
+        EXPECT_TRUE(out.stoppedByUser) << c.name;
+        EXPECT_EQ(fresh.m_TestHeader.uploadedCount, c.count) << c.name;
+        EXPECT_EQ(out.acknowledged, c.count) << c.name;
+        EXPECT_EQ(t.Types(), (std::vector<int>{1, 2, 5})) << c.name;
+        EXPECT_TRUE(out.finalStatus.empty()) << c.name;
+        EXPECT_EQ(ev.counts, c.count ? std::vector<int>{1} : std::vector<int>{}) << c.name;
+    }
+}
+
+// A stop wakes every other kind of wait at once; the end message still goes once when there
+// is a connection, and nothing is said afterwards.
 TEST_F(UploadSessionTest, AStopEndsEveryKindOfWait) {
     using Act = ScriptedTransport::Act;
     struct Case {
@@ -344,15 +423,10 @@ TEST_F(UploadSessionTest, AStopEndsEveryKindOfWait) {
         bool endSent;
     };
     const std::vector<Case> cases = {
-        {"receive",
+        {"receive, stopped from the other thread: at the receive time-out",
          [](ScriptedTransport& t, UploadOptions& o) {
-             o.times.receive = 60s;
-             t.script = {{Act::kReply, Reply(kStationId, 0)}, {Act::kStop, {}}};
-         },
-         true},
-        {"receive, stopped from the other thread",
-         [](ScriptedTransport& t, UploadOptions& o) {
-             o.times.receive = 60s;
+             o.times.receive = 1s;
+             o.times.resendPause = 60s;
              t.silent = true;
          },
          true},
@@ -424,7 +498,7 @@ TEST_F(UploadSessionTest, TheEndReplyNeitherMakesNorSpoilsTheResult) {
     using Act = ScriptedTransport::Act;
     const std::vector<std::pair<const char*, ScriptedTransport::Action>> ends = {
         {"none", {Act::kSilence, {}}},
-        {"part of one", {Act::kPartial, Bytes(5, 0x76)}},
+        {"part of one", {Act::kReply, Bytes(5, 0x76)}},
         {"bad check", {Act::kReply, Reply(kStationId, 0, 3)}},
         {"ack 0", {Act::kReply, Reply(0, 0)}},
         {"closed", {Act::kClose, {}}},
@@ -458,52 +532,45 @@ TEST_F(UploadSessionTest, TheEndReplyNeitherMakesNorSpoilsTheResult) {
     }
 }
 
-// The test id and the first count go to the file at once, later counts at most once per
-// interval while the station answers faster; a lost connection and the end write what waits.
-TEST_F(UploadSessionTest, TheFileFollowsTheCountsWithinTheInterval) {
+// The test id and every count go to the file as soon as the station has acknowledged them,
+// before the next packet leaves.
+TEST_F(UploadSessionTest, TheFileFollowsEveryCountAtOnce) {
     using Act = ScriptedTransport::Act;
     test::TempFolder folder;
     const auto path = folder.path / "pile.RWB";
     test::StoreFile(path, test::FixtureTestFile(6));
-    const auto fileCount = [&] {
-        return test::FileValue<std::int16_t>(test::LoadFile(path), 1444);
+    const auto fileValues = [&] {
+        const Bytes b = test::LoadFile(path);
+        return std::pair{test::FileValue<std::int32_t>(b, 1340),
+                         static_cast<int>(test::FileValue<std::int16_t>(b, 1444))};
     };
-    struct Case {
-        std::chrono::milliseconds interval;
-        int beforeFifth; // the count the file holds while record 5 is sent
+    CTarnDoc fresh;
+    ASSERT_TRUE(fresh.ReadFromPath(path.string()));
+    UploadStateWord word;
+    ScriptedTransport t(word);
+    // Record 5's first answer: the connection is gone.
+    t.script = {{Act::kReply, Reply(kStationId, 0)}, {Act::kReply, Reply(1, 5)},
+                {Act::kReply, Reply(1, 6)},          {Act::kReply, Reply(1, 7)},
+                {Act::kReply, Reply(1, 8)},          {Act::kClose, {}}};
+    std::vector<std::pair<std::int32_t, int>> atSend;
+    t.onSend = [&](const Bytes&) { atSend.push_back(fileValues()); };
+    std::pair<std::int32_t, int> atReconnect{};
+    t.onConnect = [&] {
+        if (t.connects == 2)
+            atReconnect = fileValues();
     };
-    for (const Case c : {Case{0ms, 3}, Case{60s, 1}}) {
-        CTarnDoc fresh;
-        ASSERT_TRUE(fresh.ReadFromPath(path.string()));
-        UploadStateWord word;
-        ScriptedTransport t(word);
-        // Record 5's first answer: the connection is gone.
-        t.script = {{Act::kReply, Reply(kStationId, 0)}, {Act::kReply, Reply(1, 5)},
-                    {Act::kReply, Reply(1, 6)},          {Act::kReply, Reply(1, 7)},
-                    {Act::kReply, Reply(1, 8)},          {Act::kClose, {}}};
-        std::vector<int> seen;
-        t.onSend = [&](const Bytes& p) {
-            if (p[8] == kUploadReading && p[12 + 4] == 5)
-                seen.push_back(fileCount());
-        };
-        int atReconnect = -1;
-        t.onConnect = [&] {
-            if (t.connects == 2)
-                atReconnect = fileCount();
-        };
-        UploadOptions o = options;
-        o.times.writeBackInterval = c.interval;
-        test::RecordingEvents ev;
-        word.SetRunning();
-        const UploadOutcome out = UploadSession(fresh, t, word, ev, o).Run();
-        EXPECT_TRUE(out.allAcknowledged);
-        EXPECT_TRUE(out.fileUpdated);
-        ASSERT_EQ(seen.size(), 2u) << c.interval.count();
-        EXPECT_EQ(seen[0], c.beforeFifth) << c.interval.count();
-        EXPECT_EQ(atReconnect, 4) << c.interval.count();
-        EXPECT_EQ(fileCount(), 6) << c.interval.count();
-        EXPECT_EQ(test::FileValue<std::int32_t>(test::LoadFile(path), 1340), kStationId);
-    }
+    test::RecordingEvents ev;
+    word.SetRunning();
+    const UploadOutcome out = UploadSession(fresh, t, word, ev, options).Run();
+    EXPECT_TRUE(out.allAcknowledged);
+    EXPECT_TRUE(out.fileUpdated);
+    // Identification, records 1 to 5, 5 again, 6, the end.
+    const std::vector<std::pair<std::int32_t, int>> expected = {
+        {0, 0},          {kStationId, 0}, {kStationId, 1}, {kStationId, 2}, {kStationId, 3},
+        {kStationId, 4}, {kStationId, 4}, {kStationId, 5}, {kStationId, 6}};
+    EXPECT_EQ(atSend, expected);
+    EXPECT_EQ(atReconnect, std::pair(kStationId, 4));
+    EXPECT_EQ(fileValues(), std::pair(kStationId, 6));
 }
 
 TEST_F(UploadSessionTest, NothingHappensWhenNotStarted) {

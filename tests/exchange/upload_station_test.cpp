@@ -1,15 +1,18 @@
 // The session on the real socket against the project's own station, with its fault modes, and
 // the write-back into the file the test was read from.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <mutex>
 #include <netinet/in.h>
 #include <numeric>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -116,29 +119,39 @@ TEST_F(StationUploadTest, EveryFaultOfTheStationStillGetsEachRecordOnce) {
         std::map<int, StationFault> faults; // by packet index: 0 identification, k record k
         StationFault always = StationFault::kNone;
         int minConnections = 1;
+        int maxConnections = 1;
+        // A reply in pieces is taken whole when its rest has come within the pause, as it
+        // does within the program's 1500 ms.
+        std::chrono::milliseconds resendPause = test::QuickTimes().resendPause;
     };
     const std::vector<Case> cases = {
         {"clean", {}},
-        {"every reply byte by byte", {}, StationFault::kSplit},
+        {"every reply byte by byte", {}, StationFault::kSplit, 1, 1, 200ms},
         {"reply past the deadline", {{2, StationFault::kDelay}}},
         {"identification past the deadline", {{0, StationFault::kDelay}}},
-        {"dropped mid-transfer", {{3, StationFault::kDrop}}, StationFault::kNone, 2},
-        {"dropped at the identification", {{0, StationFault::kDrop}}, StationFault::kNone, 2},
+        {"dropped mid-transfer", {{3, StationFault::kDrop}}, StationFault::kNone, 2, 2},
+        {"dropped at the identification", {{0, StationFault::kDrop}}, StationFault::kNone, 2, 2},
+        {"reset mid-transfer", {{3, StationFault::kReset}}, StationFault::kNone, 2, 2},
         {"ack 0", {{1, StationFault::kAckZero}}},
         {"ack 0 to the identification", {{0, StationFault::kAckZero}}},
         {"wrong sequence", {{2, StationFault::kWrongSequence}}},
         {"sequence of the packet before", {{3, StationFault::kEarlierSequence}}},
         {"bad header check", {{2, StationFault::kBadCheck}}},
         {"no answer", {{4, StationFault::kNoAnswer}}},
+        {"the header only", {{2, StationFault::kHeaderOnly}}},
+        {"the header only, to the identification", {{0, StationFault::kHeaderOnly}}},
         {"all together",
          {{1, StationFault::kSplit},
           {2, StationFault::kDelay},
           {4, StationFault::kAckZero},
           {6, StationFault::kDrop},
           {8, StationFault::kNoAnswer},
-          {9, StationFault::kEarlierSequence}},
+          {9, StationFault::kEarlierSequence},
+          {10, StationFault::kHeaderOnly}},
          StationFault::kNone,
-         2},
+         2,
+         2,
+         200ms},
     };
     for (const Case& c : cases) {
         test::StoreFile(path, original);
@@ -146,10 +159,180 @@ TEST_F(StationUploadTest, EveryFaultOfTheStationStillGetsEachRecordOnce) {
         ASSERT_TRUE(Open(doc)) << c.name;
         test::StationServer station(Station(c.faults, c.always));
         test::RecordingEvents events;
+        options.times.resendPause = c.resendPause;
         const UploadOutcome out = Upload(station, doc, events);
         ExpectComplete(station, out, c.name);
         EXPECT_GE(station.Log().connections, c.minConnections) << c.name;
+        EXPECT_LE(station.Log().connections, c.maxConnections) << c.name;
         EXPECT_EQ(events.counts, OneTo(kRecords)) << c.name;
+    }
+}
+
+// A station that answers each packet after the receive time-out but within the pause that
+// follows: the answer waits when the packet is about to go again, and counts.
+TEST_F(StationUploadTest, AStationThatAnswersLateStillGetsEveryRecord) {
+    struct Case {
+        const char* name;
+        UploadTimes times;
+        std::chrono::milliseconds delay;
+        int records;
+    };
+    UploadTimes scaled = options.times; // the program's times, a tenth
+    scaled.receive = 600ms;
+    scaled.resendPause = 150ms;
+    const std::vector<Case> cases = {
+        {"6.5 s, at the program's times", UploadTimes{}, 6500ms, 2}, // fewer are not uploaded
+        {"650 ms of 600 + 150", scaled, 650ms, kRecords},
+        {"740 ms of 600 + 150", scaled, 740ms, kRecords},
+    };
+    for (const Case& c : cases) {
+        original = test::FixtureTestFile(c.records);
+        test::StoreFile(path, original);
+        CTarnDoc doc;
+        ASSERT_TRUE(Open(doc)) << c.name;
+        test::StationOptions s = Station({}, StationFault::kDelay);
+        s.delay = c.delay;
+        test::StationServer station(s);
+        UploadStateWord state;
+        CUploadSocket socket(state);
+        test::RecordingEvents events;
+        UploadOptions o = options;
+        o.port = station.Port();
+        o.times = c.times;
+        o.times.endWait = 100ms; // the end's answer is late too, and not needed
+        state.SetRunning();
+        auto run = std::async(std::launch::async,
+                              [&] { return UploadSession(doc, socket, state, events, o).Run(); });
+        // Without the late answers the upload never gets past the identification.
+        const auto bound = (c.times.receive + c.times.resendPause) * (c.records + 2);
+        if (run.wait_for(bound) != std::future_status::ready)
+            state.Stop();
+        ASSERT_EQ(run.wait_for(60s), std::future_status::ready) << c.name;
+        const UploadOutcome out = run.get();
+        EXPECT_TRUE(out.allAcknowledged) << c.name;
+        const test::StationLog log = station.Log();
+        EXPECT_EQ(log.accepted, OneTo(c.records)) << c.name;
+        EXPECT_EQ(log.verifyCount, 1) << c.name;
+        EXPECT_EQ(log.resends, 0) << c.name;
+        EXPECT_TRUE(log.errors.empty()) << c.name;
+        EXPECT_EQ(test::FileValue<std::int16_t>(test::LoadFile(path), kCountAt), c.records)
+            << c.name;
+    }
+}
+
+// A reply cut short or for another packet is judged by the one read: the same packet goes
+// again after the 1500 ms pause on the same connection, not after the 6000 ms time-out.
+TEST_F(StationUploadTest, AShortOrWrongReplyIsResentAfterThePauseOnTheSameConnection) {
+    for (const StationFault fault : {StationFault::kHeaderOnly, StationFault::kEarlierSequence}) {
+        test::StoreFile(path, original);
+        CTarnDoc doc;
+        ASSERT_TRUE(Open(doc));
+        std::mutex mutex;
+        std::vector<std::pair<test::StationPacket, UploadClock::time_point>> seen;
+        test::StationOptions s = Station({{2, fault}});
+        s.onPacket = [&](const test::StationPacket& p) {
+            const std::lock_guard lock(mutex);
+            seen.emplace_back(p, UploadClock::now());
+        };
+        test::StationServer station(s);
+        options.times = UploadTimes{};
+        test::RecordingEvents events;
+        const UploadOutcome out = Upload(station, doc, events);
+        EXPECT_TRUE(out.allAcknowledged);
+        const std::lock_guard lock(mutex);
+        ASSERT_GE(seen.size(), 4u);
+        // Packet 2 is record 2; packet 3 the same record again, on the first connection.
+        EXPECT_EQ(seen[2].first.record, 2);
+        EXPECT_EQ(seen[3].first.record, 2);
+        EXPECT_EQ(seen[3].first.connection, 1);
+        const auto gap = seen[3].second - seen[2].second;
+        EXPECT_GE(gap, options.times.resendPause);
+        EXPECT_LT(gap, options.times.receive);
+        EXPECT_EQ(station.Log().connections, 1);
+        EXPECT_EQ(station.Log().accepted, OneTo(kRecords));
+    }
+}
+
+// The user's stop while a reply is on its way: the reply is still taken and counted, so the
+// file and the station agree and the next Start sends the next record.
+TEST_F(StationUploadTest, AStopMidReceiveLosesNoAcknowledgement) {
+    CTarnDoc doc;
+    ASSERT_TRUE(Open(doc));
+    UploadStateWord state;
+    test::StationOptions s = Station({{3, StationFault::kDelay}});
+    s.delay = 400ms;
+    s.onPacket = [&](const test::StationPacket& p) {
+        if (p.index == 3)
+            state.Stop(); // record 3 is at the station, its answer still to come
+    };
+    test::StationServer station(s);
+    CUploadSocket socket(state);
+    test::RecordingEvents events;
+    UploadOptions o = options;
+    o.port = station.Port();
+    o.times.receive = 5s;
+    state.SetRunning();
+    const UploadOutcome out = UploadSession(doc, socket, state, events, o).Run();
+    EXPECT_TRUE(out.stoppedByUser);
+    EXPECT_TRUE(out.endSent);
+    ASSERT_TRUE(station.WaitForEnds(1, 5s));
+    EXPECT_EQ(station.Log().accepted, OneTo(3));
+    EXPECT_EQ(out.acknowledged, 3);
+    EXPECT_EQ(doc.m_TestHeader.uploadedCount, 3);
+    EXPECT_EQ(test::FileValue<std::int16_t>(test::LoadFile(path), kCountAt), 3);
+    EXPECT_EQ(events.counts, OneTo(3));
+}
+
+// While the station is away the worker keeps trying, and the status line says so, also for
+// a station that resets every connection it takes.
+TEST_F(StationUploadTest, AStationThatGoesAwayIsReportedAsReconnecting) {
+    struct Case {
+        const char* name;
+        StationFault always;
+        bool goesAway; // the station ends at the second record
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{"refused", StationFault::kNone, true, "连接服务器出错，错误代码：111，正在重新连接"},
+          Case{"reset", StationFault::kReset, false,
+               "连接服务器出错，错误代码：104，正在重新连接"}}) {
+        CTarnDoc doc;
+        ASSERT_TRUE(Open(doc)) << c.name;
+        std::promise<void> away;
+        test::StationOptions s = Station({}, c.always);
+        if (c.goesAway) {
+            s.faults = {{2, StationFault::kDrop}};
+            s.onPacket = [&](const test::StationPacket& p) {
+                if (p.index == 2)
+                    away.set_value();
+            };
+        }
+        auto station = std::make_unique<test::StationServer>(s);
+        UploadStateWord state;
+        CUploadSocket socket(state);
+        test::RecordingEvents events;
+        UploadOptions o = options;
+        o.port = station->Port();
+        state.SetRunning();
+        auto run = std::async(std::launch::async,
+                              [&] { return UploadSession(doc, socket, state, events, o).Run(); });
+        if (c.goesAway) {
+            ASSERT_EQ(away.get_future().wait_for(5s), std::future_status::ready) << c.name;
+            station.reset(); // nobody listens on the port any more
+        }
+        bool shown = false;
+        for (int i = 0; i < 200 && !shown; ++i) {
+            std::this_thread::sleep_for(10ms);
+            const std::lock_guard lock(events.Mutex());
+            shown = std::find(events.statuses.begin(), events.statuses.end(), c.text) !=
+                    events.statuses.end();
+        }
+        EXPECT_TRUE(shown) << c.name;
+        state.Stop();
+        ASSERT_EQ(run.wait_for(10s), std::future_status::ready) << c.name;
+        const UploadOutcome out = run.get();
+        EXPECT_TRUE(out.stoppedByUser) << c.name;
+        EXPECT_TRUE(events.startEnabled.empty()) << c.name;
     }
 }
 
@@ -278,11 +461,12 @@ TEST_F(StationUploadTest, ASourceThatCannotBeWrittenDoesNotStopTheUpload) {
     }
 }
 
-TEST_F(StationUploadTest, AStopDuringASilentStationEndsAtOnceAndStillSendsTheEnd) {
+TEST_F(StationUploadTest, AStopDuringASilentStationEndsAtTheReceiveTimeOutAndStillSendsTheEnd) {
     CTarnDoc doc;
     ASSERT_TRUE(Open(doc));
     test::StationServer station(Station({}, StationFault::kNoAnswer));
-    options.times.receive = 60s;
+    options.times.receive = 1s; // what the stop waits for
+    options.times.resendPause = 60s;
     options.times.endWait = 60s;
     UploadStateWord state;
     CUploadSocket socket(state);
@@ -333,7 +517,7 @@ TEST(UploadSocket, SendingToAClosedPeerReportsTheLossWithoutASignal) {
     EXPECT_EQ(last, IoResult::kClosed);
     std::array<std::uint8_t, 18> reply{};
     std::size_t got = 0;
-    EXPECT_EQ(socket.Receive(reply, got, UploadClock::now() + 2s), IoResult::kClosed);
+    EXPECT_EQ(socket.Receive(reply, got, UploadClock::now() + 2s, true), IoResult::kClosed);
 }
 
 TEST_F(StationUploadTest, ARefusedConnectionIsReportedWithItsCode) {

@@ -1,9 +1,13 @@
 // kpx_upload as a process: the same session without a window, its texts on stdout.
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,90 @@ TEST(UploadTool, UploadsAFileAndPrintsTheStatusTexts) {
     const test::Bytes after = test::LoadFile(path);
     EXPECT_EQ(test::FileValue<std::int32_t>(after, 1340), 7001);
     EXPECT_EQ(test::FileValue<std::int16_t>(after, 1444), 4);
+}
+
+// Every record at the station but the result not in the file: a status of its own.
+TEST(UploadTool, AFileThatCouldNotBeUpdatedHasItsOwnExitStatus) {
+    test::TempFolder folder;
+    const auto path = folder.path / "pile.RWB";
+    const auto other = folder.path / "other.RWB";
+    test::StoreFile(path, test::FixtureTestFile(4));
+    test::StoreFile(other, test::FixtureTestFile(2));
+    test::StationOptions s;
+    s.addend = 0x2468;
+    s.onPacket = [&](const test::StationPacket& p) {
+        if (p.index == 2)
+            std::filesystem::rename(other, path); // another test saved over the one read
+    };
+    test::StationServer station(s);
+    const Ran ran =
+        RunTool({"--addend", "0x2468", path.string(), "127.0.0.1", std::to_string(station.Port())});
+    EXPECT_EQ(station.Log().accepted, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ran.exitCode, 3) << ran.out;
+    EXPECT_TRUE(ran.out.ends_with("全部数据已上传成功，但上传结果未能写入试验文件\n")) << ran.out;
+}
+
+// Killed at any moment, the upload leaves the file with the count the station has
+// acknowledged, or one less while an acknowledgement was on its way: a next upload sends
+// again at most the one record the station may already hold.
+TEST(UploadTool, AKilledUploadLeavesTheFileAtTheStationsCount) {
+    constexpr int kRecords = 4000;
+    test::TempFolder folder;
+    const auto path = folder.path / "pile.RWB";
+    const test::Bytes original = test::FixtureTestFile(kRecords);
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (int round = 0; round < 6; ++round) {
+        test::StoreFile(path, original);
+        test::StationOptions s;
+        s.addend = 0x2468;
+        test::StationServer station(s);
+        const std::string port = std::to_string(station.Port());
+        std::vector<std::string> all = {KPX_UPLOAD_PATH, "--addend",  "0x2468",
+                                        path.string(),   "127.0.0.1", port};
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, KPX_UPLOAD_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
+        // A moment somewhere in the upload: past a number of records, then a few microseconds.
+        const std::size_t past = std::uniform_int_distribution<std::size_t>(0, 3000)(random);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (station.Log().accepted.size() < past && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the upload ended first";
+        // The station finishes with the connection once it sees the end of it.
+        int accepted = -1;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const int now = static_cast<int>(station.Log().accepted.size());
+            if (now == accepted)
+                break;
+            accepted = now;
+        }
+        const test::Bytes after = test::LoadFile(path);
+        const int count = test::FileValue<std::int16_t>(after, 1444);
+        EXPECT_LE(count, accepted) << "round " << round;
+        EXPECT_GE(count, accepted - 1) << "round " << round << ", killed past " << past;
+        if (accepted > 0) {
+            EXPECT_EQ(test::FileValue<std::int32_t>(after, 1340), 7001) << "round " << round;
+        }
+        EXPECT_TRUE(station.Log().errors.empty()) << "round " << round;
+    }
 }
 
 TEST(UploadTool, RefusesWhatItCannotUpload) {

@@ -18,6 +18,7 @@
 #include "exchange/docx_writer.h"
 #include "exchange/word_report_command.h"
 #include "exchange/word_report_format.h"
+#include "exchange/word_report_layout.h"
 #include "exchange/word_report_temp.h"
 #include "exchange/word_report_texts.h"
 #include "platform/data_exchange.h"
@@ -26,6 +27,7 @@
 namespace kpx {
 namespace {
 
+using test::RecordFileShape;
 using test::WordReportTest;
 
 // --- title block ---
@@ -268,6 +270,37 @@ TEST_F(WordReportTest, EveryPartOfAFullReportIsWellFormedXml) {
         EXPECT_EQ(std::system(("xmllint --noout " + file + " 2>/dev/null").c_str()), 0)
             << part.name;
     }
+}
+
+// With 30 loading grades the header's load and settlement cells, 13 points wide, hold their
+// numbers whole: no cell margins and each row's text at the size its widest number needs.
+TEST_F(WordReportTest, ThirtyGradesKeepTheCurveHeaderNumbersWhole) {
+    RecordFileShape shape;
+    shape.loadingGrades = 30;
+    shape.readingsPerGrade = 2;
+    Load(shape);
+    CurveContext curves(doc);
+    CQ_s qs(curves);
+    Office().WriteCurveHeader(qs);
+    ExpectNoFailure();
+    const WordTable& h = *Tables()[0];
+    ASSERT_EQ(h.rows.size(), 4u);
+    ASSERT_EQ(h.rows[2].cells.size(), 32u);
+    for (std::size_t r = 2; r < 4; ++r) {
+        double size = 0;
+        for (const WordCell& cell : h.rows[r].cells) {
+            EXPECT_EQ(cell.marginLeft, 0);
+            EXPECT_EQ(cell.marginRight, 0);
+            ASSERT_EQ(cell.paragraphs[0].runs.size(), 1u);
+            const WordRun& run = cell.paragraphs[0].runs[0];
+            size = size == 0 ? run.format.size : size;
+            EXPECT_EQ(run.format.size, size) << "one size a row";
+            EXPECT_LE(TextEms(run.text) * run.format.size * 20, cell.width) << run.text;
+        }
+        EXPECT_GE(size, 3.5);
+    }
+    // The project rows keep the report's text size.
+    EXPECT_EQ(h.rows[0].cells[0].paragraphs[0].runs[0].format.size, 10.5);
 }
 
 } // namespace

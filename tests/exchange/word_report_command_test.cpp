@@ -43,7 +43,7 @@ public:
 class WordExportCommandTest : public WordReportTest {
 protected:
     void SetUp() override {
-        Load();
+        Load(Shape());
         folder = std::filesystem::temp_directory_path() /
                  ("kpx_word_cmd_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -69,6 +69,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(runtime);
     }
+    virtual test::RecordFileShape Shape() const { return {}; }
     void Run() {
         WordExportSteps steps(doc, prompt, dialogs, opener, options);
         steps.sources = {&summary, &detail, &raw, &qs, &slgt, &slgq};
@@ -196,6 +197,50 @@ TEST_F(WordExportCommandTest, TheRawRecordBoxNeedsMoreThanOneRecord) {
     dialogs.Answer((folder / "r.docx").string());
     Run();
     EXPECT_EQ(options.asked, (std::vector<bool>{false}));
+}
+
+// A test beyond the rows of a Word table: 36,300 records, almost as many detailed rows.
+class LongTestExportTest : public WordExportCommandTest {
+protected:
+    test::RecordFileShape Shape() const override {
+        test::RecordFileShape shape;
+        shape.loadingGrades = 10;
+        shape.unloadingGrades = 0;
+        shape.readingsPerGrade = 3300;
+        shape.modifiedEvery = 0;
+        return shape;
+    }
+};
+
+TEST_F(LongTestExportTest, TablesTooLongForWordAreSaidAndTheRestIsWritten) {
+    ASSERT_EQ(raw.RecordCount(), 36300);
+    options.answer = ReportSections{1, 1, 1, 1};
+    const std::string target = (folder / "long.docx").string();
+    dialogs.Answer(target);
+    Run();
+    ASSERT_EQ(prompt.Boxes().size(), 2u);
+    const std::string& said = prompt.Boxes()[0].text;
+    EXPECT_NE(said.find("单桩竖向抗压静载试验详测表有 33002 行"), std::string::npos) << said;
+    EXPECT_NE(said.find("单桩竖向抗压静载试验原始记录表有 36303 行，多于 Word 表格最多能容纳的 "
+                        "32767 行，报告中不写入这张表。"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("其余部分照常写入"), std::string::npos);
+    EXPECT_EQ(prompt.Boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(prompt.Boxes()[1].text, "转换完成");
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{target}));
+    EXPECT_GT(std::filesystem::file_size(target), 0u);
+}
+
+TEST_F(LongTestExportTest, OnlyATableTooLongChosenWritesNothing) {
+    options.answer = ReportSections{0, 0, 1, 0};
+    dialogs.Answer((folder / "raw.docx").string());
+    Run();
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_NE(prompt.Boxes()[0].text.find("原始记录表有 36303 行"), std::string::npos);
+    EXPECT_EQ(prompt.Boxes()[0].text.find("其余部分"), std::string::npos);
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "raw.docx"));
 }
 
 } // namespace

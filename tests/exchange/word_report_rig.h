@@ -125,6 +125,9 @@ public:
     void SetVerticalAlignment(int a) override {
         Pass(&word::Cells::SetVerticalAlignment, "Cells.VerticalAlignment", a);
     }
+    void SetWidth(double width, int ruler) override {
+        Pass(&word::Cells::SetWidth, "Cells.SetWidth", width, ruler);
+    }
 };
 
 class RecRows : public Recorded<word::Rows> {
@@ -142,6 +145,14 @@ public:
     using Recorded::Recorded;
     void SetScaleHeight(double p) override {
         Pass(&word::InlineShape::SetScaleHeight, "InlineShape.ScaleHeight", p);
+    }
+};
+
+class RecPageSetup : public Recorded<word::PageSetup> {
+public:
+    using Recorded::Recorded;
+    void SetOrientation(int o) override {
+        Pass(&word::PageSetup::SetOrientation, "PageSetup.Orientation", o);
     }
 };
 
@@ -163,6 +174,12 @@ public:
     void Select() override { Pass(&word::Cell::Select, "Cell.Select"); }
     void Split(int rows, int columns) override {
         Pass(&word::Cell::Split, "Cell.Split", rows, columns);
+    }
+    void SetLeftPadding(double p) override {
+        Pass(&word::Cell::SetLeftPadding, "Cell.LeftPadding", p);
+    }
+    void SetRightPadding(double p) override {
+        Pass(&word::Cell::SetRightPadding, "Cell.RightPadding", p);
     }
 };
 
@@ -193,6 +210,12 @@ public:
     void AutoFitBehavior(int b) override {
         Pass(&word::Table::AutoFitBehavior, "Table.AutoFitBehavior", b);
     }
+    void SetLeftPadding(double p) override {
+        Pass(&word::Table::SetLeftPadding, "Table.LeftPadding", p);
+    }
+    void SetRightPadding(double p) override {
+        Pass(&word::Table::SetRightPadding, "Table.RightPadding", p);
+    }
 };
 
 class RecTables : public Recorded<word::Tables> {
@@ -220,6 +243,7 @@ public:
     word::InlineShapes& InlineShapes() override {
         return m_log.Wrap<RecShapes>(m_inner.InlineShapes());
     }
+    word::PageSetup& PageSetup() override { return m_log.Wrap<RecPageSetup>(m_inner.PageSetup()); }
     void MoveLeft(word::Unit u, int n, word::Extend e) override {
         Pass(&word::Selection::MoveLeft, "Selection.MoveLeft", u, n, e);
     }

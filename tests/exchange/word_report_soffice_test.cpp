@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/word_report_format.h"
+#include "record/tarn_doc.h"
 #include "tests/exchange/soffice_convert.h"
 #include "tests/tables/record_files.h"
 
@@ -53,8 +56,21 @@ protected:
         std::filesystem::create_directories(dir);
         test::RecordFileShape shape;
         shape.loadingGrades = 6;
-        file = (dir / "pile.RWB").string();
+        UseFile(shape, "pile");
+    }
+    void UseFile(const test::RecordFileShape& shape, const std::string& name) {
+        file = (dir / (name + ".RWB")).string();
         test::WriteFileBytes(file, test::RecordTestFile(shape));
+    }
+    // The report of the file in use as PDF text; its PDF's path in pdf.
+    std::string ReportText(const std::string& name, std::string& pdf) {
+        const std::string docx = (dir / (name + ".docx")).string();
+        const test::ToolRun run = Export("report", docx);
+        EXPECT_TRUE(run.finished && run.exitCode == 0) << run.output;
+        std::string error;
+        pdf = test::SofficeConvert(docx, dir.string(), "pdf", error);
+        EXPECT_FALSE(pdf.empty()) << error;
+        return pdf.empty() ? std::string() : test::PdfText(pdf);
     }
     void TearDown() override {
         std::error_code ec;
@@ -129,6 +145,130 @@ TEST_F(ReportSofficeTest, TheReportReadsInOrderAndItsCurvePageIsOnePage) {
     ASSERT_GE(pages, 4);
     EXPECT_TRUE(test::PdfPagePng(pdf, 1, 80, (Shots() / "report_page1").string()));
     EXPECT_TRUE(test::PdfPagePng(pdf, pages, 80, (Shots() / "report_curves").string()));
+}
+
+// Texts split at blanks, line ends and form feeds.
+std::vector<std::string> Tokens(const std::string& text) {
+    std::vector<std::string> tokens;
+    std::string token;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n' || c == '\f' || c == '\t' || c == '\r') {
+            if (!token.empty()) {
+                tokens.push_back(token);
+            }
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    if (!token.empty()) {
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+int PageCount(const std::string& text) {
+    int pages = 0;
+    for (const char c : text) {
+        pages += c == '\f';
+    }
+    return pages;
+}
+
+// Every number and time of the raw-record table comes out whole: each field the spreadsheet
+// file holds for the records is found as often as a whole word in the raw-record pages. With
+// 16 channels those pages are landscape.
+TEST_F(ReportSofficeTest, EveryRawRecordFigureIsOnOneLine) {
+    for (const int channels : {6, 16}) {
+        SCOPED_TRACE(channels);
+        test::RecordFileShape shape;
+        shape.loadingGrades = 6;
+        shape.readingsPerGrade = 4;
+        shape.channels = channels;
+        const std::string name = "raw" + std::to_string(channels);
+        UseFile(shape, name);
+        std::string pdf;
+        const std::string text = ReportText(name, pdf);
+        ASSERT_FALSE(text.empty());
+        const std::size_t from = text.find("原始记录表");
+        const std::size_t to = text.find("工程名称： ", from);
+        ASSERT_NE(from, std::string::npos);
+        ASSERT_NE(to, std::string::npos);
+        std::map<std::string, int> found;
+        for (const std::string& t : Tokens(text.substr(from, to - from))) {
+            ++found[t];
+        }
+
+        const test::ToolRun run = Export("xls", (dir / (name + ".xls")).string());
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.exitCode << " " << run.output;
+        const std::vector<std::string> lines = Lines(ReadAll(dir / (name + ".xls")));
+        ASSERT_GT(lines.size(), 20u);
+        std::map<std::string, int> expected;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<std::string> fields = Tokens(lines[i]);
+            // Figures and times only: the remark is GBK here, and cut in the report; the
+            // grade load, once a run there, is left out.
+            for (std::size_t k = 1; k < fields.size(); ++k) {
+                const std::string& f = fields[k];
+                if (f.find_first_not_of("0123456789.:-") == std::string::npos && f != "--") {
+                    ++expected[f];
+                }
+            }
+        }
+        ASSERT_NE(expected.find("08:05"), expected.end());
+        for (const auto& [figure, times] : expected) {
+            EXPECT_GE(found[figure], times) << "\"" << figure << "\" is broken across lines";
+        }
+        int page = 1;
+        for (std::size_t i = 0; i < from; ++i) {
+            page += text[i] == '\f';
+        }
+        const test::ToolRun info = test::RunTool(
+            {"pdfinfo", "-f", std::to_string(page), "-l", std::to_string(page), pdf}, 30);
+        const bool landscape = info.output.find("841.89 x 595.") != std::string::npos;
+        EXPECT_EQ(landscape, channels == 16) << info.output;
+        EXPECT_TRUE(test::PdfPagePng(pdf, page, 100, (Shots() / ("report_" + name)).string()));
+    }
+}
+
+// With 15 and with 30 loading grades the curve page stays one page, header and pictures, and
+// the header's loads and settlements read whole and in order.
+TEST_F(ReportSofficeTest, TheCurvePageOfManyGradesIsOnePageWithWholeNumbers) {
+    for (const int grades : {15, 30}) {
+        SCOPED_TRACE(grades);
+        test::RecordFileShape shape;
+        shape.loadingGrades = grades;
+        shape.readingsPerGrade = 2;
+        const std::string name = "grades" + std::to_string(grades);
+        UseFile(shape, name);
+        CTarnDoc doc;
+        ASSERT_TRUE(doc.ReadFileBytes(test::RecordTestFile(shape)));
+        const CTestData& data = doc.GetTestData();
+        ASSERT_EQ(data.GetLoadGradeCount(), grades + 1);
+        std::string loads = "荷载(kN)";
+        std::string settlements = "沉降(mm)";
+        {
+            const CNumericScope c;
+            for (int g = 0; g < data.GetLoadGradeCount(); ++g) {
+                loads += ReportFormat(" %d", data.GetGradeLoad(g));
+                settlements += ReportFormat(" %.2f", data.GetGradeSettlement(g));
+            }
+        }
+
+        std::string pdf;
+        const std::string text = ReportText(name, pdf);
+        ASSERT_FALSE(text.empty());
+        const int pages = PageCount(text);
+        const std::size_t lastPage = text.rfind('\f', text.size() - 2);
+        const std::string curvePage = text.substr(lastPage == std::string::npos ? 0 : lastPage);
+        for (const char* part : {"工程名称： 江边大桥试验工地", "Q (kN)", "t (min)", "s (mm)"}) {
+            EXPECT_NE(curvePage.find(part), std::string::npos) << part;
+        }
+        EXPECT_NE(curvePage.find(loads), std::string::npos) << loads << "\n" << curvePage;
+        EXPECT_NE(curvePage.find(settlements), std::string::npos) << settlements;
+        EXPECT_TRUE(
+            test::PdfPagePng(pdf, pages, 200, (Shots() / ("report_curves_" + name)).string()));
+    }
 }
 
 TEST_F(ReportSofficeTest, CalcReadsTheSpreadsheetBackIntoTheSameCells) {

@@ -1,11 +1,18 @@
 // The report's tables through the recording backend: the summary, detailed and raw-record
 // tables, their cells, merges and heading rows.
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "curves/qs_view.h"
+#include "curves/slgq_view.h"
+#include "curves/slgt_view.h"
+#include "exchange/word_report_command.h"
 #include "exchange/word_report_format.h"
+#include "exchange/word_report_layout.h"
 #include "exchange/word_report_texts.h"
 #include "platform/data_exchange.h"
 #include "tests/exchange/word_report_rig.h"
@@ -14,6 +21,7 @@ namespace kpx {
 namespace {
 
 using test::ExtendedDisplay;
+using test::RecordFileShape;
 using test::WordReportTest;
 
 // --- summary table ---
@@ -206,7 +214,9 @@ TEST_F(WordReportTest, RawRecordTableHeaderRunsAndCutRemark) {
     EXPECT_EQ(row[0], "200");
     EXPECT_EQ(row[1], raw.GetItemText(4, 1));
     EXPECT_EQ(row[8], "--"); // channel 4: not in use
-    EXPECT_EQ(row[10], raw.GetItemText(4, raw.AverageColumn()));
+    // The grid's texts without the blanks that pad them in its cells.
+    ASSERT_EQ(raw.GetItemText(4, raw.AverageColumn()), "  0.14");
+    EXPECT_EQ(row[10], "0.14");
     // The this-grade settlement from the last record before the grade.
     // The this-grade settlement: from 0 in grade 1, from the last record before the grade later.
     const int mean = raw.AverageColumn();
@@ -233,6 +243,98 @@ TEST_F(WordReportTest, ManyRunsOfRecordsMergeRight) {
         ASSERT_EQ(t.rows[r].cells[0].vmerge, VerticalMerge::Restart) << r;
         ASSERT_EQ(t.MergeBottom(r, 0), static_cast<int>(r) + 1) << r;
     }
+}
+
+// Every text of a table whole on one line: each cell at least as wide as its widest line at
+// its size, plus its margins, and the table inside the text width of its page.
+void ExpectTextsFit(const WordTable& t, int textWidth) {
+    int total = 0;
+    for (const int w : t.Grid()) {
+        total += w;
+    }
+    EXPECT_LE(total, textWidth);
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        for (const WordCell& cell : t.rows[r].cells) {
+            if (cell.vmerge == VerticalMerge::Continue) {
+                continue;
+            }
+            for (const WordParagraph& p : cell.paragraphs) {
+                for (const WordRun& run : p.runs) {
+                    const double needed = TextEms(run.text) * run.format.size * 20 +
+                                          t.cellMarginLeft + t.cellMarginRight;
+                    EXPECT_LE(needed, cell.width) << "row " << r << " \"" << run.text << "\"";
+                    const bool padded =
+                        !run.text.empty() && (run.text.front() == ' ' || run.text.back() == ' ');
+                    EXPECT_FALSE(padded) << "\"" << run.text << "\"";
+                }
+            }
+        }
+    }
+}
+
+class RawRecordFitTest : public WordReportTest, public ::testing::WithParamInterface<int> {};
+
+// With 4, 6 and 16 channels every figure of the raw-record table stays whole on its line: the
+// columns sized to their texts, the text at the size that fits, 10.5 down to 9 points, and
+// beyond that the table's section on landscape pages.
+TEST_P(RawRecordFitTest, EveryFigureFitsItsColumn) {
+    RecordFileShape shape;
+    shape.channels = GetParam();
+    Load(shape);
+    const ExtendedDisplay extended(1);
+    const bool landscape = Office().RawRecordTableNeedsLandscape(raw);
+    EXPECT_EQ(landscape, GetParam() == 16);
+    Office().WriteRawRecordTable(raw);
+    ExpectNoFailure();
+    const WordTable& t = *Tables()[0];
+    ASSERT_EQ(t.rows[3].cells.size(), static_cast<std::size_t>(raw.GetPrintChannelCount() + 8));
+    EXPECT_EQ(t.cellMarginLeft, 20);
+    EXPECT_EQ(t.cellMarginRight, 20);
+    const double size = t.rows[3].cells[1].paragraphs[0].runs[0].format.size;
+    EXPECT_GE(size, 9.0);
+    EXPECT_LE(size, 10.5);
+    ExpectTextsFit(t, landscape ? kLandscapeTextWidthTwips : kTextWidthTwips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, RawRecordFitTest, ::testing::Values(4, 6, 16));
+
+// The report puts a landscape raw-record table on pages of their own and turns back after it.
+TEST_F(WordReportTest, AWideRawRecordTableGetsALandscapeSectionBetweenPortraitOnes) {
+    RecordFileShape shape;
+    shape.channels = 16;
+    Load(shape);
+    CurveContext curves(doc);
+    CQ_s qs(curves);
+    Cs_lgt slgt(curves);
+    Cs_lgQ slgq(curves);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kpx_word_wide_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ReportSources sources{&summary, &detail, &raw, &qs, &slgt, &slgq};
+    ASSERT_TRUE(
+        WriteReportSections(Office(), ReportSections{1, 1, 1, 1}, sources, folder.string() + "/"));
+    std::filesystem::remove_all(folder);
+    ExpectNoFailure();
+    std::vector<bool> sections;
+    for (const WordBlock& block : Model().body) {
+        if (const auto* p = std::get_if<WordParagraph>(&block); p && p->endsSection) {
+            sections.push_back(p->sectionLandscape);
+        }
+    }
+    sections.push_back(Model().landscape);
+    EXPECT_EQ(sections, (std::vector<bool>{false, true, false}));
+    // The parameter block and the raw-record table span the wider page, the rest the narrow.
+    std::vector<int> widths;
+    for (const WordTable* t : Tables()) {
+        widths.push_back(t->rows.back().Width());
+    }
+    ASSERT_EQ(widths.size(), 6u);
+    for (const std::size_t portrait : {0u, 1u, 4u, 5u}) {
+        EXPECT_EQ(widths[portrait], kTextWidthTwips) << portrait;
+    }
+    EXPECT_EQ(widths[2], kLandscapeTextWidthTwips);
+    EXPECT_GT(widths[3], kTextWidthTwips); // its columns, rounded down to whole twips
+    EXPECT_LE(widths[3], kLandscapeTextWidthTwips);
 }
 
 } // namespace

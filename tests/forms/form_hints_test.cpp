@@ -12,8 +12,8 @@ namespace kpx {
 namespace {
 
 using A = FormAction;
-constexpr A N = A::None, S = A::Save, L = A::Load, P = A::LoadProjectFields, D = A::Disable,
-            E = A::Enable;
+constexpr A N = A::None, S = A::Save, Q = A::QuietSave, L = A::Load, P = A::LoadProjectFields,
+            D = A::Disable, E = A::Enable;
 
 struct HintCase {
     std::intptr_t hint;
@@ -25,7 +25,7 @@ TEST(FormHints, EveryHintGivesEachFormItsAction) {
     const HintCase cases[] = {
         {0, false, {P, N, N, N, N}},
         {10, false, {S, S, S, S, S}},
-        {20, false, {S, N, N, S, N}},
+        {20, false, {Q, N, N, Q, N}},
         {30, false, {N, N, L, L, L}},
         {50, false, {D, D, D, D, D}},
         {55, false, {E, E, E, E, E}},
@@ -82,6 +82,53 @@ TEST_F(FormViews, Hint20CommitsTheProjectAndLoadControlFormsOnly) {
     doc.UpdateAllViews(nullptr, kHintCommitForms);
     EXPECT_EQ(Saved(), (std::array<bool, 5>{true, true, true, true, true}));
     EXPECT_TRUE(prompt.Boxes().empty());
+}
+
+TEST_F(FormViews, AChannelSwitchTellsNoRefusalOfTheFormsItCommits) {
+    test::FakeHost host;
+    forms.LoadControl().SetHost(&host);
+    const TEST_HEADER before = doc.m_TestHeader;
+    Type(forms.LoadControl(), CHeZaiDlg::kPressurisingTime, "x");
+    Type(forms.Project(), CParaDialog::kJackCount, "256");
+    doc.UpdateAllViews(nullptr, kHintChannelsSwitched);
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_TRUE(host.focused.empty());
+    EXPECT_EQ(doc.m_TestHeader.maxPressurisingTime, before.maxPressurisingTime);
+    EXPECT_EQ(doc.m_TestHeader.jackCount, before.jackCount);
+    // The save tells them.
+    prompt.Answer(IDOK);
+    prompt.Answer(IDOK);
+    doc.UpdateAllViews(nullptr, kHintCommitForms);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"请输入一个 0 至 255 之间的整数。", "请输入一个整数。"}));
+    forms.LoadControl().SetHost(nullptr);
+}
+
+// A host that notes how many boxes were up when the focus came.
+struct OrderHost : test::FakeHost {
+    explicit OrderHost(const ScriptedPrompt& p) : prompt(p) {}
+    void FocusControl(int id) override {
+        FakeHost::FocusControl(id);
+        boxesBefore.push_back(prompt.Boxes().size());
+    }
+    const ScriptedPrompt& prompt;
+    std::vector<std::size_t> boxesBefore;
+};
+
+TEST_F(FormViews, ARefusalBringsItsFieldForwardBeforeItsMessage) {
+    OrderHost project(prompt), load(prompt);
+    forms.Project().SetHost(&project);
+    forms.LoadControl().SetHost(&load);
+    Type(forms.Project(), CParaDialog::kJackCount, "256");
+    Type(forms.LoadControl(), CHeZaiDlg::kPressurisingTime, "x");
+    prompt.Answer(IDOK);
+    prompt.Answer(IDOK);
+    doc.UpdateAllViews(nullptr, kHintCommitForms);
+    EXPECT_EQ(project.boxesBefore, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(load.boxesBefore, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(prompt.Boxes().size(), 2u);
+    forms.Project().SetHost(nullptr);
+    forms.LoadControl().SetHost(nullptr);
 }
 
 TEST_F(FormViews, Hint30ReloadsTheSettingsFormsAnd60ReloadsAll) {

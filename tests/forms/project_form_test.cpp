@@ -197,7 +197,7 @@ TEST_F(ProjectForm, RangesFitTheirFieldsAndTellTheirMessages) {
         {P::kJackCount, "256", "请输入一个 0 至 255 之间的整数。"},
         {P::kJackCount, "x", "请输入一个整数。"},
         {P::kCalibrationK, "200000000", "请输入一个 0 至 1e+08 之间的数字。"},
-        {P::kCalibrationB, "-0.5", "请输入一个 0 至 1e+08 之间的数字。"},
+        {P::kCalibrationB, "-0.5x", "请输入一个数字。"},
         {P::kRegressionB, "1,5", "请输入一个数字。"},
         {P::kPileLength, "1O", "请输入一个数字。"},
         {P::kDiameter, "8.5", "请输入一个整数。"},

@@ -1,4 +1,5 @@
 // The check and install flows against scripted transfers and processes.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "Freshet/freshet_controller.h"
@@ -150,21 +151,49 @@ TEST_F(FreshetControllerTest, CheckOutcomes) {
          Stage::UpToDate,
          kNoUpdateText,
          true},
-        {"404 page", {404, newer}, kConnectFailedText, Stage::ConnectFailed, "", false},
-        {"500", {500, newer}, kConnectFailedText, Stage::ConnectFailed, "", false},
-        {"redirect", {302, newer}, kConnectFailedText, Stage::ConnectFailed, "", false},
+        // A failed check says why in the information box.
+        {"404 page",
+         {404, newer},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "服务器返回 HTTP 404，没有版本文件。",
+         false},
+        {"500",
+         {500, newer},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "服务器返回 HTTP 500，没有版本文件。",
+         false},
+        {"redirect",
+         {302, newer},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "服务器返回 HTTP 302，没有版本文件。",
+         false},
         {"broken off",
          {200, newer, {}, true, "Connection reset"},
          kConnectFailedText,
          Stage::ConnectFailed,
-         "",
+         "Connection reset",
          false},
         {"too big",
          {200, newer + std::string(kMaxVersionFileBytes, ';')},
          kConnectFailedText,
          Stage::ConnectFailed,
-         "",
+         kCheckTooLongText,
          false},
+        {"gzip",
+         {200, newer, {}, true, "", "gzip"},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "服务器以未请求的编码（Content-Encoding: gzip）发送版本文件。",
+         false},
+        {"identity",
+         {200, newer, {}, true, "", "Identity"},
+         kFoundNewText,
+         Stage::Offered,
+         "修正了打印",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,13 +259,12 @@ TEST_F(FreshetControllerTest, FourFilesMoveTheBarsAndReplaceTogether) {
     EXPECT_EQ(ReadAll(install.Path() / "a.dll"), body + "/d/a.dll");
     EXPECT_EQ(ReadAll(install.Path() / "help.chm"), body + "/help.chm");
     EXPECT_EQ(Snapshot(install.Path()).size(), 4u);
-    // 1, then per file its base 18 and 18 + percent / 10 as blocks arrive, then 100.
-    const std::vector<int> first = {1, 18, 22, 26, 28};
-    EXPECT_EQ(std::vector<int>(view.totalBar.begin(), view.totalBar.begin() + 5), first);
-    for (const int v : std::vector<int>(view.totalBar.begin() + 1, view.totalBar.end() - 1)) {
-        EXPECT_GE(v, 18);
-        EXPECT_LE(v, 28);
-    }
+    // 1, then each file fills its quarter of 1 .. 99 by its bytes, then 100; never back.
+    const std::vector<int> first = {1, 1, 10, 20, 25, 25};
+    EXPECT_EQ(std::vector<int>(view.totalBar.begin(), view.totalBar.begin() + 6), first);
+    EXPECT_TRUE(std::is_sorted(view.totalBar.begin(), view.totalBar.end()));
+    EXPECT_NE(std::find(view.totalBar.begin(), view.totalBar.end(), 74), view.totalBar.end());
+    EXPECT_EQ(view.totalBar.end()[-2], 99);
     EXPECT_EQ(view.totalBar.back(), 100);
     // The version file came in one block, the program in 4096, 4096 and 1808 bytes.
     EXPECT_EQ(std::vector<std::size_t>(transport.blocks.begin() + 1, transport.blocks.begin() + 4),
@@ -252,7 +280,7 @@ TEST_F(FreshetControllerTest, FileCountCases) {
         std::vector<std::string> fetched;
         std::vector<int> totalBar;
     } cases[] = {
-        {"File_N=3\nFile_1=/d/kpx\nFile_3=/d/c\n", {"/d/kpx"}, {1, 22, 32, 100}},
+        {"File_N=3\nFile_1=/d/kpx\nFile_3=/d/c\n", {"/d/kpx"}, {1, 1, 99, 100}},
         {"File_N=0\nFile_1=/d/kpx\n", {}, {1, 100}},
         {"File_1=/d/kpx\n", {}, {1, 100}},
         {"File_N=-1\nFile_1=/d/kpx\n", {}, {1, 100}},
@@ -301,6 +329,14 @@ TEST_F(FreshetControllerTest, EveryFaultLeavesTheInstallFolderAsItWas) {
          "",
          {200, body, {}, true, "Remote host closed the connection"},
          "Remote host closed the connection"},
+        {"closed early",
+         "",
+         {200, body, 12000, true, kConnectionClosedText},
+         "文件 /d/help.chm 不完整：收到 9000 字节，应为 12000 字节。"},
+        {"gzip",
+         "",
+         {200, body, {}, true, "", "gzip"},
+         "下载 /d/help.chm 失败：服务器以未请求的编码（Content-Encoding: gzip）发送，文件未安装。"},
         {"digest",
          "SHA256_2=" + std::string(64, '0') + "\n",
          {200, body},
@@ -412,6 +448,47 @@ TEST_F(FreshetControllerTest, ClosingOutcomes) {
     EXPECT_EQ(programs.closed, std::vector<int>{4242});
     EXPECT_EQ(view.status, kUpdateDoneText);
     EXPECT_EQ(ReadAll(install.Path() / "kpx"), "new");
+}
+
+TEST_F(FreshetControllerTest, ClosingTheProgramWaitsWithoutHoldingTheFlows) {
+    for (const char* end : {"cancelled", "gone", "closed"}) {
+        SCOPED_TRACE(end);
+        controller.reset();
+        prompt = ScriptedPrompt();
+        view = test::RecordingView();
+        transport.requested.clear();
+        Check("[KPX]\nver=15\nFile_N=1\nFile_1=/kpx\n");
+        ServeFile("/kpx", "new");
+        programs.running = {4242};
+        programs.closed.clear();
+        programs.holdClose = true;
+        prompt.Answer(IDYES);
+        Press();
+        // The button has returned; the flows wait for the closing and say so.
+        ASSERT_TRUE(programs.held);
+        EXPECT_EQ(view.status, "正在关闭 KPX...");
+        EXPECT_EQ(controller->GetStage(), Stage::Installing);
+        EXPECT_FALSE(view.buttonEnabled);
+        EXPECT_EQ(transport.requested.size(), 1u);
+        if (end == std::string("cancelled"))
+            controller->Cancel();
+        if (end == std::string("gone"))
+            controller.reset();
+        programs.holdClose = false;
+        auto held = std::move(programs.held);
+        programs.held = nullptr;
+        held();
+        transport.RunAll();
+        EXPECT_EQ(programs.closed, std::vector<int>{4242});
+        if (end == std::string("closed")) {
+            EXPECT_EQ(view.status, kUpdateDoneText);
+            EXPECT_EQ(ReadAll(install.Path() / "kpx"), "new");
+        } else {
+            EXPECT_EQ(transport.requested.size(), 1u);
+            EXPECT_EQ(Snapshot(install.Path()), before);
+        }
+        EXPECT_EQ(BoxTexts().size(), 1u); // the question only
+    }
 }
 
 TEST_F(FreshetControllerTest, DoneRestartsTheProgramByFullPath) {

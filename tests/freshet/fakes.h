@@ -47,14 +47,16 @@ public:
     struct Response {
         Response(int status_ = 200, std::string body_ = {},
                  std::optional<long long> contentLength_ = {}, bool sendLength_ = true,
-                 std::string error_ = {})
+                 std::string error_ = {}, std::string contentEncoding_ = {})
             : status(status_), body(std::move(body_)), contentLength(contentLength_),
-              sendLength(sendLength_), error(std::move(error_)) {}
+              sendLength(sendLength_), error(std::move(error_)),
+              contentEncoding(std::move(contentEncoding_)) {}
         int status = 200;
         std::string body;
         std::optional<long long> contentLength; // defaults to the body's size
         bool sendLength = true;
         std::string error; // reported at the end, after the body
+        std::string contentEncoding;
         std::size_t block = 4096;
     };
 
@@ -109,6 +111,7 @@ public:
         const Response& r = it->second;
         ResponseHead head;
         head.status = r.status;
+        head.contentEncoding = r.contentEncoding;
         if (r.sendLength)
             head.contentLength = r.contentLength.value_or(static_cast<long long>(r.body.size()));
         sink->OnResponseHead(head);
@@ -148,6 +151,15 @@ public:
             running.clear();
         return closeOutcome;
     }
+    // With holdClose the closing waits until the test calls held(), as a slow program would.
+    void CloseAll(std::vector<int> pids, const std::string& path,
+                  std::function<void(CloseOutcome)> done) override {
+        if (!holdClose) {
+            ProgramControl::CloseAll(std::move(pids), path, std::move(done));
+            return;
+        }
+        held = [this, pids, path, done] { ProgramControl::CloseAll(pids, path, done); };
+    }
     std::string Launch(const std::string& path, const std::string& folder) override {
         launched.push_back({path, folder});
         return launchError;
@@ -155,6 +167,8 @@ public:
 
     std::vector<int> running;
     CloseOutcome closeOutcome;
+    bool holdClose = false;
+    std::function<void()> held;
     std::vector<std::string> searched;
     std::vector<int> closed;
     std::vector<std::pair<std::string, std::string>> launched;

@@ -104,24 +104,32 @@ TEST(FreshetSha256, KnownDigestsInAnyBlocks) {
     EXPECT_FALSE(ParseSha256Hex(std::string(63, 'a') + "g"));
 }
 
-TEST(FreshetProgress, FourFilesMoveTheTotalBarFrom18To28) {
-    const int base = TotalBarBase(4);
-    EXPECT_EQ(base, 18);
+TEST(FreshetProgress, TheTotalBarMovesThroughTheWholeSetByBytes) {
+    // Four files of 10000 bytes: each fills its quarter of 1 .. 99 as its bytes arrive.
     const long long length = 10000;
     const struct {
+        std::size_t index;
         long long received;
         int file;
         int total;
-    } cases[] = {{0, 0, 18}, {4096, 40, 22}, {8192, 81, 26}, {9999, 99, 27}, {10000, 100, 28}};
+    } cases[] = {{0, 0, 0, 1},  {0, 4096, 40, 10}, {0, 10000, 100, 25},
+                 {1, 0, 0, 25}, {1, 5000, 50, 37}, {2, 8192, 81, 69},
+                 {3, 0, 0, 74}, {3, 9999, 99, 98}, {3, 10000, 100, 99}};
+    int last = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.received);
         const auto percent = FilePercent(c.received, length);
         ASSERT_TRUE(percent);
-        EXPECT_EQ(*percent, c.file) << c.received;
-        EXPECT_EQ(TotalBarValue(base, percent), c.total) << c.received;
+        EXPECT_EQ(*percent, c.file);
+        const int total = TotalBarValue(c.index, 4, percent);
+        EXPECT_EQ(total, c.total) << c.index;
+        EXPECT_GE(total, last);
+        last = total;
     }
-    EXPECT_EQ(TotalBarBase(0), 90);
-    EXPECT_EQ(TotalBarBase(3), 22);
-    EXPECT_EQ(TotalBarBase(kMaxFileCount), 0);
+    // Many files: no step is lost to rounding, and 100 stays for the end.
+    EXPECT_EQ(TotalBarValue(0, kMaxFileCount, 0), 1);
+    EXPECT_EQ(TotalBarValue(kMaxFileCount - 1, kMaxFileCount, 100), 99);
+    EXPECT_EQ(TotalBarValue(0, 0, 0), 1);
 }
 
 TEST(FreshetProgress, LargeFilesAndMissingLengths) {
@@ -132,9 +140,9 @@ TEST(FreshetProgress, LargeFilesAndMissingLengths) {
     const long long huge = 1LL << 60;
     EXPECT_EQ(FilePercent(huge / 4, huge), 25);
     EXPECT_EQ(FilePercent(huge - 1, huge), 99);
-    // No length: a busy bar, and the total stays at its base.
+    // No length: a busy bar, and the total stays at the file's start.
     EXPECT_FALSE(FilePercent(5000, std::nullopt));
-    EXPECT_EQ(TotalBarValue(18, std::nullopt), 18);
+    EXPECT_EQ(TotalBarValue(1, 4, std::nullopt), TotalBarValue(1, 4, 0));
     EXPECT_EQ(FilePercent(0, 0), 100);
     EXPECT_EQ(FilePercent(20, 10), 100);
 }

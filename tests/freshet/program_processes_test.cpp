@@ -105,8 +105,9 @@ TEST_F(FreshetProcessesTest, LaunchStartsTheProgramByFullPathInItsFolder) {
     const std::string folder = std::filesystem::canonical(install.Path()).string();
     EXPECT_EQ(ReadAll(report), folder + "\n" + folder + "/kpx\n" + program + "\n");
 
-    EXPECT_NE(control.Launch(install.Slash() + "missing", install.Slash()), "");
-    EXPECT_NE(control.Launch(program, install.Slash() + "no-such-folder"), "");
+    // The reasons go into Chinese boxes, so they are Chinese too.
+    EXPECT_EQ(control.Launch(install.Slash() + "missing", install.Slash()), "文件或目录不存在");
+    EXPECT_EQ(control.Launch(program, install.Slash() + "no-such-folder"), "文件或目录不存在");
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // Staging of the new files and their replacement all together, or not at all.
+#include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include "Freshet/error_text.h"
 #include "Freshet/staged_install.h"
 #include "tests/freshet/folder_snapshot.h"
 
@@ -106,6 +110,7 @@ TEST_F(FreshetStagingTest, AFailedRenameMidwayPutsTheOldSetBack) {
         std::string reason;
         EXPECT_FALSE(s.Commit(&reason));
         EXPECT_NE(reason.find("help.txt"), std::string::npos) << reason;
+        EXPECT_EQ(s.LastError(), EACCES); // kept for the box's cause
         s.Discard();
         EXPECT_EQ(Snapshot(folder.Path()), before) << "hard links: " << hardLinks;
     }
@@ -118,6 +123,7 @@ TEST_F(FreshetStagingTest, ReplacesALinkItselfAndRefusesAFolder) {
     std::string reason;
     EXPECT_FALSE(s.Begin("sub", &reason));
     EXPECT_NE(reason.find("sub"), std::string::npos);
+    EXPECT_EQ(s.LastError(), EISDIR);
     ASSERT_TRUE(Stage(s, "link", "through"));
     ASSERT_TRUE(s.Commit(&reason)) << reason;
     EXPECT_EQ(ReadAll(outside.Path() / "target"), "outside");
@@ -134,6 +140,53 @@ TEST_F(FreshetStagingTest, UnwritableFolderFailsAtOnce) {
     EXPECT_FALSE(s.Begin("kpx", &reason));
     chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(Snapshot(folder.Path()), before);
+}
+
+TEST_F(FreshetStagingTest, TheSweepTakesOnlyWhatDeadRunsLeft) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child), mine = std::to_string(getpid());
+    const std::vector<std::string> swept = {".kpx.freshet-" + dead + "-aaaa0000",
+                                            ".help.txt.freshet-old-" + dead + "-bbbb1111",
+                                            ".gone.dll.freshet-old-" + dead + "-cccc2222"};
+    for (const std::string& name : swept)
+        WriteAll(folder.Path() / name, name);
+    const std::vector<std::string> kept = {".kpx.freshet-" + mine + "-dddd3333",
+                                           ".kpx.freshet-" + dead + "-short",
+                                           "kpx.freshet-" + dead + "-eeee4444",
+                                           ".kpx.freshet-" + dead + "-EEEE4444", ".kpx.freshet-x"};
+    for (const std::string& name : kept)
+        WriteAll(folder.Path() / name, "keep");
+    std::filesystem::create_directory(folder.Path() / (".sub.freshet-" + dead + "-ffff5555"));
+
+    std::vector<std::string> got = StagedInstall::SweepStale(folder.Slash());
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> want = swept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    // The backup whose file was gone is that file again; the others are removed.
+    EXPECT_EQ(ReadAll(folder.Path() / "gone.dll"), swept[2]);
+    EXPECT_EQ(ReadAll(folder.Path() / "help.txt"), "old help");
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadAll(folder.Path() / name), "keep") << name;
+    EXPECT_EQ(Snapshot(folder.Path()).size(), before.size() + kept.size() + 2);
+}
+
+TEST(FreshetErrorText, CausesAreToldInChinese) {
+    const struct {
+        int err;
+        const char* text;
+    } cases[] = {
+        {ENOSPC, "磁盘空间不足"},           {EROFS, "目录只读（只读文件系统）"},
+        {EACCES, "目录只读或没有写入权限"}, {EISDIR, "目标是文件夹"},
+        {ENOENT, "文件或目录不存在"},       {ETXTBSY, "文件正在使用"},
+        {EFBIG, "文件超出系统允许的大小"},  {9999, "系统错误 9999"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemErrorText(c.err), c.text) << c.err;
 }
 
 TEST_F(FreshetStagingTest, DigestOfTheStagedBytes) {

@@ -45,9 +45,10 @@ public:
         }
         return ::recv(m_fd, buf, n, 0);
     }
-    bool WriteAll(std::string_view bytes) {
+    // counted: where the bytes written are added up.
+    bool WriteAll(std::string_view bytes, std::atomic<long long>* counted = nullptr) {
         while (!bytes.empty()) {
-            const std::size_t chunk = std::min<std::size_t>(bytes.size(), 1 << 20);
+            const std::size_t chunk = std::min<std::size_t>(bytes.size(), 64 << 10);
             ssize_t n;
             if (m_ssl) {
                 const int r = SSL_write(m_ssl, bytes.data(), static_cast<int>(chunk));
@@ -58,6 +59,8 @@ public:
             if (n <= 0)
                 return false;
             bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (counted)
+                *counted += n;
         }
         return true;
     }
@@ -251,6 +254,8 @@ void TestHttpServer::Handle(int fd) {
                        "\r\nConnection: close\r\nContent-Type: application/octet-stream\r\n";
     if (!route->location.empty())
         head += "Location: " + route->location + "\r\n";
+    if (!route->contentEncoding.empty())
+        head += "Content-Encoding: " + route->contentEncoding + "\r\n";
     std::size_t declared = body.size();
     if (route->fault == Fault::WrongLength)
         declared = body.size() + body.size() / 2 + 1;
@@ -259,16 +264,24 @@ void TestHttpServer::Handle(int fd) {
     head += "\r\n";
     if (!conn.WriteAll(head))
         return;
+    std::atomic<long long>* counted = &m_bodyBytesSent;
     switch (route->fault) {
     case Fault::Truncate:
-        conn.WriteAll(std::string_view(body).substr(0, body.size() / 2));
+        conn.WriteAll(std::string_view(body).substr(0, body.size() / 2), counted);
         return;
     case Fault::StallBody:
-        conn.WriteAll(std::string_view(body).substr(0, body.size() / 2));
+        conn.WriteAll(std::string_view(body).substr(0, body.size() / 2), counted);
         sleepFor(route->stallMs);
         return;
+    case Fault::Trickle:
+        for (std::size_t i = 0; i < body.size() && !m_stop; ++i) {
+            if (!conn.WriteAll(std::string_view(body).substr(i, 1), counted))
+                return;
+            sleepFor(route->stallMs);
+        }
+        return;
     default:
-        conn.WriteAll(body);
+        conn.WriteAll(body, counted);
         return;
     }
 }

@@ -20,6 +20,7 @@ enum class Fault {
     NoLength,    // no Content-Length; the body ends with the connection
     StallHead,   // accepts, then sends nothing for stallMs
     StallBody,   // head and half the body, then nothing for stallMs
+    Trickle,     // the head, then one byte of the body every stallMs
 };
 
 struct Route {
@@ -31,7 +32,8 @@ struct Route {
     std::string body;
     Fault fault = Fault::None;
     int stallMs = 0;
-    std::string location; // for a redirect
+    std::string location;        // for a redirect
+    std::string contentEncoding; // sent as Content-Encoding when not empty
 };
 
 struct TlsFiles {
@@ -56,6 +58,8 @@ public:
     void Serve(const std::string& path, Route route);
     // The request lines and headers received, one string per request.
     std::vector<std::string> Requests() const;
+    // Body bytes handed to the connections so far, over all requests.
+    long long BodyBytesSent() const { return m_bodyBytesSent; }
     // Connections whose TLS handshake failed.
     int FailedHandshakes() const { return m_failedHandshakes; }
     void Stop();
@@ -71,6 +75,7 @@ private:
     int m_wake[2] = {-1, -1};
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_failedHandshakes{0};
+    std::atomic<long long> m_bodyBytesSent{0};
     mutable std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<const Route>> m_routes;
     std::vector<std::string> m_requests;

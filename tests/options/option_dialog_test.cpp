@@ -66,6 +66,25 @@ std::vector<std::string> IconAxes(const std::vector<std::string>& log) {
     return axes;
 }
 
+TEST(PagePreview, MarginsAsLargeAsThePaperDrawNothingOutsideTheFrame) {
+    PAGE_SETUP setup;
+    setup.paperWidth = setup.paperHeight = 500;
+    for (const int margin : {250, 500}) {
+        SCOPED_TRACE(margin);
+        setup.marginLeft = setup.marginRight = setup.marginTop = setup.marginBottom = margin;
+        RecordingDc dc(RecordingDc::Screen(400, 400));
+        dc.EnableCanvas(RGB(1, 2, 3));
+        DrawPagePreview(dc, {0, 0, 200, 300}, setup, PRINT_OPTIONS{});
+        const Rect frame{30, 20, 190, 294};
+        int outside = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (!frame.PtInRect({x, y}) && dc.Pixel(x, y) != RGB(1, 2, 3))
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(PagePreview, DefaultPortraitPageInOrder) {
     const std::vector<std::string> log = DrawThumbnail(PAGE_SETUP{}, PRINT_OPTIONS{});
     // Frame, grey ground, shadow, paper, text block.

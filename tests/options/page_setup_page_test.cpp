@@ -135,6 +135,68 @@ TEST(MarginPage, LeavingChecksTheMarginsInOrder) {
     EXPECT_EQ(rig.Messages().size(), 4u);
 }
 
+TEST(MarginPage, MarginsThatReachThePaperAreRefused) {
+    struct Case {
+        int paper;   // mm, square
+        int margins; // mm, all four
+        int box;     // left with this text
+        const char* text;
+        int focus; // 0: accepted
+        const char* message;
+    };
+    const Case cases[] = {
+        // 25 + 25 is the width of a 50 mm paper.
+        {50, 25, 1142, "25", 1142, "请输入一个 8 至 24 之间的整数。"},
+        {50, 25, 1143, "25", 1143, "请输入一个 8 至 24 之间的整数。"},
+        {50, 25, 1140, "25", 1140, "请输入一个 8 至 24 之间的整数。"},
+        {50, 25, 1142, "24", 1141, "请输入一个 8 至 24 之间的整数。"}, // then top and bottom
+        {100, 50, 1141, "50", 1141, "请输入一个 8 至 49 之间的整数。"},
+        // No left margin would do beside a right one of 45: the right one is to mend.
+        {50, 45, 1142, "8", 1143, "请输入一个 8 至 41 之间的整数。"},
+        {100, 25, 1142, "49", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " into " + std::to_string(c.box));
+        PageRig<CMarginPage> rig;
+        rig.host.page.paperWidth = rig.host.page.paperHeight = c.paper * 10;
+        rig.host.page.marginLeft = rig.host.page.marginRight = c.margins * 10;
+        rig.host.page.marginTop = rig.host.page.marginBottom = c.margins * 10;
+        rig.Open();
+        const PAGE_SETUP before = rig.host.page;
+        const BoxLeave leave = rig.TypeAndLeave(c.box, c.text);
+        if (c.focus == 0) {
+            EXPECT_TRUE(leave);
+            EXPECT_TRUE(rig.Messages().empty());
+            continue;
+        }
+        EXPECT_FALSE(leave);
+        EXPECT_EQ(leave.FocusBox(), c.focus);
+        EXPECT_EQ(rig.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(rig.host.page.marginLeft, before.marginLeft);
+        EXPECT_EQ(rig.host.page.marginTop, before.marginTop);
+    }
+}
+
+TEST(PaperPage, APaperNoLargerThanItsMarginsIsRefused) {
+    PageRig<CPaperPage> rig; // margins 25 left and right
+    rig.host.page.marginTop = 300;
+    rig.host.page.marginBottom = 250;
+    rig.Open();
+    BoxLeave leave = rig.TypeAndLeave(1134, "50");
+    EXPECT_FALSE(leave);
+    EXPECT_EQ(leave.FocusBox(), 1134);
+    EXPECT_EQ(rig.Messages().back(), "请输入一个 51 至 500 之间的整数。");
+    EXPECT_EQ(rig.host.page.paperWidth, 2100);
+    EXPECT_TRUE(rig.TypeAndLeave(1134, "51"));
+    leave = rig.TypeAndLeave(1135, "55");
+    EXPECT_FALSE(leave);
+    EXPECT_EQ(leave.FocusBox(), 1135);
+    EXPECT_EQ(rig.Messages().back(), "请输入一个 56 至 500 之间的整数。");
+    EXPECT_EQ(rig.host.page.paperHeight, 2970);
+    EXPECT_TRUE(rig.TypeAndLeave(1135, "56"));
+    EXPECT_EQ(rig.host.page.paperHeight, 560);
+}
+
 TEST(PageNoPage, TotalIsEnabledOnlyForFormatFourAndTypingMovesTheSpin) {
     PageRig<CPageNoPage> rig;
     rig.Open();

@@ -85,7 +85,7 @@ TEST(UpdaterStart, LowerCaseBuildNameServesToo) {
     EXPECT_EQ(args[1], "0.0");
 }
 
-TEST(UpdaterStart, AbsentShowsNothingAndSearchesNoPath) {
+TEST(UpdaterStart, AbsentShowsTheErrorCodeAndSearchesNoPath) {
     TempFolder onPath;
     WriteFakeUpdater(onPath.Path() + "Freshet");
     const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
@@ -96,7 +96,11 @@ TEST(UpdaterStart, AbsentShowsNothingAndSearchesNoPath) {
     EXPECT_EQ(StartUpdater(UpdaterProgram::Analysis, "", prompt), UpdaterStart::Absent);
     EXPECT_EQ(StartUpdater(UpdaterProgram::Analysis, "relative/", prompt), UpdaterStart::Absent);
     setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_TRUE(prompt.Boxes().empty());
+    ASSERT_EQ(prompt.Boxes().size(), 3u);
+    for (const auto& box : prompt.Boxes()) {
+        EXPECT_EQ(box.text, "错误代码 ： 2"); // ENOENT
+        EXPECT_EQ(box.flags, MB_OK);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     struct stat st;
     EXPECT_NE(stat((onPath.Path() + "argv.txt").c_str(), &st), 0);

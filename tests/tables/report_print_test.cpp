@@ -119,6 +119,36 @@ TEST(ReportSectionsTest, NothingToPrintBeepsAndSaysSoOtherwiseTheRangeIsTheRepor
     EXPECT_EQ(rig.prompt.Boxes().size(), 1u);
 }
 
+TEST(ReportSectionsTest, APageWithoutRoomPrintsNothingAndSaysSo) {
+    PaneRig rig;
+    ASSERT_TRUE(rig.Create());
+    Choose(rig.doc.GetPrintOptions(), {kPrintSummary, kPrintQs}, 3);
+    PAGE_SETUP& page = rig.doc.GetPageSetup();
+    page.paperWidth = page.paperHeight = 500;
+    struct Case {
+        int left, right, top, bottom;
+        bool room;
+    };
+    for (const Case c : {Case{250, 250, 250, 150, false}, Case{250, 240, 500, 500, false},
+                         Case{500, 500, 80, 80, false}, Case{250, 240, 250, 240, true}}) {
+        SCOPED_TRACE(c.left + c.right);
+        page.marginLeft = c.left;
+        page.marginRight = c.right;
+        page.marginTop = c.top;
+        page.marginBottom = c.bottom;
+        rig.prompt = ScriptedPrompt{};
+        rig.prompt.Answer(IDOK);
+        CPrintInfo info;
+        EXPECT_EQ(rig.pane->OnPreparePrinting(&info), c.room);
+        if (c.room)
+            continue;
+        ASSERT_EQ(rig.prompt.Boxes().size(), 1u);
+        EXPECT_EQ(rig.prompt.Boxes()[0].text,
+                  "页边距占满了纸张，页面上没有打印的地方! \n请检查页面设置中的纸张大小和页边距。");
+        EXPECT_EQ(rig.prompt.Boxes()[0].flags, unsigned(MB_OK | MB_ICONSTOP));
+    }
+}
+
 TEST(ReportPageNumberTest, SectionsAndTheIndexByMode) {
     const SectionCounts counts{2, 1, 0, 0, 3, 0, 1, 0, 1};
     struct Case {

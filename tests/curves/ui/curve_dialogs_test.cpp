@@ -91,13 +91,17 @@ TEST_F(CurveDialogsTest, MarkOkWithoutAPointSaysSoAndStaysOpen) {
     EXPECT_EQ(prompt.Boxes()[0].caption, "提示");
     EXPECT_TRUE(d.isVisible());
 
-    // Free mode: a point inside the test's extremes is taken as typed.
+    // Free mode: a point inside the test's extremes is taken as typed; the ratio of the mode
+    // before goes.
+    Type(d.LoadEdit(), "150");
+    EXPECT_EQ(d.RatioEdit()->text(), "0.013");
     d.TypeButton(kMarkFree)->click();
+    EXPECT_EQ(d.RatioEdit()->text(), "");
     EXPECT_TRUE(d.LoadEdit()->isEnabled() && d.SettlementEdit()->isEnabled());
     EXPECT_FALSE(d.RatioEdit()->isEnabled());
     Type(d.LoadEdit(), "180");
     Type(d.SettlementEdit(), "2.75");
-    EXPECT_EQ(d.RatioEdit()->text(), "0.000"); // free marks compute nothing
+    EXPECT_EQ(d.RatioEdit()->text(), ""); // free marks compute nothing
     d.OkButton()->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.Values().load, 180);

@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -342,6 +344,42 @@ TEST_F(CurvePaneTest, TheTablePaneAndBackSwapTheFourthMenu) {
     QApplication::processEvents();
     EXPECT_EQ(frame.fourthMenu, IDR_TABLE_TOOLS);
     Page(*View().GetQs()).setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.fourthMenu, IDR_CURVE_TOOLS);
+    EXPECT_EQ(frame.active, View().GetQs());
+}
+
+TEST_F(CurvePaneTest, MenusAndDialogsOpenedFromAPageLeaveTheCurveToolsMenu) {
+    ASSERT_TRUE(active);
+    ClickTab(0);
+    CurveWidget& page = Page(*View().GetQs());
+    ASSERT_EQ(QApplication::focusWidget(), &page);
+    ASSERT_EQ(frame.fourthMenu, IDR_CURVE_TOOLS);
+
+    // A dropdown or context menu has the keyboard while it is open.
+    QMenu menu;
+    menu.addAction(QStringLiteral("项"));
+    menu.popup(page.mapToGlobal(QPoint(20, 20)));
+    QApplication::processEvents();
+    menu.setFocus(Qt::PopupFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.fourthMenu, IDR_CURVE_TOOLS);
+    menu.close();
+    QApplication::processEvents();
+
+    // A dialog's field has it while the dialog is up.
+    QDialog dialog(&window);
+    auto* field = new QLineEdit(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(frame.fourthMenu, IDR_CURVE_TOOLS);
+    dialog.close();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QApplication::processEvents();
     EXPECT_EQ(frame.fourthMenu, IDR_CURVE_TOOLS);
     EXPECT_EQ(frame.active, View().GetQs());

@@ -7,13 +7,18 @@
 #include <string>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "exchange/calib_texts.h"
@@ -21,6 +26,7 @@
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "record/tarn_doc.h"
 #include "tests/platform/qt/qt_test_env.h"
 #include "tests/record/ui/screenshots.h"
@@ -259,6 +265,62 @@ TEST_F(CalibDialogTest, AnOpenedTableHidesTheButtonAndShowsItsRows) {
     QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// Opening an existing table shows the folder as the program's open dialog does: Chinese
+// titles, sizes in 字节, types after the extension, dates in the Chinese short form, and
+// every column whole.
+TEST_F(CalibDialogTest, TheOpenDialogListsTheFolderInChineseWithWholeColumns) {
+    std::ofstream(dir / "W-07.wld", std::ios::binary) << std::string(157, 'x');
+    std::ofstream(dir / "位移计纯文本率定表档案.wld", std::ios::binary) << "1\n";
+    QtFileDialogs real;
+    CLvDingToolDlg tool(dir.string(), prompt, real);
+    tool.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(files, nullptr);
+        files->setViewMode(QFileDialog::Detail);
+        auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* model = view->model();
+        // The folder is read on another thread; the sizes and dates come with it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }));
+        QTest::qWait(50);
+        const QModelIndex folder = view->rootIndex();
+        const QStringList titles = {"名称", "大小", "类型", "修改日期"};
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), titles[c]);
+        const QRegularExpression chineseDate(
+            QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{2}:\\d{2}$"));
+        QHeaderView* header = view->header();
+        for (int r = 0; r < 2; ++r) {
+            const QString name = model->index(r, 0, folder).data().toString();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(model->index(r, 2, folder).data().toString(), "WLD 文件");
+            if (name == "W-07.wld")
+                EXPECT_EQ(model->index(r, 1, folder).data().toString(), "157 字节");
+            const QString date = model->index(r, 3, folder).data().toString();
+            EXPECT_TRUE(chineseDate.match(date).hasMatch()) << date.toStdString();
+            for (int c = 0; c < 4; ++c) {
+                const QModelIndex cell = model->index(r, c, folder);
+                EXPECT_LE(view->sizeHintForIndex(cell).width(), header->sectionSize(c))
+                    << "column " << c << ": " << cell.data().toString().toStdString();
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                      view->viewport()->width())
+                << "column " << c;
+        }
+        EXPECT_EQ(files->windowTitle(), "打开位移率定表文件");
+        test::SaveScreenshot(*files, "calib_open_dialog.png");
+        looked = true;
+        files->reject();
+    });
+    QTest::mouseClick(tool.SourceRadio(1), Qt::LeftButton);
+    EXPECT_TRUE(looked);
 }
 
 TEST_F(CalibDialogTest, ALongTextFromAFileStaysWholeInTheEditor) {

@@ -3,6 +3,7 @@
 #include "exchange/qt/upload_dlg.h"
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 
 #include <QLabel>
@@ -213,13 +214,16 @@ TEST_F(UploadDialogTest, CancelAsksAndNoLeavesTheUploadRunning) {
     EXPECT_EQ(station.Log().accepted.size(), 6u);
 }
 
-TEST_F(UploadDialogTest, YesStopsAtOnceAndTheDialogClosesWhenTheWorkerHasEnded) {
+// The stop waits for the read under way, at most its time-out, so that an answer on its way
+// still counts; every other wait it ends at once.
+TEST_F(UploadDialogTest, YesStopsAndTheDialogClosesWhenTheWorkerHasEnded) {
     test::StationOptions s = Station();
     s.always = test::StationFault::kNoAnswer;
     test::StationServer station(s);
     auto dialog = Dialog(station.Port());
     UploadTimes slow = test::QuickTimes();
-    slow.receive = 60s; // a station that never answers: only the stop ends the wait
+    slow.receive = 2s; // a station that never answers
+    slow.resendPause = 60s;
     slow.endWait = 60s;
     dialog->SetUploadTimes(slow);
     QTest::mouseClick(dialog->StartButton(), Qt::LeftButton);
@@ -250,6 +254,44 @@ TEST_F(UploadDialogTest, EnterStartsAndEscCancels) {
     EXPECT_EQ(dialog->StatusLabel()->text(), "全部数据已上传成功");
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A station gone mid-upload: the line says that the worker is reconnecting, Start stays
+// greyed, and the upload goes on once the station is back.
+TEST_F(UploadDialogTest, AStationThatGoesAwaySaysItIsReconnecting) {
+    std::promise<void> away;
+    test::StationOptions s = Station();
+    s.faults = {{3, test::StationFault::kDrop}};
+    s.onPacket = [&](const test::StationPacket& p) {
+        if (p.index == 3)
+            away.set_value();
+    };
+    auto station = std::make_unique<test::StationServer>(s);
+    const int port = station->Port();
+    auto dialog = Dialog(port);
+    UploadTimes times = test::QuickTimes();
+    times.reconnectPause = 100ms;
+    dialog->SetUploadTimes(times);
+    QTest::mouseClick(dialog->StartButton(), Qt::LeftButton);
+    auto gone = away.get_future();
+    ASSERT_TRUE(WaitFor([&] { return gone.wait_for(0s) == std::future_status::ready; }));
+    station.reset();
+    const QString text = QString::fromUtf8("连接服务器出错，错误代码：111，正在重新连接");
+    ASSERT_TRUE(WaitFor([&] { return dialog->StatusLabel()->text() == text; }))
+        << dialog->StatusLabel()->text().toStdString();
+    EXPECT_FALSE(dialog->StartButton()->isEnabled());
+    EXPECT_TRUE(dialog->WorkerRunning());
+    EXPECT_EQ(dialog->UploadedLabel()->text(), "2");
+    test::SaveScreenshot(*dialog, "upload_dialog_reconnecting.png");
+
+    // Back on the same port: the upload resumes with record 3.
+    test::StationOptions back = Station();
+    back.port = port;
+    station = std::make_unique<test::StationServer>(back);
+    ASSERT_EQ(station->Port(), port);
+    ASSERT_TRUE(WaitFor([&] { return !dialog->WorkerRunning(); }));
+    EXPECT_EQ(dialog->StatusLabel()->text(), "全部数据已上传成功");
+    EXPECT_EQ(dialog->UploadedLabel()->text(), "6");
 }
 
 TEST_F(UploadDialogTest, AnUnreachableStationEnablesStartAgain) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +151,47 @@ TEST_F(FormWidgets, EditsStopTypingAtTheirFieldsWidth) {
     Commit();
     EXPECT_TRUE(prompt.Boxes().empty());
     EXPECT_EQ(doc.m_TestHeader.gaugeNo[3], std::string(31, '7'));
+}
+
+// A field full to its width is shown whole: nothing scrolled out at the left.
+TEST_F(FormWidgets, TheSiteAndPileNumberEditsShowAllTheyHold) {
+    Show(kProject);
+    const auto showsAll = [](QLineEdit* edit, const QString& text) {
+        edit->setText(text); // the cursor at the end, scrolled there when it does not fit
+        return edit->cursorPositionAt(
+                   QPoint(edit->contentsRect().left() + 4, edit->height() / 2)) == 0;
+    };
+    auto* site = Control<QLineEdit>(kProject, CParaDialog::kSite);
+    EXPECT_TRUE(showsAll(site, QString(32, QChar(0x5DE5))));
+    auto* pileNo = Control<QLineEdit>(kProject, CParaDialog::kPileNo);
+    EXPECT_TRUE(showsAll(pileNo, QString(15, QLatin1Char('W'))));
+    EXPECT_TRUE(showsAll(pileNo, QStringLiteral("ZH-2024-0315#17")));
+}
+
+// An averaged channel's button stands pressed in, plainly apart from a raised one.
+TEST_F(FormWidgets, AveragedChannelButtonsStandPressedIn) {
+    TEST_HEADER& h = doc.m_TestHeader;
+    h.channelEnabled[0] = h.channelEnabled[1] = 1;
+    h.averaged[0] = 1;
+    h.averaged[1] = 0;
+    doc.UpdateAllViews(nullptr, kHintReloadForms);
+    Show(kProject);
+    auto* on = Control<QPushButton>(kProject, CParaDialog::kFirstAverage);
+    auto* off = Control<QPushButton>(kProject, CParaDialog::kFirstAverage + 1);
+    ASSERT_TRUE(on->isChecked() && !off->isChecked());
+    ASSERT_TRUE(on->isEnabled() && off->isEnabled());
+    const QImage a = on->grab().toImage();
+    const QImage b = off->grab().toImage();
+    const auto lightness = [](const QImage& image, int x, int y) {
+        return image.pixelColor(x, y).lightness();
+    };
+    // The faces: 40 levels apart at least.
+    const int aFace = lightness(a, a.width() / 4, a.height() / 4);
+    const int bFace = lightness(b, b.width() / 4, b.height() / 4);
+    EXPECT_GE(std::abs(aFace - bFace), 40) << aFace << " " << bFace;
+    // Sunken: the top edge darker than the bottom one; raised the other way round.
+    EXPECT_LT(lightness(a, a.width() / 2, 0), lightness(a, a.width() / 2, a.height() - 1));
+    EXPECT_GT(lightness(b, b.width() / 2, 0), lightness(b, b.width() / 2, b.height() - 1));
 }
 
 TEST_F(FormWidgets, EnterMovesToTheNextFieldAndEscapeDoesNothing) {
@@ -307,6 +349,21 @@ TEST_F(FormWidgets, TabGoesThroughTheFieldsInTheTemplatesOrder) {
         P::kBore,        P::kJackCount,   P::kJackNo,   P::kCalibrationK, P::kCalibrationB,
         P::kRegressionK, P::kRegressionB, P::kSerialNo, P::kSensorNo,     P::kFirstAverage};
     EXPECT_EQ(TabWalk(pane->FormWidget(kProject), project), project);
+    // The tab order reads the form from the top down: nothing after the equations lies above
+    // them.
+    ParamFormWidget* form = pane->FormWidget(kProject);
+    const auto top = [form](int id) {
+        QWidget* w = form->Control(id);
+        return w->mapTo(form, QPoint(0, 0)).y();
+    };
+    const auto bottom = [form](int id) {
+        QWidget* w = form->Control(id);
+        return w->mapTo(form, QPoint(0, w->height())).y();
+    };
+    EXPECT_LT(bottom(P::kJackNo), top(P::kCalibrationK));
+    EXPECT_GT(top(P::kSerialNo), bottom(P::kCalibrationB));
+    EXPECT_GT(top(P::kSerialNo), bottom(P::kRegressionB));
+    EXPECT_GT(top(P::kSensorNo), bottom(P::kSerialNo));
     using S = CShiYanDlg;
     Show(kStandard);
     std::vector<int> standard = {S::kGrades,       S::kFirstMultiple, S::kCheckInterval,

@@ -1,23 +1,33 @@
 // The update dialog end to end, offscreen, against the project's own server and real processes.
 #include "Freshet/qt/freshet_dlg.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "Freshet/freshet_texts.h"
 #include "Freshet/qt/about_dlg.h"
 #include "Freshet/qt/hyper_link.h"
+#include "Freshet/qt/qt_program_control.h"
 #include "Freshet/qt/qt_transport.h"
+#include "Freshet/qt/term_signal.h"
 #include "Freshet/sha256.h"
+#include "Freshet/text_format.h"
 #include "platform/gbk_text.h"
 #include "platform/prompt.h"
+#include "platform/qt/qt_prompt.h"
+#include "shell/maker_site.h"
+#include "shell/updater_start.h"
 #include "tests/freshet/folder_snapshot.h"
 #include "tests/freshet/helper_process.h"
 #include "tests/freshet/qt/qt_wait.h"
@@ -44,6 +54,36 @@ std::string Text(const QLabel* label) {
     return label->text().toStdString();
 }
 
+// Pixels of a clear red, as markup like <font color=red> would paint.
+int RedPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    return n;
+}
+
+// A process number that is certainly free: a child that has ended and been reaped.
+int DeadPid() {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return pid;
+}
+
+// The boxes as the program shows them, each looked at and pictured, then closed.
+struct SeenBox {
+    std::string text;
+    Qt::TextFormat format = Qt::AutoText;
+    QPixmap picture;
+};
+
 class FreshetDialogTest : public ::testing::Test {
 protected:
     FreshetDialogTest() : app((kpx::test::EnsurePaintingApp(), 0)) {
@@ -57,6 +97,15 @@ protected:
         elsewhereBefore = Snapshot(elsewhere.Path());
         options.connectTimeoutMs = 3000;
         options.transferTimeoutMs = 1000;
+        options.stallWindowMs = 2000;
+    }
+
+    void SetUp() override {
+        qtPrompt.SetRunner([this](QMessageBox& box) {
+            box.show();
+            QCoreApplication::processEvents();
+            seenBoxes.push_back({box.text().toStdString(), box.textFormat(), box.grab()});
+        });
     }
 
     ~FreshetDialogTest() override {
@@ -79,10 +128,11 @@ protected:
     }
 
     // Opens the dialog on a server and waits for the end of the check.
-    void Open(TestHttpServer& s, const std::string& program = "KPX") {
+    void Open(TestHttpServer& s, const std::string& program = "KPX",
+              const std::string& version = "14.070700") {
         FreshetArgs args;
         args.programName = program;
-        args.currentVersion = "14.070700";
+        args.currentVersion = version;
         args.versionUrl = s.Url("/download/update.txt");
         args.server = *SplitUrl(args.versionUrl);
         args.installFolder = install.Slash();
@@ -90,7 +140,7 @@ protected:
         FreshetDlgParts parts;
         parts.transport = transport.get();
         parts.programs = &programs;
-        parts.prompt = &prompt;
+        parts.prompt = realBoxes ? static_cast<Prompt*>(&qtPrompt) : &prompt;
         parts.versionFileParent = cache.Path().string();
         dialog = std::make_unique<CFreshetDlg>(args, parts);
         dialog->show();
@@ -116,8 +166,12 @@ protected:
     std::map<std::string, test::FileState> installBefore, elsewhereBefore;
     std::string oldProgram, newProgram;
     TransportOptions options;
-    PosixProgramControl programs{1000, 1000};
+    QtProgramControl programs{1000, 1000};
     ScriptedPrompt prompt;
+    // Real message boxes instead of the scripted ones, when set before Open.
+    bool realBoxes = false;
+    std::vector<SeenBox> seenBoxes;
+    QtPrompt qtPrompt;
     std::unique_ptr<QtTransport> transport;
     std::unique_ptr<CFreshetDlg> dialog;
 };
@@ -133,6 +187,9 @@ TEST_F(FreshetDialogTest, ChecksUpdatesAndRestartsTheProgram) {
     EXPECT_EQ(dialog->ActionButton()->text(), kButtonUpdate);
     EXPECT_TRUE(dialog->ActionButton()->isEnabled());
     EXPECT_EQ(dialog->HomePageLink()->LinkTarget(), kHomePageAddress);
+    // One home page for both programs: KPX's, from the build's setting.
+    EXPECT_EQ(dialog->HomePageLink()->LinkTarget().toStdString(), kpx::HomePageAddress());
+    EXPECT_EQ(dialog->HomePageLink()->text().toStdString(), kpx::HomePageAddress());
     ASSERT_TRUE(test::WaitFor([&] { return dialog->FileBar()->value() == 100; }, 2000));
     test::SaveScreenshot(*dialog, "freshet_update_offered.png");
 
@@ -163,11 +220,14 @@ TEST_F(FreshetDialogTest, ChecksUpdatesAndRestartsTheProgram) {
 }
 
 TEST_F(FreshetDialogTest, EveryFaultLeavesTheInstallFolderByteIdentical) {
+    const long long size = static_cast<long long>(newProgram.size());
+    Route gzip{200, newProgram};
+    gzip.contentEncoding = "gzip";
     const struct {
         const char* name;
         Route program;
         std::string extra;
-        const char* box; // its start
+        std::string box; // its start
     } cases[] = {
         {"404", {404, "Not Found"}, "", "下载 /download/kpx 失败：服务器返回 HTTP 404。"},
         {"500", {500, "Error"}, "", "下载 /download/kpx 失败：服务器返回 HTTP 500。"},
@@ -175,9 +235,21 @@ TEST_F(FreshetDialogTest, EveryFaultLeavesTheInstallFolderByteIdentical) {
          {302, "", Fault::None, 0, "http://127.0.0.1:1/x"},
          "",
          "下载 /download/kpx 失败：服务器要求转向（HTTP 302），更新程序不跟随转向。"},
-        {"truncated", {200, newProgram, Fault::Truncate}, "", ""},
-        {"wrong length", {200, newProgram, Fault::WrongLength}, "", ""},
+        {"truncated",
+         {200, newProgram, Fault::Truncate},
+         "",
+         FormatText(kShortBodyFormat, "/download/kpx", size / 2, size)},
+        {"wrong length",
+         {200, newProgram, Fault::WrongLength},
+         "",
+         FormatText(kShortBodyFormat, "/download/kpx", size, size + size / 2 + 1)},
+        {"gzip", gzip, "",
+         "下载 /download/kpx 失败：服务器以未请求的编码（Content-Encoding: gzip）"},
         {"slow", {200, newProgram, Fault::StallBody, 3000}, "", "1 秒内没有收到数据，传输已中止。"},
+        {"trickle",
+         {200, newProgram, Fault::Trickle, 50},
+         "",
+         "2 秒内收到的数据不足 1024 字节，传输过慢，已中止。"},
         {"digest",
          {200, newProgram},
          "SHA256_1=" + Hex(oldProgram) + "\r\n",
@@ -194,6 +266,7 @@ TEST_F(FreshetDialogTest, EveryFaultLeavesTheInstallFolderByteIdentical) {
         PressUpdate();
         ASSERT_EQ(prompt.Boxes().size(), 1u);
         EXPECT_EQ(prompt.Boxes()[0].text.rfind(c.box, 0), 0u) << prompt.Boxes()[0].text;
+        EXPECT_FALSE(c.box.empty());
         EXPECT_EQ(Text(dialog->StatusLine()), kUpdateErrorText);
         EXPECT_EQ(dialog->ActionButton()->text(), kButtonUpdate);
         EXPECT_TRUE(dialog->ActionButton()->isEnabled());
@@ -202,14 +275,20 @@ TEST_F(FreshetDialogTest, EveryFaultLeavesTheInstallFolderByteIdentical) {
 }
 
 TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
+    Route gzip{200, VersionFile()};
+    gzip.contentEncoding = "gzip";
     const struct {
         const char* name;
         Route route;
+        std::string info; // why, in the information box
     } cases[] = {
-        {"404 page", {404, VersionFile()}},
-        {"500", {500, VersionFile()}},
-        {"redirect", {301, VersionFile(), Fault::None, 0, "http://127.0.0.1:1/u"}},
-        {"truncated", {200, VersionFile(), Fault::Truncate}},
+        {"404 page", {404, VersionFile()}, "服务器返回 HTTP 404，没有版本文件。"},
+        {"500", {500, VersionFile()}, "服务器返回 HTTP 500，没有版本文件。"},
+        {"redirect",
+         {301, VersionFile(), Fault::None, 0, "http://127.0.0.1:1/u"},
+         "服务器返回 HTTP 301，没有版本文件。"},
+        {"truncated", {200, VersionFile(), Fault::Truncate}, kConnectionClosedText},
+        {"gzip", gzip, "服务器以未请求的编码（Content-Encoding: gzip）发送版本文件。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +296,7 @@ TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
         server.Serve("/download/update.txt", c.route);
         Open(server);
         EXPECT_EQ(Text(dialog->StatusLine()), kConnectFailedText);
+        EXPECT_EQ(dialog->InfoEdit()->toPlainText().toStdString(), c.info);
         EXPECT_FALSE(dialog->ActionButton()->isEnabled());
         EXPECT_TRUE(std::filesystem::is_empty(cache.Path()) ||
                     !std::filesystem::exists(dialog->Controller().VersionFile().Path()));
@@ -229,6 +309,7 @@ TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
     Open(gone);
     EXPECT_EQ(Text(dialog->StatusLine()), kConnectFailedText);
     EXPECT_FALSE(dialog->ActionButton()->isEnabled());
+    EXPECT_FALSE(dialog->InfoEdit()->toPlainText().isEmpty());
     EXPECT_TRUE(prompt.Boxes().empty());
 }
 
@@ -241,6 +322,10 @@ TEST_F(FreshetDialogTest, HttpsOnlyWithATrustedCertificate) {
     ServeUpdate(tls);
     Open(tls);
     EXPECT_EQ(Text(dialog->StatusLine()), kConnectFailedText);
+    // The certificate's fault is told, not only that the connection failed.
+    const std::string why = dialog->InfoEdit()->toPlainText().toStdString();
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(why.find(kNoUpdateText), std::string::npos) << why;
     dialog.reset();
     options.extraCaCertificatesPem.push_back(ReadAll(files.certificatePath));
     Open(tls);
@@ -313,6 +398,169 @@ TEST_F(FreshetDialogTest, KeysMenuAndAboutBox) {
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(FreshetDialogTest, MarkupFromTheServerIsShownAsText) {
+    const std::string markup = "<font color=red><b>紧急</b></font>";
+    server.Serve("/download/update.txt",
+                 Route{200, "[KPX]\r\nver=15" + Utf8ToGbk(markup) + "\r\ninfo=" +
+                                Utf8ToGbk(markup) + "\r\nFile_N=1\r\nFile_1=/download/kpx\r\n"});
+    Route encoded{200, newProgram};
+    encoded.contentEncoding = "<font color=red>x</font>";
+    server.Serve("/download/kpx", encoded);
+    realBoxes = true;
+    Open(server, "KPX", "14" + markup);
+    ASSERT_EQ(dialog->Controller().GetStage(), Stage::Offered);
+    EXPECT_EQ(Text(dialog->NewestVersionLine()), "最新版本： 15" + markup);
+    EXPECT_EQ(Text(dialog->CurrentVersionLine()), "当前版本： 14" + markup);
+    ASSERT_TRUE(test::WaitFor([&] { return dialog->FileBar()->value() == 100; }, 2000));
+    for (QLabel* label : {dialog->NewestVersionLine(), dialog->CurrentVersionLine()})
+        EXPECT_EQ(RedPixels(label), 0) << Text(label);
+    test::SaveScreenshot(*dialog, "freshet_offer_markup.png");
+
+    // A box naming what the server sent shows it as it stands, and the status line too.
+    PressUpdate();
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    EXPECT_EQ(seenBoxes[0].text,
+              "下载 /download/kpx 失败：服务器以未请求的编码（Content-Encoding: " +
+                  std::string("<font color=red>x</font>") + "）发送，文件未安装。");
+    EXPECT_EQ(seenBoxes[0].format, Qt::PlainText);
+    EXPECT_EQ(RedPixels(dialog->StatusLine()), 0);
+    seenBoxes[0].picture.save(QStringLiteral(KPX_TEST_OUTPUT_DIR "/freshet_box_markup.png"));
+    EXPECT_EQ(Snapshot(install.Path()), installBefore);
+}
+
+TEST_F(FreshetDialogTest, LocalFailuresTellTheirCause) {
+    // A folder where a file goes.
+    std::filesystem::remove(install.Path() / "说明.txt");
+    std::filesystem::create_directory(install.Path() / "说明.txt");
+    installBefore = Snapshot(install.Path());
+    ServeUpdate(server);
+    realBoxes = true;
+    Open(server);
+    PressUpdate();
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    EXPECT_EQ(seenBoxes[0].text,
+              "写入文件 " + install.Slash() +
+                  "说明.txt 错误！\n该文件正在使用，请关闭程序！\n原因：目标是文件夹。");
+    seenBoxes[0].picture.save(QStringLiteral(KPX_TEST_OUTPUT_DIR "/freshet_box_folder.png"));
+    EXPECT_EQ(Snapshot(install.Path()), installBefore);
+    std::filesystem::remove(install.Path() / "说明.txt");
+    test::WriteAll(install.Path() / "说明.txt", "old notes");
+    installBefore = Snapshot(install.Path());
+
+    // A write the system refuses midway (here a file-size limit, as a full disk would).
+    seenBoxes.clear();
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 16 << 10;
+    ASSERT_GT(newProgram.size(), 2 * limit.rlim_cur);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    PressUpdate();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    EXPECT_EQ(seenBoxes[0].text,
+              "写入文件 " + install.Slash() +
+                  "kpx 错误！\n该文件正在使用，请关闭程序！\n原因：文件超出系统允许的大小。");
+    seenBoxes[0].picture.save(QStringLiteral(KPX_TEST_OUTPUT_DIR "/freshet_box_write.png"));
+    EXPECT_EQ(Snapshot(install.Path()), installBefore);
+    EXPECT_EQ(Text(dialog->StatusLine()), kUpdateErrorText);
+}
+
+TEST_F(FreshetDialogTest, AnIncompleteFileIsNamedWithItsSizes) {
+    ServeUpdate(server);
+    server.Serve("/download/kpx", Route{200, newProgram, Fault::Truncate});
+    realBoxes = true;
+    Open(server);
+    PressUpdate();
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    const long long size = static_cast<long long>(newProgram.size());
+    EXPECT_EQ(seenBoxes[0].text, FormatText(kShortBodyFormat, "/download/kpx", size / 2, size));
+    seenBoxes[0].picture.save(QStringLiteral(KPX_TEST_OUTPUT_DIR "/freshet_box_incomplete.png"));
+    EXPECT_EQ(Snapshot(install.Path()), installBefore);
+}
+
+TEST_F(FreshetDialogTest, EndingTheProgramKeepsTheDialogLive) {
+    test::Helper stubborn(install.Path() / "kpx", "stubborn", install.Path() / "ready");
+    ASSERT_GT(stubborn.Pid(), 0);
+    std::filesystem::remove(install.Path() / "ready");
+    ServeUpdate(server);
+    Open(server);
+    prompt.Answer(IDYES);
+    QTest::mouseClick(dialog->ActionButton(), Qt::LeftButton);
+    // The click has returned while the program still ignores its SIGTERM: the wait is elsewhere,
+    // and the dialog says what it waits for.
+    EXPECT_EQ(::kill(stubborn.Pid(), 0), 0);
+    EXPECT_EQ(dialog->Controller().GetStage(), Stage::Installing);
+    EXPECT_EQ(Text(dialog->StatusLine()), "正在关闭 KPX...");
+    EXPECT_FALSE(dialog->ActionButton()->isEnabled());
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    ASSERT_TRUE(test::WaitFor([&] { return ticked; }, 500));
+    ASSERT_TRUE(
+        test::WaitFor([&] { return dialog->Controller().GetStage() != Stage::Installing; }, 20000));
+    EXPECT_EQ(Text(dialog->StatusLine()), kUpdateDoneText);
+    const int status = stubborn.Reap();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_TRUE(ReadAll(install.Path() / "kpx") == newProgram);
+}
+
+TEST_F(FreshetDialogTest, ATerminationSignalCleansUpAsCancelDoes) {
+    ServeUpdate(server);
+    server.Serve("/download/kpx", Route{200, newProgram, Fault::StallBody, 5000});
+    options.transferTimeoutMs = 8000;
+    options.stallWindowMs = 8000;
+    Open(server);
+    TermSignalWatcher watcher([this] { dialog->EndOnSignal(); });
+    QTest::mouseClick(dialog->ActionButton(), Qt::LeftButton);
+    ASSERT_TRUE(test::WaitFor([&] { return Snapshot(install.Path()).size() == 3; }));
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(test::WaitFor([&] { return !dialog->isVisible(); }, 3000));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Snapshot(install.Path()), installBefore);
+}
+
+TEST_F(FreshetDialogTest, ANewRunSweepsWhatAKilledOneLeft) {
+    const std::string dead = std::to_string(DeadPid());
+    const std::string mine = std::to_string(getpid());
+    // A staged file and a backup beside its file from a dead run go; a live run's stays.
+    test::WriteAll(install.Path() / (".kpx.freshet-" + dead + "-abcd1234"), "half new");
+    test::WriteAll(install.Path() / (".kpx.freshet-old-" + dead + "-abcd1234"), "old");
+    test::WriteAll(install.Path() / (".kpx.freshet-" + mine + "-live0000"), "running");
+    std::filesystem::create_directory(cache.Path() / ("freshet-" + dead + "-Ab12Cd"));
+    test::WriteAll(cache.Path() / ("freshet-" + dead + "-Ab12Cd") / "update.ini", "[KPX]");
+    server.Serve("/download/update.txt", Route{200, "[KPX]\nver=1\n"});
+    Open(server);
+    auto expected = installBefore;
+    expected[".kpx.freshet-" + mine + "-live0000"] = {"running", 0644};
+    auto now = Snapshot(install.Path());
+    now.at(".kpx.freshet-" + mine + "-live0000").mode = 0644;
+    EXPECT_EQ(now, expected);
+    std::filesystem::remove(install.Path() / (".kpx.freshet-" + mine + "-live0000"));
+    EXPECT_FALSE(std::filesystem::exists(cache.Path() / ("freshet-" + dead + "-Ab12Cd")));
+}
+
+TEST_F(FreshetDialogTest, TabReachesTheHomePageLink) {
+    ServeUpdate(server);
+    Open(server);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    bool reached = false;
+    for (int i = 0; i < 6 && !reached; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached = dialog->HomePageLink()->hasFocus();
+    }
+    EXPECT_TRUE(reached);
+}
+
+TEST(FreshetBuildLayout, TheBuildPutsTheUpdaterBesideKpx) {
+    // KPX looks for the updater in its own folder only.
+    const std::filesystem::path kpxProgram = KPX_PROGRAM;
+    EXPECT_EQ(kpx::UpdaterPath(kpxProgram.parent_path().string() + "/"), FRESHET_PROGRAM);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "Freshet/qt/hyper_link.h"
 
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/prompt.h"
@@ -112,6 +114,46 @@ TEST_F(HyperLinkTest, ColoursFollowHoverAndVisit) {
     EXPECT_EQ(link->palette().color(QPalette::WindowText), hover);
     Hover(false);
     EXPECT_EQ(link->palette().color(QPalette::WindowText), purple);
+    EXPECT_TRUE(prompt.Boxes().empty());
+}
+
+TEST_F(HyperLinkTest, HoverIsAVisibleChange) {
+    link->SetLinkTarget("https://www.example.com/");
+    link->PreSubclassWindow();
+    const QColor normal = link->palette().color(QPalette::WindowText);
+    Hover(true);
+    const QColor hover = link->palette().color(QPalette::WindowText);
+    auto distance = [](const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                         std::abs(a.blue() - b.blue())});
+    };
+    // Against both the link's blue and the visited purple, at least one channel moves far.
+    EXPECT_GE(distance(hover, normal), 128) << hover.name().toStdString();
+    EXPECT_GE(distance(hover, QColor(85, 26, 139)), 128) << hover.name().toStdString();
+}
+
+TEST_F(HyperLinkTest, TabReachesItAndEnterOrSpaceOpensIt) {
+    auto* before = new QLineEdit(&parent);
+    before->setGeometry(0, 70, 80, 20);
+    link->SetLinkTarget("https://www.example.com/");
+    link->PreSubclassWindow();
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        opened.clear();
+        QTest::keyClick(link, key);
+        EXPECT_EQ(opened, std::vector<std::string>{"https://www.example.com/"}) << key;
+    }
+    EXPECT_TRUE(link->Visited());
+    // Other keys do nothing.
+    opened.clear();
+    QTest::keyClick(link, Qt::Key_A);
+    QTest::keyClick(link, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(prompt.Boxes().empty());
 }
 

@@ -1,7 +1,9 @@
 // The QNetworkAccessManager transport against the project's own HTTP(S) server.
 #include "Freshet/qt/qt_transport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "Freshet/freshet_texts.h"
 #include "tests/freshet/folder_snapshot.h"
@@ -98,6 +100,41 @@ TEST_F(FreshetTransportTest, StatusCodesAndFaultsReachTheSink) {
         EXPECT_EQ(r.find("elsewhere"), std::string::npos);
 }
 
+TEST_F(FreshetTransportTest, ASlowSinkHoldsTheServerBack) {
+    // A large file into a sink slower than the network (about 60 MB/s, as a slow disk and the
+    // digest may be): what the server has sent beyond what the sink took, the backlog held in
+    // memory, stays near the read buffer and the socket buffers, not near the file size.
+    constexpr long long kSize = 96ll << 20;
+    server.Serve("/big", Route{200, std::string(kSize, 'q')});
+    struct SlowSink : TransferSink {
+        explicit SlowSink(const TestHttpServer& s) : server(s) {}
+        void OnResponseHead(const ResponseHead&) override {}
+        void OnResponseData(std::string_view b) override {
+            received += static_cast<long long>(b.size());
+            ahead = std::max(ahead, server.BodyBytesSent() - received);
+            unslept += static_cast<long long>(b.size());
+            for (; unslept >= (64 << 10); unslept -= 64 << 10)
+                std::this_thread::sleep_for(std::chrono::microseconds(1000));
+        }
+        void OnTransferDone(const std::string& e) override {
+            done = true;
+            error = e;
+        }
+        const TestHttpServer& server;
+        long long received = 0, ahead = 0, unslept = 0;
+        bool done = false;
+        std::string error;
+    } sink(server);
+    QtTransport transport; // the program's own read buffer
+    transport.Get(server.Url("/big"), sink);
+    ASSERT_TRUE(test::WaitFor([&] { return sink.done; }, 60000));
+    EXPECT_EQ(sink.error, "");
+    EXPECT_EQ(sink.received, kSize);
+    // Bounded: about 8 MB here; unbounded: about 64 MB of the 96.
+    RecordProperty("held_back_bytes", std::to_string(sink.ahead));
+    EXPECT_LT(sink.ahead, 24ll << 20) << sink.ahead;
+}
+
 TEST_F(FreshetTransportTest, TimeOutsBeforeTheResponseAndWhileItStalls) {
     server.Serve("/head", Route{200, "x", Fault::StallHead, 3000});
     server.Serve("/body", Route{200, std::string(10000, 'y'), Fault::StallBody, 3000});
@@ -114,6 +151,37 @@ TEST_F(FreshetTransportTest, TimeOutsBeforeTheResponseAndWhileItStalls) {
     const Collector body = Fetch(transport2, server.Url("/body"));
     EXPECT_EQ(body.error, "1 秒内没有收到数据，传输已中止。");
     EXPECT_EQ(body.body.size(), 5000u);
+}
+
+TEST_F(FreshetTransportTest, ATrickleEndsAtTheRateLimit) {
+    // One byte every 100 ms never trips the idle limit, only the rate limit.
+    server.Serve("/trickle", Route{200, std::string(200, 't'), Fault::Trickle, 100});
+    TransportOptions options;
+    options.transferTimeoutMs = 1000;
+    options.stallWindowMs = 2000;
+    options.stallMinBytes = 1024;
+    QtTransport transport(options);
+    const Collector c = Fetch(transport, server.Url("/trickle"));
+    EXPECT_EQ(c.error, "2 秒内收到的数据不足 1024 字节，传输过慢，已中止。");
+    EXPECT_GT(c.body.size(), 0u);
+    EXPECT_LT(c.body.size(), 200u);
+}
+
+TEST_F(FreshetTransportTest, EncodingAndAnEarlyCloseAreTold) {
+    Route gzip{200, std::string("\x1f\x8b\x08\x00", 4)};
+    gzip.contentEncoding = "gzip";
+    server.Serve("/gz", gzip);
+    server.Serve("/cut", Route{200, std::string(20000, 'c'), Fault::Truncate});
+    server.Serve("/long", Route{200, std::string(20000, 'c'), Fault::WrongLength});
+    QtTransport transport;
+    const Collector gz = Fetch(transport, server.Url("/gz"));
+    EXPECT_EQ(gz.head.contentEncoding, "gzip");
+    EXPECT_EQ(gz.body, std::string("\x1f\x8b\x08\x00", 4)); // as sent, never unpacked
+    for (const char* path : {"/cut", "/long"}) {
+        const Collector cut = Fetch(transport, server.Url(path));
+        EXPECT_EQ(cut.error, kConnectionClosedText) << path;
+    }
+    EXPECT_EQ(Fetch(transport, server.Url("/gz")).error, "");
 }
 
 TEST_F(FreshetTransportTest, AbortStopsEveryEvent) {

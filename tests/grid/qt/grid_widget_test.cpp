@@ -371,3 +371,24 @@ TEST(GridWidgetModalEnd, TheEditorIsGoneBeforeTheGridAnswers) {
 
 } // namespace
 } // namespace kpx
+
+namespace kpx {
+namespace {
+
+// An editor asked to go from inside one of its own handlers (here a queued call, as its close
+// comes) goes when that handler returns, and its deletion touches nothing of it afterwards.
+TEST_F(GridWidgetTest, AnEditorDisposedFromItsOwnHandlerGoesAfterIt) {
+    grid->SetFocusCell(3, 2);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_7);
+    QPointer<InPlaceEditWidget> editor = widget->Editor();
+    ASSERT_TRUE(editor);
+    QMetaObject::invokeMethod(editor.data(), &InPlaceEditWidget::Dispose, Qt::QueuedConnection);
+    QApplication::sendPostedEvents(editor.data(), QEvent::MetaCall);
+    EXPECT_TRUE(editor); // still inside its handler then
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor);
+}
+
+} // namespace
+} // namespace kpx

@@ -259,7 +259,7 @@ def menu_dialogs(ctx):
     close_without_saving(app)
 
 
-@flow("each curve dialog opened and closed; the menu bar keeps 曲线工具", known=26,
+@flow("each curve dialog opened and closed; the menu bar keeps 曲线工具",
       scales=(1.0, 2.0))
 def curve_dialogs(ctx, scale):
     app = start_sample(ctx, scale)

@@ -133,11 +133,11 @@ def export_ratio_refusal(ctx):
     x, y, w, h = view.rect()
     app.click((x + w // 2, y + h // 3))
     dialog = choose(app, "i", "导出图像(E) ...")
-    if dialog["class"] == "QFileDialog":
+    if dialog["class"].endswith("FileDialog"):
         # The file first, beside the test; then the export's options.
         app.key("Return")
         dialog = app.wait("the export options", lambda s: next(
-            (w for w in steps.top_windows(s) if w["class"] not in ("QFileDialog",)
+            (w for w in steps.top_windows(s) if not w["class"].endswith("FileDialog")
              and not w["class"].startswith("QMenu")), None))
     ratio = next((e for e in app.state().of("edit", window=dialog["title"])
                   if e["enabled"] == "1" and e["text"].isdigit()), None)

@@ -2,6 +2,9 @@
 // tip, and a picture of the dropped list with its tip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -11,12 +14,14 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "options/owner_draw.h"
 #include "options/qt/color_button.h"
 #include "options/qt/font_combo.h"
 #include "options/qt/line_style_combo.h"
 #include "options/qt/mark_font_combo.h"
 #include "options/qt/tip_wnd.h"
 #include "options/qt/updown_page_widget.h"
+#include "platform/qt/qt_dc.h"
 #include "tests/options/qt/list_tip_picture.h"
 #include "tests/platform/qt/qt_test_env.h"
 
@@ -159,6 +164,27 @@ TEST_F(OptionControls, TipBesideTheHighlightedItemAndNotAgainOnReopening) {
     list->setCurrentIndex(list->model()->index(row + 1 < fonts->count() ? row + 1 : 0, 0));
     fonts->OnTimer();
     EXPECT_TRUE(tip->isVisible());
+    fonts->hidePopup();
+}
+
+TEST_F(OptionControls, TheFontListDropsWiderThanANarrowBox) {
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    auto* fonts = new CFontCombo(&window);
+    fonts->setGeometry(20, 20, 90, 22);
+    fonts->FillFontList(CFontCombo::ScreenFaces(), true, {});
+    window.show();
+    QApplication::processEvents();
+    fonts->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = fonts->view();
+    ASSERT_TRUE(list->isVisible());
+    const std::unique_ptr<Dc> dc = QtDc::CreateImageDc(1, 1);
+    int widest = 0;
+    for (int i = 0; i < fonts->count(); ++i)
+        widest = std::max(widest, FontItemWidth(*dc, fonts->itemText(i).toStdString()));
+    EXPECT_GT(widest, fonts->width());
+    EXPECT_GE(list->viewport()->width(), widest);
     fonts->hidePopup();
 }
 

@@ -10,12 +10,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -89,6 +92,22 @@ std::vector<std::string> ClippedTexts(const OptionPageWidget& page) {
         if ((numeric || face) &&
             edit->fontMetrics().horizontalAdvance(edit->text()) > TextRoom(*edit))
             clipped.push_back("box " + edit->text().toStdString());
+    }
+    // A list shows any of its entries whole when chosen.
+    for (const QComboBox* list : page.findChildren<QComboBox*>()) {
+        if (list->isEditable() || !list->isVisible())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = false;
+        const int room =
+            list->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                .width();
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->fontMetrics().horizontalAdvance(list->itemText(i)) > room)
+                clipped.push_back("list " + list->itemText(i).toStdString());
+        }
     }
     return clipped;
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -263,6 +264,33 @@ TEST_F(QtDcScale, RectanglesOutlineTheirPhysicalPixels) {
     }
     EXPECT_EQ(PixelOf(image, r, t + 2), kWhite);
     EXPECT_EQ(PixelOf(image, l + 2, b), kWhite);
+}
+
+// Equal ellipses are equal on the screen wherever they sit: the curve points at 1.5.
+TEST_F(QtDcScale, EqualEllipsesKeepOneSizeAtEveryPlace) {
+    const double s = 1.5;
+    auto dc = QtDc::CreateImageDc(120, 20, 96, s);
+    dc->SelectObject(SolidBrush(kRed));
+    const int starts[] = {2, 15, 28, 41, 54, 67, 80, 93};
+    for (int x : starts)
+        dc->Ellipse(x, 3 + x % 4, x + 9, 12 + x % 4);
+    const QImage& image = *dc->Image();
+    for (int x0 : starts) {
+        SCOPED_TRACE(x0);
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = P(s, x0) - 2; x < P(s, x0 + 9) + 2; ++x) {
+                if (PixelOf(image, x, y) == kWhite)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_EQ(right - left + 1, 14); // 9 × 1.5 = 13.5, rounded once for the diameter
+        EXPECT_EQ(bottom - top + 1, 14);
+    }
 }
 
 // Text measures as at scale 1, draws at s times the size in the same place, and is not the

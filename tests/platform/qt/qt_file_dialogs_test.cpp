@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "tests/platform/qt/qt_app_fixture.h"
@@ -48,6 +50,56 @@ TEST(QtFileDialogs, OpenAndSaveDialogsTakeFiltersFolderNameAndChecks) {
     QFileDialog quiet;
     QtFileDialogs::Configure(quiet, save, true);
     EXPECT_TRUE(quiet.testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+// What a save dialog does with a name accepted in it: whether it closed, and the text of the
+// box it showed (closed at once) when it stayed.
+struct AcceptOutcome {
+    bool accepted = false;
+    QString box;
+};
+
+// The name as typed into the dialog showing folder.
+AcceptOutcome AcceptName(const QString& folder, const QString& name, bool pathMustExist) {
+    FileDialogOptions save;
+    save.pathMustExist = pathMustExist;
+    CheckedFileDialog dialog;
+    QtFileDialogs::Configure(dialog, save, true);
+    dialog.SetPathMustExist(pathMustExist);
+    dialog.setDirectory(folder);
+    dialog.show();
+    dialog.selectFile(name);
+    AcceptOutcome outcome;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            outcome.box = box->text();
+            // For a look: the dialog that stays, and its box.
+            dialog.grab().save(KPX_TEST_OUTPUT_DIR "/save_dialog_missing_folder.png");
+            box->grab().save(KPX_TEST_OUTPUT_DIR "/save_dialog_missing_folder_box.png");
+            box->close();
+        }
+    });
+    closer.start(10);
+    dialog.accept();
+    outcome.accepted = dialog.result() == QDialog::Accepted;
+    return outcome;
+}
+
+TEST(QtFileDialogs, ASaveDialogWhosePathMustExistRefusesAMissingFolderAndStaysOpen) {
+    test::EnsureQtApp();
+    QTemporaryDir dir;
+    const QString missing = dir.path() + "/没有的文件夹/report.docx";
+    const AcceptOutcome refused = AcceptName(dir.path(), "没有的文件夹/report.docx", true);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_EQ(refused.box, QtFileDialogs::MissingFolderText(missing));
+    EXPECT_TRUE(refused.box.contains("路径不存在"));
+
+    const AcceptOutcome present = AcceptName(dir.path(), "report.docx", true);
+    EXPECT_TRUE(present.accepted);
+    EXPECT_TRUE(present.box.isEmpty());
+    // Without the option any name is taken, as before.
+    EXPECT_TRUE(AcceptName(dir.path(), "没有的文件夹/report.docx", false).accepted);
 }
 
 } // namespace

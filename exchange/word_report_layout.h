@@ -1,0 +1,31 @@
+// How wide the report's texts come out in the office program, and the column widths and text
+// size that keep every number of a wide table on one line.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace kpx {
+
+// The widest line of a text ("\n" between lines) at 1 point: Latin letters and figures by
+// Times New Roman's advance widths, anything else a full em as in 宋体.
+double TextEms(std::string_view utf8);
+
+struct ColumnFit {
+    double fontSize = 0;        // points
+    std::vector<double> widths; // points, together `total` when the texts fit
+    bool fits = false;          // at fontSize every column holds its widest text
+};
+
+// Columns whose widest texts are `ems` wide (TextEms), with `padding` points of cell margins
+// each: the largest text size from `largest` down to `smallest` (half points) at which all of
+// them fit into `total` points; the width left over goes to the columns in proportion. When
+// none fits, the smallest size with the columns shrunk in proportion.
+ColumnFit FitColumns(const std::vector<double>& ems, double total, double padding, double largest,
+                     double smallest);
+
+// The largest size, at most `largest` and in half points (not below 1), at which a text `ems`
+// wide fits into `width` points.
+double FitTextSize(double ems, double width, double largest);
+
+} // namespace kpx
