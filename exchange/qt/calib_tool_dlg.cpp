@@ -46,7 +46,7 @@ QFont ListFont() {
 
 CLvDingToolDlg::CLvDingToolDlg(const std::string& folder, Prompt& prompt, FileDialogs& dialogs,
                                QWidget* parent)
-    : QDialog(parent), m_files(dialogs, this), m_state(folder, prompt, m_files), m_prompt(prompt) {
+    : QDialog(parent), m_state(folder, prompt, dialogs), m_prompt(prompt) {
     setWindowTitle(QString::fromUtf8(kCalibDialogTitle));
 
     auto* typeBox = new QGroupBox(this);

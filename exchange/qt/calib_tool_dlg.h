@@ -6,7 +6,6 @@
 #include <QDialog>
 
 #include "exchange/calib_tool.h"
-#include "exchange/qt/calib_file_dialogs.h"
 #include "platform/exchange_guard.h"
 
 class QLabel;
@@ -71,7 +70,6 @@ private:
     void ShowRow(int row);
     void PlaceCellEdit();
 
-    CalibFileDialogs m_files; // before the state, which opens through it
     CalibToolState m_state;
     Prompt& m_prompt;
     ExchangeState m_exchange;

@@ -1,6 +1,8 @@
 // QFileDialog set up from the framework's options: filters, folder, name, extension, checks.
 #include "platform/qt/qt_file_dialogs.h"
 
+#include "platform/qt/chinese_file_columns.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -77,6 +79,8 @@ std::optional<std::string> QtFileDialogs::Run(const FileDialogOptions& options, 
     QWidget* owner = m_owner ? m_owner.data() : QApplication::activeWindow();
     CheckedFileDialog dialog(owner);
     Configure(dialog, options, save);
+    // Every dialog lists its folder as the program's open dialog does.
+    UseChineseFileColumns(dialog);
     dialog.SetPathMustExist(options.pathMustExist);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

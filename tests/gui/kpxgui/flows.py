@@ -89,6 +89,13 @@ def edit_cell(app, cell, text, end):
         app.key(end)
 
 
+def type_good_reading(app, text):
+    """A good value typed into the loading table's reading cell, ended by Enter."""
+    loading_table(app)
+    edit_cell(app, READING, text, "Return")
+    steps.expect_no_box(app, 0.3)
+
+
 @flow("open each kind of test file")
 def open_kinds(ctx):
     for name in ctx.test_files():
@@ -340,9 +347,7 @@ def save_as_analysis(ctx, app, source, shot=None):
 def save_reopen(ctx):
     source = ctx.copy_sample()
     app = start_sample(ctx, path=source)
-    loading_table(app)
-    edit_cell(app, READING, "3.25", "Return")
-    steps.expect_no_box(app, 0.3)
+    type_good_reading(app, "3.25")
     # An instrument file is saved as an analysis file beside it.
     target = save_as_analysis(ctx, app, source, "save-dialog")
     close_without_saving(app)
@@ -357,9 +362,7 @@ def save_reopen(ctx):
 @flow("close with unsaved changes")
 def close_unsaved(ctx):
     app = start_sample(ctx)
-    loading_table(app)
-    edit_cell(app, READING, "1.75", "Return")
-    steps.expect_no_box(app, 0.3)
+    type_good_reading(app, "1.75")
     app.key("alt+F4")
     box = steps.wait_box(app)
     ctx.shot(app, "close-question")

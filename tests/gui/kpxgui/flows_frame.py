@@ -6,7 +6,7 @@ import subprocess
 import time
 
 from . import steps
-from .flows import READING, close_without_saving, edit_cell, flow, loading_table, start_sample
+from .flows import close_without_saving, flow, start_sample, type_good_reading
 from .flows import save_as_analysis, wait_open
 from .session import FlowFailed, Kpx, XSession
 
@@ -71,9 +71,7 @@ def relative_path(ctx):
     app = ctx.start([relative])
     wait_open(app, source)
     app.wait("the splash to go", lambda s: not s.of("window", **{"class": SPLASH}), 10.0)
-    loading_table(app)
-    edit_cell(app, READING, "4.5", "Return")
-    steps.expect_no_box(app, 0.3)
+    type_good_reading(app, "4.5")
     save_as_analysis(ctx, app, source, "relative-save-dialog")
     close_without_saving(app)
 
@@ -82,16 +80,12 @@ def relative_path(ctx):
 def read_only_save(ctx):
     source = ctx.copy_sample()
     app = start_sample(ctx, path=source)
-    loading_table(app)
-    edit_cell(app, READING, "4.5", "Return")
-    steps.expect_no_box(app, 0.3)
+    type_good_reading(app, "4.5")
     analysis = save_as_analysis(ctx, app, source)
     close_without_saving(app)
     os.chmod(analysis, stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH)
     app = start_sample(ctx, path=analysis)
-    loading_table(app)
-    edit_cell(app, READING, "5.5", "Return")
-    steps.expect_no_box(app, 0.3)
+    type_good_reading(app, "5.5")
     app.key("ctrl+s")
     state = app.wait("Save As or a box", lambda s: s if (s.boxes() or [
         w for w in steps.top_windows(s) if not w["class"].startswith("QMenu")]) else None)
