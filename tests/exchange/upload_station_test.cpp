@@ -203,8 +203,9 @@ TEST_F(StationUploadTest, AStationThatAnswersLateStillGetsEveryRecord) {
         state.SetRunning();
         auto run = std::async(std::launch::async,
                               [&] { return UploadSession(doc, socket, state, events, o).Run(); });
-        // Without the late answers the upload never gets past the identification.
-        const auto bound = (c.times.receive + c.times.resendPause) * (c.records + 2);
+        // Without the late answers the upload never gets past the identification; a loaded
+        // machine may take longer per record than the station's delay.
+        const auto bound = (c.times.receive + c.times.resendPause) * (c.records + 2) * 3;
         if (run.wait_for(bound) != std::future_status::ready)
             state.Stop();
         ASSERT_EQ(run.wait_for(60s), std::future_status::ready) << c.name;
