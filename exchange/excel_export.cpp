@@ -31,7 +31,7 @@ std::string ExcelFileText(CSourceTable& table) {
     const PROJECT_INFO& p = doc.GetProjectInfo();
     const INSTRUMENT_INFO& ins = doc.GetInstrumentInfo();
     table.ArrangeChannelColumns();
-    table.FillTable();
+    table.FillRows(1, 0); // the counts and headers; each row's texts come from RowTexts
     const int v = table.GetPrintChannelCount();
 
     std::string text =
@@ -50,28 +50,28 @@ std::string ExcelFileText(CSourceTable& table) {
     std::map<int, double> baseOf; // by grade id
     for (int i = 0; i < count; ++i) {
         const RAW_RECORD& r = records[static_cast<std::size_t>(i)];
-        const int row = i + 1;
+        const std::vector<std::string> cells = table.RowTexts(i + 1);
         auto field = [&text](std::string_view value) {
             text += value;
             text += '\t';
         };
         field(ReportFormat("%d", r.targetLoad));
         for (int k = 1; k <= 4; ++k) {
-            field(table.GetItemText(row, k));
+            field(cells[static_cast<std::size_t>(k)]);
         }
         for (int k = 0; k < v; ++k) {
             const int offset = table.GetGridChannelOffset(k);
             const bool inUse = ins.channelUse[table.GetPrintChannel(k)] != kChannelUnused;
-            field(inUse && offset >= 0 ? table.GetItemText(row, 5 + offset) : "--");
+            field(inUse && offset >= 0 ? cells[static_cast<std::size_t>(5 + offset)] : "--");
         }
-        const std::string mean = table.GetItemText(row, average);
+        const std::string& mean = cells[static_cast<std::size_t>(average)];
         auto base = baseOf.find(r.gradeId);
         if (base == baseOf.end()) {
             base = baseOf.emplace(r.gradeId, table.GetGradeFirstValue(records, i, average)).first;
         }
         field(ReportFormat("%.2f", LeadingNumber(mean) - base->second));
         field(mean);
-        field(table.GetItemText(row, table.RemarkColumn()));
+        field(cells[static_cast<std::size_t>(table.RemarkColumn())]);
         text += '\n';
     }
     return Utf8ToGbk(text);

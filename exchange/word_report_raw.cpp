@@ -68,19 +68,21 @@ public:
     // Record i's texts from column 2 on.
     std::vector<std::string> Row(int i) {
         const RAW_RECORD& r = m_records[static_cast<std::size_t>(i)];
-        const int row = i + 1; // the raw-record table's row
+        const std::vector<std::string> cells = m_table.RowTexts(i + 1);
+        auto cell = [&cells](int col) -> const std::string& {
+            return cells[static_cast<std::size_t>(col)];
+        };
         std::vector<std::string> texts;
         texts.reserve(static_cast<std::size_t>(Columns() - 1));
         for (int k = 1; k <= 4; ++k) {
-            texts.push_back(TrimBlanks(m_table.GetItemText(row, k)));
+            texts.push_back(TrimBlanks(cell(k)));
         }
         for (int k = 0; k < static_cast<int>(channels.size()); ++k) {
             const int offset = m_table.GetGridChannelOffset(k);
             const bool inUse = m_ins.channelUse[m_table.GetPrintChannel(k)] != kChannelUnused;
-            texts.push_back(inUse && offset >= 0 ? TrimBlanks(m_table.GetItemText(row, 5 + offset))
-                                                 : "--");
+            texts.push_back(inUse && offset >= 0 ? TrimBlanks(cell(5 + offset)) : "--");
         }
-        const std::string mean = m_table.GetItemText(row, m_average);
+        const std::string& mean = cell(m_average);
         // The base of the this-grade settlement depends on the grade id alone.
         auto base = m_baseOf.find(r.gradeId);
         if (base == m_baseOf.end()) {
@@ -89,8 +91,7 @@ public:
         }
         texts.push_back(ReportFormat("%.2f", LeadingNumber(mean) - base->second));
         texts.push_back(TrimBlanks(mean));
-        texts.push_back(
-            CutToGbkBytes(m_table.GetItemText(row, m_table.RemarkColumn()), kRemarkBytes));
+        texts.push_back(CutToGbkBytes(cell(m_table.RemarkColumn()), kRemarkBytes));
         return texts;
     }
     // The widest header text of each column (the caption over the channels spans them).
@@ -137,7 +138,7 @@ int RawRecordTableRows(const CSourceTable& table) {
 bool CWordOffice::RawRecordTableNeedsLandscape(CSourceTable& table) {
     const CNumericScope c;
     table.ArrangeChannelColumns();
-    table.FillTable();
+    table.FillRows(1, 0); // the counts; the rows' texts come from the records
     RawRecordTexts texts(m_doc, table);
     std::vector<double> ems = texts.HeaderEms();
     for (int i = 0; i < texts.Count(); ++i) {
@@ -163,7 +164,7 @@ void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     const bool landscape = prepared && m_rawPrepared.landscape;
     if (!prepared) {
         table.ArrangeChannelColumns();
-        table.FillTable();
+        table.FillRows(1, 0);
     }
     RawRecordTexts texts(m_doc, table);
     const int v = static_cast<int>(texts.channels.size());

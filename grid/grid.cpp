@@ -97,21 +97,14 @@ bool CGrid::SetRowCount(int rows) {
         SetFocusCell(-1, -1);
     }
     const int oldRows = m_nRows;
-    for (int row = rows; row < oldRows; ++row) {
-        for (int col = 0; col < m_nCols; ++col) {
-            EmptyCell(m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].get(),
-                      row, col);
-        }
-    }
+    EmptyRows(rows, oldRows);
     m_nRows = rows;
     m_RowData.resize(static_cast<std::size_t>(rows));
     m_arRowHeights.resize(static_cast<std::size_t>(rows));
     for (int row = oldRows; row < rows; ++row) {
         m_arRowHeights[static_cast<std::size_t>(row)] = static_cast<unsigned>(m_nDefCellHeight);
-        auto& cells = m_RowData[static_cast<std::size_t>(row)];
-        cells.resize(static_cast<std::size_t>(m_nCols));
-        for (int col = 0; col < m_nCols; ++col) {
-            cells[static_cast<std::size_t>(col)] = CreateCell(row, col);
+        if (!m_bRowsOnDemand) {
+            MakeRowCells(row);
         }
     }
     if (m_window != nullptr && m_bAllowDraw) {
@@ -135,22 +128,25 @@ bool CGrid::SetColumnCount(int cols) {
     const int oldCols = m_nCols;
     for (int row = 0; row < m_nRows; ++row) {
         for (int col = cols; col < oldCols; ++col) {
-            EmptyCell(m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].get(),
-                      row, col);
+            if (CGridCell* cell = MadeCell(row, col)) {
+                EmptyCell(cell, row, col);
+            }
         }
     }
     m_nCols = cols;
-    for (auto& cells : m_RowData) {
-        cells.resize(static_cast<std::size_t>(cols));
-    }
     m_arColWidths.resize(static_cast<std::size_t>(cols));
     for (int col = oldCols; col < cols; ++col) {
         m_arColWidths[static_cast<std::size_t>(col)] = static_cast<unsigned>(m_nDefCellWidth);
     }
     for (int row = 0; row < m_nRows; ++row) {
-        for (int col = oldCols; col < cols; ++col) {
-            m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
-                CreateCell(row, col);
+        auto& cells = m_RowData[static_cast<std::size_t>(row)];
+        if (cells.empty() && m_bRowsOnDemand) {
+            continue; // an unmade row gets its columns when it is made
+        }
+        const int had = static_cast<int>(cells.size());
+        cells.resize(static_cast<std::size_t>(cols));
+        for (int col = had; col < cols; ++col) {
+            cells[static_cast<std::size_t>(col)] = CreateCell(row, col);
         }
     }
     if (m_window != nullptr && m_bAllowDraw) {
@@ -256,7 +252,7 @@ bool CGrid::SetFont(const LogFont& font) {
     m_Logfont = font;
     for (auto& cells : m_RowData) {
         for (auto& cell : cells) {
-            cell->font = font;
+            cell->font = font; // unmade rows take the grid font when they are made
         }
     }
     std::unique_ptr<Dc> dc = m_window != nullptr ? m_window->CreateMeasureDc() : nullptr;
@@ -313,7 +309,53 @@ CGridCell* CGrid::GetCell(int row, int col) const {
     if (!IsValid(row, col)) {
         return nullptr;
     }
-    return m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].get();
+    auto& cells = m_RowData[static_cast<std::size_t>(row)];
+    if (cells.empty()) {
+        // Making cells changes no state a caller can see: an unmade cell reads as a new one.
+        const_cast<CGrid*>(this)->MakeRowCells(row);
+    }
+    return cells[static_cast<std::size_t>(col)].get();
+}
+
+CGridCell* CGrid::MadeCell(int row, int col) const {
+    if (!IsValid(row, col)) {
+        return nullptr;
+    }
+    const auto& cells = m_RowData[static_cast<std::size_t>(row)];
+    return cells.empty() ? nullptr : cells[static_cast<std::size_t>(col)].get();
+}
+
+bool CGrid::RowCellsMade(int row) const {
+    return row >= 0 && row < m_nRows && !m_RowData[static_cast<std::size_t>(row)].empty();
+}
+
+void CGrid::MakeRowCells(int row) {
+    auto& cells = m_RowData[static_cast<std::size_t>(row)];
+    cells.resize(static_cast<std::size_t>(m_nCols));
+    for (int col = 0; col < m_nCols; ++col) {
+        cells[static_cast<std::size_t>(col)] = CreateCell(row, col);
+    }
+}
+
+void CGrid::ReleaseRowCells(int row) {
+    if (!m_bRowsOnDemand || !RowCellsMade(row)) {
+        return;
+    }
+    EmptyRows(row, row + 1);
+}
+
+void CGrid::EmptyRows(int first, int last) {
+    for (int row = first; row < last; ++row) {
+        auto& cells = m_RowData[static_cast<std::size_t>(row)];
+        if (cells.empty()) {
+            continue;
+        }
+        for (int col = 0; col < m_nCols; ++col) {
+            EmptyCell(cells[static_cast<std::size_t>(col)].get(), row, col);
+        }
+        // EmptyCell may read the row again; drop it only after.
+        std::vector<std::unique_ptr<CGridCell>>().swap(m_RowData[static_cast<std::size_t>(row)]);
+    }
 }
 
 bool CGrid::SetItem(const GRID_ITEM* item) {
@@ -472,7 +514,7 @@ std::unique_ptr<CGridCell> CGrid::CreateCell(int row, int col) {
     auto cell = std::make_unique<CGridCell>();
     // A format set on one row flows down to the rows added later; column 0 keeps its own.
     if (row > 0 && col > 0 && col < m_nCols) {
-        if (const CGridCell* above = GetCell(row - 1, col)) {
+        if (const CGridCell* above = MadeCell(row - 1, col)) {
             cell->format = above->format;
         }
     }
@@ -495,12 +537,7 @@ bool CGrid::DeleteAllItems() {
     m_LeftClickDownCell = CCellID();
     m_arRowHeights.clear();
     m_arColWidths.clear();
-    for (int row = 0; row < m_nRows; ++row) {
-        for (int col = 0; col < m_nCols; ++col) {
-            EmptyCell(m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].get(),
-                      row, col);
-        }
-    }
+    EmptyRows(0, m_nRows);
     m_RowData.clear();
     m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
     ResetScrollBars();

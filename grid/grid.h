@@ -123,6 +123,13 @@ public:
     bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
     bool IsValid(const CCellRange& range) const;
     CGridCell* GetCell(int row, int col) const;
+    // Rows on demand: a row's cells are made when something first reads or writes one of them,
+    // and ReleaseRowCells returns the row to that unmade state. For tables that rebuild what
+    // they show from their document at every paint, so a long table holds only the rows in view.
+    void SetRowsOnDemand(bool onDemand) { m_bRowsOnDemand = onDemand; }
+    bool GetRowsOnDemand() const { return m_bRowsOnDemand; }
+    void ReleaseRowCells(int row);
+    bool RowCellsMade(int row) const;
     bool SetItem(const GRID_ITEM* item);
     bool GetItem(GRID_ITEM* item) const;
     bool SetItemText(int row, int col, std::string_view text);
@@ -270,7 +277,8 @@ protected:
     int m_nVScrollMax = 0;
     int m_nHScrollMax = 0;
     LogFont m_Logfont;
-    std::vector<std::vector<std::unique_ptr<CGridCell>>> m_RowData;
+    // Made lazily when the rows are on demand, so reads through a const grid may fill it.
+    mutable std::vector<std::vector<std::unique_ptr<CGridCell>>> m_RowData;
     int m_MouseMode = MOUSE_NOTHING;
     Point m_LeftClickDownPoint;
     Point m_LastMousePoint;
@@ -282,6 +290,13 @@ protected:
 
 private:
     void OnScrollBarChanged(const SheetScrollBar& bar) override;
+    // The cell when its row has been made; never makes it.
+    CGridCell* MadeCell(int row, int col) const;
+    void MakeRowCells(int row);
+    // Empties and drops the made cells of rows [first, last).
+    void EmptyRows(int first, int last);
+
+    bool m_bRowsOnDemand = false;
     void Scroll(int bar, int code);
 
     GridWindow* m_window = nullptr;

@@ -320,6 +320,10 @@ void CMyGrid::DrawFilled(Dc& dc) {
 void CMyGrid::DrawFilledWithRowLines(Dc& dc, int mergedCol, const std::function<int(int)>& startX) {
     FillTable();
     UpdateScrollBars();
+    DrawWithRowLines(dc, mergedCol, startX);
+}
+
+void CMyGrid::DrawWithRowLines(Dc& dc, int mergedCol, const std::function<int(int)>& startX) {
     const int mode = GetGridLines();
     SetGridLines(mode == GVL_BOTH || mode == GVL_VERT ? GVL_VERT : GVL_NONE);
     CGrid::OnDraw(dc);

@@ -178,6 +178,8 @@ protected:
     // vertical lines only, the horizontal ones under the visible rows are drawn here, each
     // starting at startX(row) while that column is in view, so the merged cells stay whole.
     void DrawFilledWithRowLines(Dc& dc, int mergedCol, const std::function<int(int)>& startX);
+    // The same drawing for a table that has filled itself.
+    void DrawWithRowLines(Dc& dc, int mergedCol, const std::function<int(int)>& startX);
 
     // Printing members.
     int m_nPrintChannelCount = 4;

@@ -3,6 +3,7 @@
 #include "tables/source_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -26,6 +27,27 @@ template <typename... Args> std::string Format(const char* format, Args... args)
     return buf;
 }
 
+// The cell texts are written many times a second while a long table scrolls: to_chars gives
+// the digits printf's "%W.2f" and "%d" give, without its cost, into the caller's string.
+void PutFixed2(std::string& out, double v, int width) {
+    char buf[400]; // the widest double in fixed notation
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
+    const auto n = static_cast<int>(end - buf);
+    out.assign(static_cast<std::size_t>(std::max(0, width - n)), ' ');
+    out.append(buf, end);
+}
+
+template <typename Int> void PutInteger(std::string& out, Int v) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.assign(buf, end);
+}
+
+void PutTwoDigits(std::string& out, int v) {
+    out.push_back(static_cast<char>('0' + v / 10 % 10));
+    out.push_back(static_cast<char>('0' + v % 10));
+}
+
 // t - previous in seconds, held at the ends of the 64-bit range when garbage times would
 // overflow it.
 std::int64_t SecondsBetween(std::int64_t t, std::int64_t previous) {
@@ -37,9 +59,17 @@ std::int64_t SecondsBetween(std::int64_t t, std::int64_t previous) {
     return d;
 }
 
-std::string ClockText(std::int64_t seconds) {
-    const std::optional<LocalDateTime> t = ToLocal(seconds);
-    return t ? Format("%02d:%02d", t->hour, t->minute) : std::string();
+void PutClock(std::string& out, std::int64_t seconds) {
+    out.clear();
+    if (const std::optional<LocalDateTime> t = ToLocal(seconds)) {
+        if (t->hour >= 0 && t->hour < 100 && t->minute >= 0 && t->minute < 100) {
+            PutTwoDigits(out, t->hour);
+            out.push_back(':');
+            PutTwoDigits(out, t->minute);
+        } else {
+            out = Format("%02d:%02d", t->hour, t->minute);
+        }
+    }
 }
 
 const char* RemarkText(const RAW_RECORD& r, bool early, bool extended) {
@@ -82,6 +112,8 @@ int HeldCount(std::int32_t count, std::size_t held) {
 }
 
 CSourceTable::CSourceTable(const TableContext& context) : CMyGrid(context) {
+    // A test may hold 100k records; the paint builds only the rows in view.
+    SetRowsOnDemand(true);
     std::fill(std::begin(m_nGridChannelOffset), std::end(m_nGridChannelOffset), -1);
 }
 
@@ -136,74 +168,155 @@ void CSourceTable::SetColumnHeaders() {
     put(RemarkColumn(), "\n备注\n");
 }
 
-void CSourceTable::FillTable() {
-    m_drawnRuns.clear();
-    CTarnDoc& doc = *GetDocument();
-    const INSTRUMENT_INFO& info = doc.GetInstrumentInfo();
-    const std::vector<RAW_RECORD>& records = doc.GetRawRecords();
-    const int count = RecordCount();
-    const bool extended = g_bExtendedDisplay != 0;
-    const bool pair1 = info.pressurePair == 1;
-    const std::vector<int> channels = ChannelsInUse(info);
-    const int shown = std::min(m_nChannelColumns, static_cast<int>(channels.size()));
+// What every row of one fill shares.
+struct CSourceTable::FillScope {
+    const INSTRUMENT_INFO* info = nullptr;
+    const std::vector<RAW_RECORD>* records = nullptr;
+    std::vector<int> channels;
+    int shown = 0;
+    bool extended = false;
+    bool pair1 = false;
+    bool testPile[kChannelCount] = {};
+};
 
+CSourceTable::FillScope CSourceTable::MakeFillScope() const {
+    FillScope scope;
+    const CTarnDoc& doc = *GetDocument();
+    scope.info = &doc.GetInstrumentInfo();
+    scope.records = &doc.GetRawRecords();
+    scope.channels = ChannelsInUse(*scope.info);
+    scope.shown = std::min(m_nChannelColumns, static_cast<int>(scope.channels.size()));
+    scope.extended = g_bExtendedDisplay != 0;
+    scope.pair1 = scope.info->pressurePair == 1;
+    for (int c = 0; c < kChannelCount; ++c) {
+        scope.testPile[c] = scope.info->channelUse[c] == kChannelTestPile;
+    }
+    return scope;
+}
+
+template <typename Put>
+void CSourceTable::ForEachRecordCell(const FillScope& scope, int index, Put&& put) const {
+    const std::vector<RAW_RECORD>& records = *scope.records;
+    const INSTRUMENT_INFO& info = *scope.info;
+    const RAW_RECORD& r = records[static_cast<std::size_t>(index)];
+    const bool modified = scope.extended && r.kind == kRawModified;
+    const COLORREF text = modified ? RGB(0, 0, 0) : m_crLoadingText;
+    const COLORREF channelText = modified ? RGB(0, 0, 0) : m_crChannelText;
+    std::string out;
+
+    PutInteger(out, r.targetLoad);
+    put(0, out, m_crLoadingText);
+    PutInteger(out, scope.pair1 ? r.load1 : r.load2);
+    put(1, out, text);
+    PutFixed2(out, scope.pair1 ? r.pressure1 : r.pressure2, 5);
+    put(2, out, text);
+    PutClock(out, r.time);
+    put(3, out, text);
+
+    bool early = false;
+    if (index == 0) {
+        out.assign("0");
+        put(4, out, text);
+    } else {
+        const std::int64_t minutes =
+            SecondsBetween(r.time, records[static_cast<std::size_t>(index - 1)].time) / 60;
+        const int at = std::clamp(r.readingIndex, 0, 11);
+        if (r.loading == 1) {
+            early = minutes < info.loadIntervals[at];
+        } else if (r.loading == 0) {
+            early = minutes < info.unloadIntervals[at];
+        }
+        PutInteger(out, minutes);
+        put(4, out, early ? m_crUnloadingText : text);
+    }
+
+    for (int k = 0; k < scope.shown; ++k) {
+        PutFixed2(out, r.displacement[scope.channels[static_cast<std::size_t>(k)]], 6);
+        put(5 + k, out, channelText);
+    }
+    out.clear();
+    for (int k = scope.shown; k < m_nChannelColumns; ++k) {
+        put(5 + k, out, channelText);
+    }
+    PutFixed2(out, RoundedMean(r.displacement, scope.testPile, kChannelCount), 6);
+    put(AverageColumn(), out, text);
+    out.assign(RemarkText(r, early, scope.extended));
+    put(RemarkColumn(), out, text);
+}
+
+void CSourceTable::FillTable() {
+    FillRows(1, RecordCount());
+}
+
+void CSourceTable::FillRows(int first, int last) {
+    m_drawnRuns.clear();
+    const int count = RecordCount();
     SetRowCount(count + 1);
     SetColumnHeaders();
+    first = std::max(first, 1);
+    last = std::min(last, count);
 
+    // Rows an earlier fill made and this one does not show go back to unmade: a long table
+    // holds the cells of the rows in view only.
+    for (int row = m_filledFirst; row <= m_filledLast && row < GetRowCount(); ++row) {
+        if (row < first || row > last) {
+            ReleaseRowCells(row);
+        }
+    }
+    m_filledFirst = first;
+    m_filledLast = last;
+    if (first > last) {
+        return;
+    }
+
+    const FillScope scope = MakeFillScope();
     GRID_ITEM item;
     item.mask = GIF_TEXT | GIF_FORMAT | GIF_FGCLR | GIF_BKCLR;
     item.format = kCellFormat;
-    for (int i = 0; i < count; ++i) {
-        const RAW_RECORD& r = records[static_cast<std::size_t>(i)];
-        const int row = i + 1;
+    for (int row = first; row <= last; ++row) {
+        const int i = row - 1;
         item.row = row;
-        item.bkColor = (r.gradeId % 2 == 0) ? m_crLoadingBk : m_crUnloadingBk;
-        const bool modified = extended && r.kind == kRawModified;
-        auto put = [&](int col, std::string text, COLORREF colour) {
+        item.bkColor = ((*scope.records)[static_cast<std::size_t>(i)].gradeId % 2 == 0)
+                           ? m_crLoadingBk
+                           : m_crUnloadingBk;
+        ForEachRecordCell(scope, i, [&](int col, const std::string& text, COLORREF colour) {
             item.col = col;
-            item.text = std::move(text);
+            item.text = text;
             item.fgColor = colour;
             SetItem(&item);
-        };
-        const COLORREF text = modified ? RGB(0, 0, 0) : m_crLoadingText;
-        const COLORREF channelText = modified ? RGB(0, 0, 0) : m_crChannelText;
-
-        put(0, Format("%d", r.targetLoad), m_crLoadingText);
-        put(1, Format("%d", pair1 ? r.load1 : r.load2), text);
-        put(2, Format("%5.2f", pair1 ? r.pressure1 : r.pressure2), text);
-        put(3, ClockText(r.time), text);
-
-        bool early = false;
-        if (i == 0) {
-            put(4, "0", text);
-        } else {
-            const std::int64_t minutes =
-                SecondsBetween(r.time, records[static_cast<std::size_t>(i - 1)].time) / 60;
-            const int at = std::clamp(r.readingIndex, 0, 11);
-            if (r.loading == 1) {
-                early = minutes < info.loadIntervals[at];
-            } else if (r.loading == 0) {
-                early = minutes < info.unloadIntervals[at];
-            }
-            put(4, Format("%lld", static_cast<long long>(minutes)),
-                early ? m_crUnloadingText : text);
-        }
-
-        for (int k = 0; k < shown; ++k) {
-            put(5 + k, Format("%6.2f", r.displacement[channels[static_cast<std::size_t>(k)]]),
-                channelText);
-        }
-        for (int k = shown; k < m_nChannelColumns; ++k) {
-            put(5 + k, std::string(), channelText);
-        }
-        bool testPile[kChannelCount] = {};
-        for (int c = 0; c < kChannelCount; ++c) {
-            testPile[c] = info.channelUse[c] == kChannelTestPile;
-        }
-        put(AverageColumn(), Format("%6.2f", RoundedMean(r.displacement, testPile, kChannelCount)),
-            text);
-        put(RemarkColumn(), RemarkText(r, early, extended), text);
+        });
     }
+}
+
+void CSourceTable::FillForPaint() {
+    SetRowCount(RecordCount() + 1);
+    UpdateScrollBars();
+    const CCellRange visible = GetVisibleNonFixedCellRange();
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    int first = topLeft.row;
+    int last = visible.maxRow;
+    FillRows(first, last);
+}
+
+std::string CSourceTable::CellText(int row, int col) const {
+    if (row == 0) {
+        return GetItemText(0, col);
+    }
+    std::vector<std::string> texts = RowTexts(row);
+    const auto at = static_cast<std::size_t>(col);
+    return col >= 0 && at < texts.size() ? std::move(texts[at]) : std::string();
+}
+
+std::vector<std::string> CSourceTable::RowTexts(int row) const {
+    const int index = row - 1;
+    if (index < 0 || index >= RecordCount()) {
+        return {};
+    }
+    std::vector<std::string> texts(static_cast<std::size_t>(RemarkColumn() + 1));
+    ForEachRecordCell(MakeFillScope(), index, [&](int col, const std::string& text, COLORREF) {
+        texts[static_cast<std::size_t>(col)] = text;
+    });
+    return texts;
 }
 
 // --- merged grade cells and row lines ---
@@ -321,14 +434,16 @@ bool CSourceTable::DrawCell(Dc& dc, int row, int col, Rect rect, bool erase) {
 }
 
 void CSourceTable::OnDraw(Dc& dc) {
+    FillForPaint();
     // The horizontal lines leave out the inside of the merged grade cells.
-    DrawFilledWithRowLines(dc, 0, [this](int row) { return GetRowLineStartX(row); });
+    DrawWithRowLines(dc, 0, [this](int row) { return GetRowLineStartX(row); });
 
     // The picked row stands raised like a header.
     const CCellRange visible = GetVisibleNonFixedCellRange();
     const CCellID topLeft = GetTopleftNonFixedCell();
     const int picked = m_pickedCell.row;
-    if (picked >= 1 && picked < GetRowCount()) {
+    // Only the rows in view are filled; the picked row is raised when it is one of them.
+    if (picked >= std::max(1, topLeft.row) && picked <= visible.maxRow) {
         for (int col = std::max(1, topLeft.col); col <= visible.maxCol; ++col) {
             Rect rect;
             if (GetCellRect(picked, col, &rect)) {

@@ -90,7 +90,16 @@ public:
     void OnLButtonDblClk(unsigned /*flags*/, Point /*point*/) override {}
 
     // --- overrides of CMyGrid ---
+    // Fills every row: for readers of the whole table (exports). The screen fills the rows in
+    // view only, and the printed pages their own rows.
     void FillTable() override;
+    // Sets the row count and the headers, fills the grid rows first..last (clipped to the
+    // records) and gives back the cells an earlier fill made outside them.
+    void FillRows(int first, int last);
+    // The texts a fill puts into a cell or into each cell of a data row, made from the
+    // document without the grid's cells: readers of the whole table need no cell per record.
+    std::string CellText(int row, int col) const;
+    std::vector<std::string> RowTexts(int row) const;
     void PrintTitle(Dc* dc, CPrintInfo* info) override;
     void PrintHeaderBlock(Dc* dc, CPrintInfo* info) override;
     void PrintColumnHeaders(Dc* dc, CPrintInfo* info) override;
@@ -105,6 +114,14 @@ public:
     int RecordCount() const;
 
 private:
+    struct FillScope;
+    FillScope MakeFillScope() const;
+    // Calls put(column, text, text colour) for each cell of record index's row.
+    template <typename Put>
+    void ForEachRecordCell(const FillScope& scope, int index, Put&& put) const;
+    // The row count, the scroll range and the rows in view.
+    void FillForPaint();
+
     // Printed column boundary k (0..C) on the printable width.
     int PaperX(int k) const;
     int PaperColumns() const { return GetPrintChannelCount() + 8; }
@@ -119,6 +136,9 @@ private:
     int m_nFirstPageRows = 0;
     // The runs of column 0 drawn since the last fill, by their first row.
     std::set<int> m_drawnRuns;
+    // The grid rows the last fill made.
+    int m_filledFirst = 1;
+    int m_filledLast = 0;
 };
 
 } // namespace kpx

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "grid/grid_print_scale.h"
 #include "platform/fixed_field.h"
@@ -137,7 +138,7 @@ double CSourceTable::GetGradeFirstValue(std::span<const RAW_RECORD> records, int
         ++j;
     }
     // Row j shows record j - 1, the last one before the grade; row 0 is the header.
-    return LeadingNumber(GetItemText(j, column));
+    return LeadingNumber(CellText(j, column));
 }
 
 int CSourceTable::PaperX(int k) const {
@@ -147,7 +148,8 @@ int CSourceTable::PaperX(int k) const {
 // --- pages ---
 
 int CSourceTable::GetPageCount() {
-    FillTable();
+    // The count needs the rows, not their texts: each page fills its own.
+    FillRows(1, 0);
     CTarnDoc& doc = *GetDocument();
     m_pPageSetup = &doc.GetPageSetup();
     m_pPrintOptions = &doc.GetPrintOptions();
@@ -364,7 +366,13 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         static_cast<int>(std::min<long long>(data, static_cast<long long>(firstRow) + onPage));
     // The base value depends on the grade id alone: found once per id on the page.
     std::map<int, double> baseOf;
+    FillRows(firstRow + 1, last);
+    // The rows a grade cell of column 0 ends on, by their index on the page.
+    std::vector<bool> endsSpan(static_cast<std::size_t>(std::max(0, last - firstRow)), false);
 
+    // The texts first, then the frame in whole lines: one under each row and one down each
+    // column boundary, the same pixels as a line round every cell in a tenth of the strokes
+    // and without a pen change between a text and its lines.
     for (int i = firstRow; i < last; ++i) {
         const RAW_RECORD& r = records[static_cast<std::size_t>(i)];
         const int j = i - firstRow;
@@ -372,12 +380,6 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         const int bottom = top - h;
         auto cell = [&](int k, const std::string& text) {
             Put(dc, text, Rect{PaperX(k), top, PaperX(k + 1), bottom}, kPaperText);
-            if (across) {
-                Line(dc, PaperX(k), bottom, PaperX(k + 1), bottom);
-            }
-            if (down) {
-                Line(dc, PaperX(k + 1), top, PaperX(k + 1), bottom);
-            }
         };
 
         // On paper the grade column groups by load and loading flag, never past the page.
@@ -389,11 +391,9 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
                    records[static_cast<std::size_t>(i + span)].loading == r.loading) {
                 ++span;
             }
-            const int spanBottom = top - span * h;
-            Line(dc, 0, top, 0, spanBottom);
-            Line(dc, 0, spanBottom, PaperX(1), spanBottom);
-            Line(dc, PaperX(1), top, PaperX(1), spanBottom);
-            Put(dc, Format("%d", r.targetLoad), Rect{0, top, PaperX(1), spanBottom}, kPaperText);
+            endsSpan[static_cast<std::size_t>(j + span - 1)] = true;
+            Put(dc, Format("%d", r.targetLoad), Rect{0, top, PaperX(1), top - span * h},
+                kPaperText);
         }
 
         const int row = i + 1;
@@ -414,6 +414,29 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         cell(p + 5, Format("%.2f", LeadingNumber(average) - base->second));
         cell(p + 6, average);
         cell(p + 7, GetItemText(row, RemarkColumn()));
+    }
+
+    const int rows = last - firstRow;
+    if (rows <= 0) {
+        return;
+    }
+    const int end = PaperX(PaperColumns());
+    for (int j = 0; j < rows; ++j) {
+        const int bottom = -(j + 1) * h;
+        // A grade cell is closed below whatever the grid lines are; the other cells only with
+        // lines across.
+        const bool closes = endsSpan[static_cast<std::size_t>(j)];
+        if (across || closes) {
+            Line(dc, closes ? 0 : PaperX(1), bottom, across ? end : PaperX(1), bottom);
+        }
+    }
+    const int bottom = -rows * h;
+    Line(dc, 0, 0, 0, bottom);
+    Line(dc, PaperX(1), 0, PaperX(1), bottom);
+    if (down) {
+        for (int k = 2; k <= PaperColumns(); ++k) {
+            Line(dc, PaperX(k), 0, PaperX(k), bottom);
+        }
     }
 }
 

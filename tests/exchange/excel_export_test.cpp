@@ -96,6 +96,7 @@ TEST_F(ExcelExportTest, HeaderAndRecordLinesHoldTwelveFieldsEndedByLf) {
     EXPECT_EQ(lines[0],
               "本级荷载(kN)\t实测荷载(kN)\t实测油压(MPa)\t记录时间(时:分)\t实际间隔(min)\t"
               "表 1\t表 2\t表 3\t表 4\t本级沉降(mm)\t平均沉降(mm)\t备注");
+    raw.FillTable(); // what the table shows, to compare with
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         const std::vector<std::string> fields = Split(lines[i], '\t');
         // Twelve fields, each followed by a tab: the line ends with a tab before its LF.

@@ -211,6 +211,7 @@ TEST_F(WordReportTest, RawRecordTableHeaderRunsAndCutRemark) {
     EXPECT_EQ(t.MergeBottom(3, 0), 5);
     EXPECT_EQ(RowTexts(t, 4).back(), "通讯");
     const std::vector<std::string> row = RowTexts(t, 6);
+    raw.FillTable(); // what the table shows, to compare with
     EXPECT_EQ(row[0], "200");
     EXPECT_EQ(row[1], raw.GetItemText(4, 1));
     EXPECT_EQ(row[8], "--"); // channel 4: not in use

@@ -124,6 +124,41 @@ TEST(GridModel, NewRowsInheritTheFormatFromAboveExceptColumnZero) {
     EXPECT_EQ(grid.GetItemFormat(3, 3), 0u);
 }
 
+TEST(GridModel, RowsOnDemandAreMadeWhenReadAndReleasedWithoutLosingTheirNeighbours) {
+    CGrid grid(1, 3, 1, 0);
+    grid.SetRowsOnDemand(true);
+    grid.SetRowCount(100000);
+    EXPECT_FALSE(grid.RowCellsMade(50000));
+    EXPECT_EQ(grid.GetItemText(50000, 1), "");
+    EXPECT_TRUE(grid.RowCellsMade(50000));
+    EXPECT_FALSE(grid.RowCellsMade(49999)) << "a row is made alone, not with the rows above";
+    grid.SetItemText(50001, 2, "kept");
+    grid.SetItemState(50000, 1, GIS_SELECTED);
+    EXPECT_EQ(grid.GetSelectedCount(), 1u);
+    grid.ReleaseRowCells(50000);
+    EXPECT_FALSE(grid.RowCellsMade(50000));
+    EXPECT_EQ(grid.GetSelectedCount(), 0u) << "a released cell leaves the selection";
+    EXPECT_EQ(grid.GetItemText(50001, 2), "kept");
+
+    // Columns added and removed reach the made rows; unmade rows get them when made.
+    grid.SetColumnCount(5);
+    EXPECT_EQ(grid.GetItemText(50001, 2), "kept");
+    ASSERT_NE(grid.GetCell(50001, 4), nullptr);
+    ASSERT_NE(grid.GetCell(70000, 4), nullptr);
+    grid.SetColumnCount(2);
+    EXPECT_EQ(grid.GetCell(50001, 2), nullptr);
+    grid.SetRowCount(10);
+    EXPECT_FALSE(grid.RowCellsMade(9));
+    EXPECT_EQ(grid.GetCell(9, 1)->font, grid.GetFont());
+
+    // Without rows on demand every row is made at once and a release keeps it.
+    CGrid whole(5, 2, 0, 0);
+    EXPECT_TRUE(whole.RowCellsMade(4));
+    whole.SetItemText(4, 1, "x");
+    whole.ReleaseRowCells(4);
+    EXPECT_EQ(whole.GetItemText(4, 1), "x");
+}
+
 TEST(GridModel, SizesRefuseOutOfRangeAndNegative) {
     CGrid grid(3, 3, 1, 1);
     EXPECT_EQ(grid.GetRowHeight(3), -1);

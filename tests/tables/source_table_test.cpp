@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,67 @@ TEST(SourceTableDrawTest, ThePaintDrawsEachGradeCellOnceAndLinesOnlyUnderItsLast
     EXPECT_FALSE(hasLine(0, 65));
     EXPECT_TRUE(hasLine(0, 99));
     EXPECT_TRUE(hasLine(0, 133));
+}
+
+// --- a long table ---
+
+TEST(SourceTablePaintTest, APaintBuildsTheRowsInViewAndScrollingGivesBackTheOthers) {
+    SourceRig rig;
+    for (int i = 0; i < 2000; ++i) {
+        RAW_RECORD& r = rig.AddRecord(i / 100, 1, i % 12, 1, 100 * (i / 100));
+        r.displacement[0] = 0.01 * i;
+    }
+    RecordingDc top(RecordingDc::Screen(600, 400));
+    rig.table.OnDraw(top);
+    EXPECT_EQ(rig.table.GetRowCount(), 2001);
+    EXPECT_TRUE(rig.table.RowCellsMade(1));
+    EXPECT_EQ(rig.table.GetItemText(3, 5), "  0.02");
+    EXPECT_FALSE(rig.table.RowCellsMade(1500));
+
+    rig.table.SetScrollPos32(SB_VERT, 1980 * 17);
+    RecordingDc bottom(RecordingDc::Screen(600, 400));
+    rig.table.OnDraw(bottom);
+    const CCellID topLeft = rig.table.GetTopleftNonFixedCell();
+    EXPECT_GT(topLeft.row, 1900);
+    EXPECT_FALSE(rig.table.RowCellsMade(1)) << "rows out of view keep no cells";
+    EXPECT_TRUE(rig.table.RowCellsMade(topLeft.row));
+    EXPECT_EQ(test::Count(test::Runs(bottom), " 19.99"), 2) << "the last reading and its mean";
+    EXPECT_EQ(test::Count(test::Runs(bottom), "1900"), 1) << "the last grade's merged cell";
+
+    // Readers of the whole table still get every row.
+    rig.table.FillTable();
+    EXPECT_EQ(rig.table.GetItemText(1, 5), "  0.00");
+    EXPECT_EQ(rig.table.GetItemText(1000, 5), "  9.99");
+}
+
+TEST(SourceTablePaintTest, CellTextsAreThePrintfTextsAndTheFillsOwn) {
+    SourceRig rig(2);
+    rig.UseChannels({{0, kChannelTestPile}, {3, kChannelTestPile}});
+    rig.table.SetupColumns(2);
+    const double values[] = {1.234, -0.004, 0.005,     2.675,         -1234.567, 1e9,
+                             -0.0,  0.125,  99999.995, 123456789.125, -0.5,      7.0};
+    for (const double v : values) {
+        RAW_RECORD& r = rig.AddRecord(1, 3, 0, 1, -250);
+        r.displacement[0] = v;
+        r.displacement[3] = -v / 3;
+        r.pressure1 = v / 7;
+    }
+    rig.table.FillTable();
+    for (int row = 1; row <= static_cast<int>(std::size(values)); ++row) {
+        const RAW_RECORD& r = rig.doc.GetRawRecords()[static_cast<std::size_t>(row - 1)];
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%6.2f", r.displacement[0]);
+        EXPECT_EQ(rig.table.GetItemText(row, 5), buf) << r.displacement[0];
+        std::snprintf(buf, sizeof buf, "%6.2f", r.displacement[3]);
+        EXPECT_EQ(rig.table.GetItemText(row, 6), buf) << r.displacement[3];
+        std::snprintf(buf, sizeof buf, "%5.2f", r.pressure1);
+        EXPECT_EQ(rig.table.GetItemText(row, 2), buf) << r.pressure1;
+        EXPECT_EQ(rig.table.GetItemText(row, 0), "-250");
+        for (int col = 0; col < rig.table.GetColumnCount(); ++col) {
+            EXPECT_EQ(rig.table.CellText(row, col), rig.table.GetItemText(row, col))
+                << row << "," << col;
+        }
+    }
 }
 
 // --- the pick ---
