@@ -15,6 +15,7 @@
 #include "platform/qt/qt_dc.h"
 #include "platform/recording_dc.h"
 #include "record/tarn_doc.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 
 namespace kpx {
@@ -46,6 +47,13 @@ CurveContext ContextOf(CTarnDoc& doc, Frame& frame) {
     return c;
 }
 
+// Minutes of a grade's readings as a slow maintained load takes them: 5, 15, 30, 45, 60, then
+// every half hour.
+int MinutesOf(int reading) {
+    static constexpr int kFirst[] = {5, 15, 30, 45, 60};
+    return reading < 5 ? kFirst[reading] : 60 + (reading - 4) * 30;
+}
+
 // grades loading grades of readings readings each (grade 0 has one), marks at three loads.
 struct Bench {
     Bench(int grades, int readings) : context(ContextOf(doc, frame)), view(context) {
@@ -59,7 +67,7 @@ struct Bench {
                 rec.grade = g;
                 rec.loading = 1;
                 rec.load = g * 100;
-                rec.minutes = r * 5;
+                rec.minutes = MinutesOf(r);
                 rec.displacement[0] = g * g * 0.05 + r * 0.001;
                 grade->Add(rec);
             }
@@ -80,9 +88,11 @@ struct Bench {
 
 // What the Dc drew, in device pixels, replayed by QPainter without the Dc.
 struct Drawn {
-    enum Kind { Line, Ellipse, Fill, Polygon, Text };
+    enum Kind { Line, Polyline, Outline, Rectangle, Ellipse, Fill, Polygon, Text };
     Kind kind;
     QColor colour;
+    QPen pen;
+    QBrush brush;
     QVector<QPoint> points;
     QRect rect;
     QString text;
@@ -95,6 +105,30 @@ QColor ColourAfter(const std::string& line, const std::string& key) {
         return Qt::black;
     const std::size_t hash = line.find('#', at);
     return QColor(QString::fromStdString(line.substr(hash, 7)));
+}
+
+// "pen=style/width/#rrggbb" as the Dc logged it.
+QPen PenOf(const std::string& line) {
+    const std::size_t at = line.find("pen=");
+    if (at == std::string::npos)
+        return QPen(Qt::black);
+    const std::size_t slash = line.find('/', at);
+    const std::size_t slash2 = line.find('/', slash + 1);
+    const std::string style = line.substr(at + 4, slash - at - 4);
+    QPen pen(ColourAfter(line, "pen="), std::stoi(line.substr(slash + 1, slash2 - slash - 1)));
+    pen.setStyle(style == "null"         ? Qt::NoPen
+                 : style == "dash"       ? Qt::DashLine
+                 : style == "dot"        ? Qt::DotLine
+                 : style == "dashdot"    ? Qt::DashDotLine
+                 : style == "dashdotdot" ? Qt::DashDotDotLine
+                                         : Qt::SolidLine);
+    return pen;
+}
+
+QBrush BrushOf(const std::string& line) {
+    if (line.find("brush=null") != std::string::npos || line.find("brush=") == std::string::npos)
+        return Qt::NoBrush;
+    return QBrush(ColourAfter(line, "brush="));
 }
 
 std::vector<int> NumbersOf(const std::string& s) {
@@ -120,10 +154,17 @@ std::vector<int> NumbersOf(const std::string& s) {
     return out;
 }
 
-std::vector<Drawn> Capture(CImage& view) {
+// Everything the view drew, and how many drawing calls the replay has no equivalent for.
+struct Captured {
+    std::vector<Drawn> items;
+    int unreplayed = 0;
+};
+
+Captured Capture(CImage& view) {
     RecordingDc dc(RecordingDc::Screen(kWidth, kHeight));
     view.Paint(dc);
-    std::vector<Drawn> out;
+    Captured captured;
+    std::vector<Drawn>& out = captured.items;
     for (const std::string& line : dc.Log()) {
         Drawn d{};
         const std::string head = line.substr(0, line.find(' '));
@@ -133,11 +174,18 @@ std::vector<Drawn> Capture(CImage& view) {
         if (head == "Line" && n.size() >= 4) {
             d.kind = Drawn::Line;
             d.points = {QPoint(n[0], n[1]), QPoint(n[2], n[3])};
-            d.colour = ColourAfter(line, "pen=");
-        } else if (head == "Ellipse" && n.size() >= 4) {
-            d.kind = Drawn::Ellipse;
+            d.pen = PenOf(line);
+        } else if ((head == "Polyline" || head == "Polygon") && n.size() >= 4) {
+            d.kind = head == "Polyline" ? Drawn::Polyline : Drawn::Outline;
+            for (std::size_t i = 0; i + 1 < n.size(); i += 2)
+                d.points.push_back(QPoint(n[i], n[i + 1]));
+            d.pen = PenOf(line);
+            d.brush = BrushOf(line);
+        } else if ((head == "Ellipse" || head == "Rectangle") && n.size() >= 4) {
+            d.kind = head == "Ellipse" ? Drawn::Ellipse : Drawn::Rectangle;
             d.rect = QRect(QPoint(n[0], n[1]), QPoint(n[2] - 1, n[3] - 1));
-            d.colour = ColourAfter(line, "pen=");
+            d.pen = PenOf(line);
+            d.brush = BrushOf(line);
         } else if (head == "Fill" && n.size() >= 4) {
             d.kind = Drawn::Fill;
             d.rect = QRect(QPoint(n[0], n[1]), QPoint(n[2] - 1, n[3] - 1));
@@ -158,11 +206,13 @@ std::vector<Drawn> Capture(CImage& view) {
             d.height = size.size() >= 2 ? size[1] : 12;
             d.colour = ColourAfter(line, "color=");
         } else {
+            if (head == "Edge" || head == "Opaque" || head == "BitBlt")
+                ++captured.unreplayed;
             continue;
         }
         out.push_back(std::move(d));
     }
-    return out;
+    return captured;
 }
 
 void ReplayWithQPainter(QImage& image, const std::vector<Drawn>& items) {
@@ -172,12 +222,26 @@ void ReplayWithQPainter(QImage& image, const std::vector<Drawn>& items) {
     for (const Drawn& d : items) {
         switch (d.kind) {
         case Drawn::Line:
-            p.setPen(d.colour);
+            p.setPen(d.pen);
             p.drawLine(d.points[0], d.points[1]);
             break;
+        case Drawn::Polyline:
+            p.setPen(d.pen);
+            p.drawPolyline(d.points);
+            break;
+        case Drawn::Outline:
+            p.setPen(d.pen);
+            p.setBrush(d.brush);
+            p.drawPolygon(d.points);
+            break;
+        case Drawn::Rectangle:
+            p.setPen(d.pen);
+            p.setBrush(d.brush);
+            p.drawRect(d.rect);
+            break;
         case Drawn::Ellipse:
-            p.setPen(d.colour);
-            p.setBrush(d.colour);
+            p.setPen(d.pen);
+            p.setBrush(d.brush);
             p.drawEllipse(d.rect);
             break;
         case Drawn::Fill:
@@ -210,13 +274,15 @@ void PaintThroughDc(benchmark::State& state, CImage& view) {
 
 // The same drawing by QPainter directly.
 void PaintThroughQPainter(benchmark::State& state, CImage& view) {
-    const std::vector<Drawn> items = Capture(view);
+    const Captured captured = Capture(view);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
-        ReplayWithQPainter(image, items);
+        ReplayWithQPainter(image, captured.items);
         benchmark::DoNotOptimize(image.bits());
     }
-    state.counters["items"] = static_cast<double>(items.size());
+    state.counters["items"] = static_cast<double>(captured.items.size());
+    // Nonzero means the peer does less than the view.
+    state.counters["unreplayed"] = captured.unreplayed;
 }
 
 // One mouse move an iteration, between x and x + 1 on a line where every point is tested
@@ -237,16 +303,17 @@ void MoveOverPoints(benchmark::State& state, CImage& view, const StatusFrame& fr
     }
 }
 
+// A 20-grade test with its real readings: the zero-load grade and 19 grades of ten.
 void BM_QsPaint_Dc(benchmark::State& state) {
     BenchApp();
-    Bench b(20, 2);
+    Bench b(20, 10);
     PaintThroughDc(state, b.view);
 }
 BENCHMARK(BM_QsPaint_Dc)->Unit(benchmark::kMicrosecond);
 
 void BM_QsPaint_QPainter(benchmark::State& state) {
     BenchApp();
-    Bench b(20, 2);
+    Bench b(20, 10);
     PaintThroughQPainter(state, b.view);
 }
 BENCHMARK(BM_QsPaint_QPainter)->Unit(benchmark::kMicrosecond);
@@ -329,6 +396,9 @@ void BM_SlgtHitTest_Paint(benchmark::State& state) {
     PaintThroughDc(state, LargeSlgt().view);
 }
 BENCHMARK(BM_SlgtHitTest_Paint)->Unit(benchmark::kMicrosecond);
+
+KPX_BENCH_PAIR("Q-s paint, 20 grades of 10 readings", "BM_QsPaint_Dc", "BM_QsPaint_QPainter");
+KPX_BENCH_PAIR("s-lgt paint, 5k readings", "BM_SlgtPaint_Dc", "BM_SlgtPaint_QPainter");
 
 } // namespace
 } // namespace kpx

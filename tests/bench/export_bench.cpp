@@ -25,6 +25,7 @@
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/tables/record_files.h"
 #include "tools/headless_window.h"
 
@@ -183,6 +184,12 @@ void BM_ReportDocx10kWholeParts(benchmark::State& state) {
     std::filesystem::remove_all(BenchDir());
 }
 BENCHMARK(BM_ReportDocx10kWholeParts)->Unit(benchmark::kMillisecond);
+
+KPX_BENCH_BUDGET("Word report of 10k records, time", "BM_ReportDocx10k", 1000);
+KPX_BENCH_MEMORY_BUDGET("Word report of 10k records, memory it adds", "BM_ReportDocx10k",
+                        "added_MB", 60);
+KPX_BENCH_PAIR("Word report of 10k records streamed against whole parts", "BM_ReportDocx10k",
+               "BM_ReportDocx10kWholeParts");
 
 } // namespace
 } // namespace kpx

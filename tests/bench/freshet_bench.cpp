@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "Freshet/qt/qt_transport.h"
 #include "Freshet/sha256.h"
 #include "platform/prompt.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 #include "tests/freshet/test_http_server.h"
 
@@ -130,7 +132,17 @@ void BM_FreshetDownloadSha256(benchmark::State& state) {
     RunFreshet(state, "/sha/update.txt");
 }
 
-void BM_CurlDownloadFsync(benchmark::State& state) {
+// Runs a program to its end; true when it exited with 0.
+bool RunToEnd(char** argv) {
+    pid_t pid;
+    int status = 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) == 0 &&
+           waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// curl's fetch made durable; with checkSum, sha256sum over the file afterwards, as one would
+// check a published digest.
+void RunCurl(benchmark::State& state, bool checkSum) {
     Setup& s = TheSetup();
     std::string url = s.server.Url("/download/kpx");
     std::string out = (s.folder / "kpx.curl").string();
@@ -138,11 +150,14 @@ void BM_CurlDownloadFsync(benchmark::State& state) {
     std::string silent = "-sf";
     std::string o = "-o";
     char* argv[] = {curl.data(), silent.data(), o.data(), out.data(), url.data(), nullptr};
+    std::string sum = "sha256sum";
+    std::string quiet = "--status";
+    std::string check = "--check";
+    std::string list = (s.folder / "kpx.curl.sha256").string();
+    std::ofstream(list) << s.digest << "  " << out << "\n";
+    char* sumArgv[] = {sum.data(), quiet.data(), check.data(), list.data(), nullptr};
     for (auto _ : state) {
-        pid_t pid;
-        int status = 0;
-        if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv, environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!RunToEnd(argv)) {
             state.SkipWithError("curl failed");
             break;
         }
@@ -154,15 +169,33 @@ void BM_CurlDownloadFsync(benchmark::State& state) {
             break;
         }
         ::close(fd);
+        if (checkSum && !RunToEnd(sumArgv)) {
+            state.SkipWithError("the digest of curl's file does not match");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
     if (std::filesystem::file_size(out) != kFileBytes)
         state.SkipWithError("wrong size fetched");
 }
 
+void BM_CurlDownloadFsync(benchmark::State& state) {
+    RunCurl(state, false);
+}
+
+void BM_CurlDownloadFsyncSha256(benchmark::State& state) {
+    RunCurl(state, true);
+}
+
 BENCHMARK(BM_FreshetDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlDownloadFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreshetDownloadSha256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlDownloadFsyncSha256)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+KPX_BENCH_PAIR("update download, 50 MB", "BM_FreshetDownload/real_time",
+               "BM_CurlDownloadFsync/real_time");
+KPX_BENCH_PAIR("update download with SHA-256, 50 MB", "BM_FreshetDownloadSha256/real_time",
+               "BM_CurlDownloadFsyncSha256/real_time");
 
 } // namespace
 } // namespace kpx::freshet

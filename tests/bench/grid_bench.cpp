@@ -18,6 +18,7 @@
 #include "grid/qt/grid_widget.h"
 #include "platform/qt/app_fonts.h"
 #include "platform/qt/qt_font_cache.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 
 namespace kpx {
@@ -197,6 +198,9 @@ void BM_TableViewPaintMiddle(benchmark::State& state) {
     state.counters["first_row"] = top.row() + 1;
 }
 BENCHMARK(BM_TableViewPaintMiddle)->Unit(benchmark::kMicrosecond);
+
+KPX_BENCH_PAIR("grid paint, 2,000 x 24 scrolled to the middle", "BM_GridPaintMiddle",
+               "BM_TableViewPaintMiddle");
 
 } // namespace
 } // namespace kpx

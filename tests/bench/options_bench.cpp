@@ -17,6 +17,7 @@
 #include "platform/frame.h"
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 
 namespace {
@@ -90,5 +91,8 @@ void BM_DialogNoPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DialogNoPaint)->Unit(benchmark::kMillisecond);
+
+KPX_BENCH_PAIR("options dialog to its first paint", "BM_OptionDialogFirstPaint",
+               "BM_QFontComboDialogFirstPaint");
 
 } // namespace

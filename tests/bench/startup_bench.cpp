@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/bench/bench_pairs.h"
+
 extern char** environ;
 
 namespace {
@@ -142,5 +144,9 @@ BENCHMARK(BM_BareQtTableWindowToFirstPaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+KPX_BENCH_PAIR("start-up to the first full paint",
+               "BM_KpxStartupToFirstPaint/iterations:5/manual_time",
+               "BM_BareQtTableWindowToFirstPaint/iterations:5/manual_time");
 
 } // namespace

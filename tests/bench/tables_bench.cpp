@@ -16,6 +16,7 @@
 #include "grid/qt/grid_widget.h"
 #include "platform/qt/qt_font_cache.h"
 #include "tables/load_table.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 #include "tests/tables/ui/table_showcase.h"
 
@@ -142,6 +143,9 @@ void BM_LoadTablePaint_QTableView(benchmark::State& state) {
     state.counters["cols"] = s.model.columnCount() + 1;
 }
 BENCHMARK(BM_LoadTablePaint_QTableView)->Unit(benchmark::kMicrosecond);
+
+KPX_BENCH_PAIR("loading table paint, 20 grades of 10 readings", "BM_LoadTablePaint_Dc",
+               "BM_LoadTablePaint_QTableView");
 
 } // namespace
 } // namespace kpx

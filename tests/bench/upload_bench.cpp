@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -14,8 +15,10 @@
 #include "exchange/upload_session.h"
 #include "exchange/upload_socket.h"
 #include "exchange/upload_state.h"
+#include "record/file_format.h"
 #include "record/file_writer.h"
 #include "record/tarn_doc.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/exchange/station_server.h"
 
 namespace kpx {
@@ -140,7 +143,21 @@ bool ReadReply(int fd, std::uint8_t (&reply)[18]) {
     return true;
 }
 
-void BM_RawPingPong(benchmark::State& state) {
+// The bare loop; with writeBack, the station's id and the count also go into the open test
+// file after each reply, the plain pwrite a program keeping its place would make.
+void RawPingPong(benchmark::State& state, bool writeBack) {
+    std::unique_ptr<BenchFile> file;
+    int fileFd = -1;
+    if (writeBack) {
+        file = std::make_unique<BenchFile>();
+        fileFd = ::open(file->path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fileFd < 0) {
+            state.SkipWithError("the test file cannot be opened");
+            return;
+        }
+    }
+    const off_t idAt = off_t(StationIdOffset(kKindTestFile));
+    const off_t countAt = off_t(UploadedCountOffset(kKindTestFile));
     // The packets the session sends, made beforehand.
     TEST_HEADER header = BenchHeader();
     const std::vector<RAW_RECORD> raw = BenchRecords();
@@ -170,7 +187,8 @@ void BM_RawPingPong(benchmark::State& state) {
             return;
         }
         std::uint8_t reply[18];
-        for (const UPLOAD_PACKET& p : packets) {
+        for (std::size_t n = 0; n < packets.size(); ++n) {
+            const UPLOAD_PACKET& p = packets[n];
             if (::send(fd, p.bytes.data(), p.bytes.size(), MSG_NOSIGNAL) !=
                     static_cast<ssize_t>(p.bytes.size()) ||
                 !ReadReply(fd, reply)) {
@@ -178,15 +196,44 @@ void BM_RawPingPong(benchmark::State& state) {
                 state.SkipWithError("the exchange broke off");
                 return;
             }
+            if (fileFd >= 0 && n + 1 < packets.size()) {
+                const std::int32_t id = kStationId;
+                const auto count = static_cast<std::int16_t>(n);
+                const bool written =
+                    n == 0
+                        ? ::pwrite(fileFd, &id, sizeof id, idAt) == ssize_t(sizeof id)
+                        : ::pwrite(fileFd, &count, sizeof count, countAt) == ssize_t(sizeof count);
+                if (!written) {
+                    ::close(fd);
+                    state.SkipWithError("the count could not be written");
+                    return;
+                }
+            }
         }
         ::close(fd);
     }
+    if (fileFd >= 0)
+        ::close(fileFd);
     state.SetItemsProcessed(state.iterations() * kRecordCount);
+}
+
+void BM_RawPingPong(benchmark::State& state) {
+    RawPingPong(state, false);
+}
+
+void BM_RawPingPongWriteBack(benchmark::State& state) {
+    RawPingPong(state, true);
 }
 
 BENCHMARK(BM_UploadSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawPingPong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawPingPongWriteBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountWriteBack)->Unit(benchmark::kMicrosecond);
+
+KPX_BENCH_PAIR("upload of 10k records, count kept in the file", "BM_UploadSession/real_time",
+               "BM_RawPingPongWriteBack/real_time");
+KPX_BENCH_PAIR("upload of 10k records against bare ping-pong", "BM_UploadSession/real_time",
+               "BM_RawPingPong/real_time");
 
 } // namespace
 } // namespace kpx
