@@ -2,6 +2,7 @@
 // records in grades, some of them modified with their three modification records.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,10 @@ struct RecordFileShape {
     int readingsPerGrade = 3;
     int modifiedEvery = 4; // every n-th record is modified (0: none)
     int channels = 3;      // channels 1..n enabled; the last on an anchor pile when n > 1
+    // Readings as a pile gives them: each grade settles towards its own step, the gauges
+    // differ a little and the loads wander round the target (large tests; otherwise a steady
+    // climb).
+    bool settling = false;
 };
 
 // The file's bytes; channels 1 and 2 on the test pile for the default shape.
@@ -67,9 +72,24 @@ inline std::vector<std::uint8_t> RecordTestFile(const RecordFileShape& shape = {
             r.pressure1 = target / 100.0;
             r.load2 = target + 5;
             r.pressure2 = target / 100.0 + 0.05;
-            settlement += loading ? 0.13 * g : -0.07;
+            if (shape.settling) {
+                // A loading grade adds about 0.4 mm per grade, an unloading one gives back
+                // about 1 mm, each mostly in its first readings.
+                const double step = loading ? 0.4 * g : -1.0;
+                const double tau = 0.2 * shape.readingsPerGrade + 1.0;
+                settlement += step * (std::exp(-k / tau) - std::exp(-(k + 1) / tau));
+                const int wander = static_cast<int>(raws.size() * 7919 % 9) - 4;
+                r.load1 = target + (target > 0 ? wander : 0);
+                r.load2 = target + (target > 0 ? wander + 2 : 0);
+                r.pressure1 = r.load1 / 97.3;
+                r.pressure2 = r.load2 / 97.3;
+                r.time = 1367366400 + 60 * static_cast<std::int64_t>(raws.size());
+            } else {
+                settlement += loading ? 0.13 * g : -0.07;
+            }
             for (int c = 0; c < shape.channels; ++c) {
-                r.displacement[c] = settlement + 0.01 * c;
+                r.displacement[c] = shape.settling ? settlement * (1.0 + 0.03 * (c - 1)) + 0.002 * c
+                                                   : settlement + 0.01 * c;
             }
             const bool modified = shape.modifiedEvery > 0 && !raws.empty() &&
                                   raws.size() % static_cast<std::size_t>(shape.modifiedEvery) == 0;
