@@ -335,6 +335,9 @@ void CGrid::MakeRowCells(int row) {
     for (int col = 0; col < m_nCols; ++col) {
         cells[static_cast<std::size_t>(col)] = CreateCell(row, col);
     }
+    if (m_bRowsOnDemand && m_nCols > 0) {
+        OnRowCellsMade(row);
+    }
 }
 
 void CGrid::ReleaseRowCells(int row) {

@@ -130,6 +130,8 @@ public:
     bool GetRowsOnDemand() const { return m_bRowsOnDemand; }
     void ReleaseRowCells(int row);
     bool RowCellsMade(int row) const;
+    // Called when a row on demand has just been made, so that the table can fill it.
+    virtual void OnRowCellsMade(int /*row*/) {}
     bool SetItem(const GRID_ITEM* item);
     bool GetItem(GRID_ITEM* item) const;
     bool SetItemText(int row, int col, std::string_view text);

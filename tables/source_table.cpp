@@ -249,6 +249,7 @@ void CSourceTable::FillTable() {
 }
 
 void CSourceTable::FillRows(int first, int last) {
+    m_filling = true;
     m_drawnRuns.clear();
     const int count = RecordCount();
     SetRowCount(count + 1);
@@ -256,36 +257,56 @@ void CSourceTable::FillRows(int first, int last) {
     first = std::max(first, 1);
     last = std::min(last, count);
 
-    // Rows an earlier fill made and this one does not show go back to unmade: a long table
-    // holds the cells of the rows in view only.
-    for (int row = m_filledFirst; row <= m_filledLast && row < GetRowCount(); ++row) {
-        if (row < first || row > last) {
+    // Rows an earlier fill or a reader made and this fill does not show go back to unmade: a
+    // long table holds the cells of the rows in view only.
+    auto release = [&](int row) {
+        if ((row < first || row > last) && row < GetRowCount()) {
             ReleaseRowCells(row);
         }
+    };
+    for (int row = m_filledFirst; row <= m_filledLast; ++row) {
+        release(row);
     }
+    for (const int row : m_readRows) {
+        release(row);
+    }
+    m_readRows.clear();
     m_filledFirst = first;
     m_filledLast = last;
-    if (first > last) {
-        return;
-    }
 
-    const FillScope scope = MakeFillScope();
-    GRID_ITEM item;
+    if (first <= last) {
+        const FillScope scope = MakeFillScope();
+        GRID_ITEM item;
+        for (int row = first; row <= last; ++row) {
+            FillRow(scope, item, row);
+        }
+    }
+    m_filling = false;
+}
+
+void CSourceTable::FillRow(const FillScope& scope, GRID_ITEM& item, int row) {
+    const int i = row - 1;
     item.mask = GIF_TEXT | GIF_FORMAT | GIF_FGCLR | GIF_BKCLR;
     item.format = kCellFormat;
-    for (int row = first; row <= last; ++row) {
-        const int i = row - 1;
-        item.row = row;
-        item.bkColor = ((*scope.records)[static_cast<std::size_t>(i)].gradeId % 2 == 0)
-                           ? m_crLoadingBk
-                           : m_crUnloadingBk;
-        ForEachRecordCell(scope, i, [&](int col, const std::string& text, COLORREF colour) {
-            item.col = col;
-            item.text = text;
-            item.fgColor = colour;
-            SetItem(&item);
-        });
+    item.row = row;
+    item.bkColor = ((*scope.records)[static_cast<std::size_t>(i)].gradeId % 2 == 0)
+                       ? m_crLoadingBk
+                       : m_crUnloadingBk;
+    ForEachRecordCell(scope, i, [&](int col, const std::string& text, COLORREF colour) {
+        item.col = col;
+        item.text = text;
+        item.fgColor = colour;
+        SetItem(&item);
+    });
+}
+
+void CSourceTable::OnRowCellsMade(int row) {
+    if (m_filling || row < 1 || row > RecordCount() || GetDocument() == nullptr) {
+        return;
     }
+    m_readRows.push_back(row);
+    GRID_ITEM item;
+    FillRow(MakeFillScope(), item, row);
 }
 
 void CSourceTable::FillForPaint() {

@@ -88,6 +88,8 @@ public:
     // Picks the record under the point and puts its snapshot into the test header.
     void OnLButtonDown(unsigned flags, Point point) override;
     void OnLButtonDblClk(unsigned /*flags*/, Point /*point*/) override {}
+    // A row read outside the rows in view is filled when it is made.
+    void OnRowCellsMade(int row) override;
 
     // --- overrides of CMyGrid ---
     // Fills every row: for readers of the whole table (exports). The screen fills the rows in
@@ -116,6 +118,7 @@ public:
 private:
     struct FillScope;
     FillScope MakeFillScope() const;
+    void FillRow(const FillScope& scope, GRID_ITEM& item, int row);
     // Calls put(column, text, text colour) for each cell of record index's row.
     template <typename Put>
     void ForEachRecordCell(const FillScope& scope, int index, Put&& put) const;
@@ -136,9 +139,11 @@ private:
     int m_nFirstPageRows = 0;
     // The runs of column 0 drawn since the last fill, by their first row.
     std::set<int> m_drawnRuns;
-    // The grid rows the last fill made.
+    // The grid rows the last fill made, and rows made since by readers outside them.
     int m_filledFirst = 1;
     int m_filledLast = 0;
+    std::vector<int> m_readRows;
+    bool m_filling = false;
 };
 
 } // namespace kpx

@@ -352,6 +352,9 @@ TEST(SourceTablePaintTest, APaintBuildsTheRowsInViewAndScrollingGivesBackTheOthe
     EXPECT_TRUE(rig.table.RowCellsMade(1));
     EXPECT_EQ(rig.table.GetItemText(3, 5), "  0.02");
     EXPECT_FALSE(rig.table.RowCellsMade(1500));
+    // A reader of a row out of view gets its texts all the same.
+    EXPECT_EQ(rig.table.GetItemText(1500, 5), " 14.99");
+    EXPECT_EQ(rig.table.GetItemText(1500, 0), "1400");
 
     rig.table.SetScrollPos32(SB_VERT, 1980 * 17);
     RecordingDc bottom(RecordingDc::Screen(600, 400));
@@ -359,6 +362,7 @@ TEST(SourceTablePaintTest, APaintBuildsTheRowsInViewAndScrollingGivesBackTheOthe
     const CCellID topLeft = rig.table.GetTopleftNonFixedCell();
     EXPECT_GT(topLeft.row, 1900);
     EXPECT_FALSE(rig.table.RowCellsMade(1)) << "rows out of view keep no cells";
+    EXPECT_FALSE(rig.table.RowCellsMade(1500)) << "nor rows a reader made";
     EXPECT_TRUE(rig.table.RowCellsMade(topLeft.row));
     EXPECT_EQ(test::Count(test::Runs(bottom), " 19.99"), 2) << "the last reading and its mean";
     EXPECT_EQ(test::Count(test::Runs(bottom), "1900"), 1) << "the last grade's merged cell";
