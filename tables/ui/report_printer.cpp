@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,6 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/prompt.h"
 #include "platform/qt/pdf_unicode_mend.h"
@@ -30,6 +34,9 @@ namespace {
 
 // Runs longer than this many pages show their progress.
 constexpr int kProgressFromPages = 10;
+// The progress is brought up to date at most this often: each update runs the event loop
+// and lays out its label, which costs more than a page of a long table.
+constexpr qint64 kProgressStepMs = 100;
 
 class WaitCursor {
 public:
@@ -83,6 +90,24 @@ void ApplyPageSetup(QPrinter& printer, const PAGE_SETUP& setup) {
     printer.setPageOrientation(paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+#if defined(__GLIBC__)
+HeapKeptWhilePrinting::HeapKeptWhilePrinting() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+
+HeapKeptWhilePrinting::~HeapKeptWhilePrinting() {
+    // The limits glibc's own rule sets once the engine's first buffer is freed.
+    constexpr int kEngineBuffer = 16 * 1024 * 1024 + 4096;
+    mallopt(M_MMAP_THRESHOLD, kEngineBuffer);
+    mallopt(M_TRIM_THRESHOLD, 2 * kEngineBuffer);
+    malloc_trim(0);
+}
+#else
+HeapKeptWhilePrinting::HeapKeptWhilePrinting() = default;
+HeapKeptWhilePrinting::~HeapKeptWhilePrinting() = default;
+#endif
+
 namespace {
 
 // The pages on an open painter; pdf says whether the painter writes a PDF file (not the
@@ -90,6 +115,7 @@ namespace {
 PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int to,
                              QWidget* progressParent, bool* pdf) {
     WaitCursor wait;
+    HeapKeptWhilePrinting heap;
     QtDc dc(&printer);
     if (!dc.Painter().isActive()) {
         return PrintOutcome::Failed;
@@ -109,11 +135,15 @@ PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int t
     CPrintInfo info;
     info.SetMinPage(1);
     info.SetMaxPage(to);
+    QElapsedTimer sinceUpdate;
     for (int page = from; page <= to && info.m_bContinuePrinting; ++page) {
         if (progress) {
-            progress->setLabelText(
-                QStringLiteral("正在打印第 %1 页，共 %2 页").arg(page - from + 1).arg(pages));
-            progress->setValue(page - from);
+            if (!sinceUpdate.isValid() || sinceUpdate.elapsed() >= kProgressStepMs) {
+                progress->setLabelText(
+                    QStringLiteral("正在打印第 %1 页，共 %2 页").arg(page - from + 1).arg(pages));
+                progress->setValue(page - from);
+                sinceUpdate.start();
+            }
             if (progress->wasCanceled()) {
                 if (printer.outputFormat() != QPrinter::PdfFormat) {
                     printer.abort();

@@ -23,6 +23,20 @@ QPageSize PageSizeOf(const PrinterPaper& paper);
 // Puts the page setup's paper and orientation on the printer.
 void ApplyPageSetup(QPrinter& printer, const PAGE_SETUP& setup);
 
+// Qt's PDF engine compresses every page through two fresh 16 MB buffers. Once the first is
+// freed glibc serves them from the heap, but gives them back to the system after each page
+// and faults them in again for the next, a fifth of a long run. While this lives freed memory
+// stays in the heap; afterwards the limits are those glibc's own rule reaches after that first
+// buffer (a mapping threshold of its size, trimming beyond twice that) and what is free is
+// given back. The page loop holds one.
+class HeapKeptWhilePrinting {
+public:
+    HeapKeptWhilePrinting();
+    ~HeapKeptWhilePrinting();
+    HeapKeptWhilePrinting(const HeapKeptWhilePrinting&) = delete;
+    HeapKeptWhilePrinting& operator=(const HeapKeptWhilePrinting&) = delete;
+};
+
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Pages from..to (counted over the whole report, after OnPreparePrinting) on the printer.

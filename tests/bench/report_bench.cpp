@@ -1,11 +1,15 @@
-// The whole report of a 15-grade test with its raw records printed into a PDF through the
-// table pane and QtDc, against a bare QPainter that draws the same texts, lines and frames
-// (recorded once from that report) into a PDF of the same pages.
+// The whole report of a 10,000-record test (20 grades of 500 readings on 4 channels) printed
+// into a PDF through the program's own path (the table pane's PDF command: page count, pages
+// through QtDc, the painter's end where Qt writes the file, the ideograph mend, the rename),
+// against a bare QPainter that draws the same texts, lines and frames (recorded once from that
+// report) into a PDF of the same pages and ends it. `make_long_test OUT 10000` writes the same
+// test, for timing `kpx /pt OUT REPORT.pdf`.
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "tables/report_print.h"
 #include "tables/ui/report_printer.h"
 #include "tables/ui/table_pane_widget.h"
+#include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 #include "tests/tables/record_files.h"
 
@@ -43,7 +48,23 @@ public:
     TablePaneWidget* pane = nullptr;
 };
 
-// The document of the 15-grade test read into a pane, as the program holds it.
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// The test: a zero-load grade, 15 loading and 4 unloading grades of 500 readings each, one
+// record in 100 modified.
+std::vector<std::uint8_t> TestFileBytes() {
+    return test::RecordTestFile({.loadingGrades = 15,
+                                 .unloadingGrades = 4,
+                                 .readingsPerGrade = 500,
+                                 .modifiedEvery = 100,
+                                 .channels = 4,
+                                 .settling = true});
+}
+
+// The document of the 10k-record test read into a pane, as the program holds it after
+// `kpx /pt` opened it (a fresh profile: no extended display).
 struct ReportFixture {
     ReportFixture() {
         BenchApp();
@@ -55,12 +76,8 @@ struct ReportFixture {
         pane = std::make_unique<TablePaneWidget>(context);
         pane->resize(800, 600);
         frame.pane = pane.get();
-        test::RecordFileShape shape;
-        shape.loadingGrades = 9;
-        shape.unloadingGrades = 5;
-        shape.readingsPerGrade = 30;
-        doc.ReadFileBytes(test::RecordTestFile(shape));
-        g_bExtendedDisplay = 1;
+        doc.ReadFileBytes(TestFileBytes());
+        g_bExtendedDisplay = 0;
         CPrintInfo info;
         pane->View().OnPreparePrinting(&info);
         pages = info.GetMaxPage();
@@ -168,7 +185,7 @@ const Recorded& Recording() {
         Recorded r;
         ReportFixture& f = Fixture();
         QPrinter printer(QPrinter::HighResolution);
-        SetUpPdf(printer, "/tmp/kpx_report_bench_size.pdf");
+        SetUpPdf(printer, TempPath("kpx_report_bench_size.pdf").c_str());
         const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
         DeviceInfo device = RecordingDc::Printer(kDpi, paper.width(), paper.height());
         for (int page = 1; page <= f.pages; ++page) {
@@ -183,13 +200,13 @@ const Recorded& Recording() {
     return recorded;
 }
 
-void BM_ReportThroughDc(benchmark::State& state) {
+// The program's PDF command, as `kpx /pt FILE OUT.pdf` runs it once the file is open.
+void BM_ReportPdf10k(benchmark::State& state) {
     ReportFixture& f = Fixture();
+    const std::string path = TempPath("kpx_report_bench_dc.pdf");
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPdf(printer, "/tmp/kpx_report_bench_dc.pdf");
-        const PrintOutcome outcome = PrintReportPages(f.pane->View(), printer, 1, f.pages, nullptr);
-        if (outcome != PrintOutcome::Printed) {
+        if (!f.pane->PrintReportToPdf(QString::fromStdString(path)) ||
+            std::filesystem::file_size(path) == 0) {
             state.SkipWithError("the report was not printed");
             return;
         }
@@ -197,45 +214,78 @@ void BM_ReportThroughDc(benchmark::State& state) {
     state.counters["pages"] = f.pages;
 }
 
-void BM_ReportBareQPainter(benchmark::State& state) {
-    const Recorded& r = Recording();
-    for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPdf(printer, "/tmp/kpx_report_bench_bare.pdf");
-        QPainter p(&printer);
-        for (std::size_t page = 0; page < r.pages.size(); ++page) {
-            if (page > 0) {
-                printer.newPage();
-            }
-            int font = -1;
-            for (const Op& op : r.pages[page]) {
-                switch (op.kind) {
-                case Op::Line:
-                    p.setPen(QPen(op.color, op.penWidth));
-                    p.drawLine(op.line);
-                    break;
-                case Op::Frame:
-                    p.setPen(QPen(op.color, op.penWidth));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(op.rect);
-                    break;
-                case Op::Text:
-                    if (op.font != font) {
-                        font = op.font;
-                        p.setFont(r.fonts[static_cast<std::size_t>(font)]);
-                    }
-                    p.setPen(op.color);
-                    p.drawText(op.at, op.text);
-                    break;
+// The recorded pages through a bare QPainter into a PDF, ended; false when Qt could not
+// write it.
+bool DrawBare(const Recorded& r, const std::string& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer, path.c_str());
+    QPainter p(&printer);
+    for (std::size_t page = 0; page < r.pages.size(); ++page) {
+        if (page > 0) {
+            printer.newPage();
+        }
+        int font = -1;
+        for (const Op& op : r.pages[page]) {
+            switch (op.kind) {
+            case Op::Line:
+                p.setPen(QPen(op.color, op.penWidth));
+                p.drawLine(op.line);
+                break;
+            case Op::Frame:
+                p.setPen(QPen(op.color, op.penWidth));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(op.rect);
+                break;
+            case Op::Text:
+                if (op.font != font) {
+                    font = op.font;
+                    p.setFont(r.fonts[static_cast<std::size_t>(font)]);
                 }
+                p.setPen(op.color);
+                p.drawText(op.at, op.text);
+                break;
             }
+        }
+    }
+    // Where Qt writes the file: the pages' streams, fonts and cross references.
+    return p.end();
+}
+
+void BM_ReportPdf10kBareQPainter(benchmark::State& state) {
+    const Recorded& r = Recording();
+    const std::string path = TempPath("kpx_report_bench_bare.pdf");
+    for (auto _ : state) {
+        if (!DrawBare(r, path)) {
+            state.SkipWithError("the bare PDF was not written");
+            return;
         }
     }
     state.counters["pages"] = static_cast<double>(r.pages.size());
 }
 
-BENCHMARK(BM_ReportThroughDc)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportBareQPainter)->Unit(benchmark::kMillisecond);
+// The same with the heap kept as the program's page loop keeps it: what is left once glibc's
+// trimming between pages is taken out of both sides.
+void BM_ReportPdf10kBareQPainterKeptHeap(benchmark::State& state) {
+    const Recorded& r = Recording();
+    const std::string path = TempPath("kpx_report_bench_bare.pdf");
+    for (auto _ : state) {
+        HeapKeptWhilePrinting heap;
+        if (!DrawBare(r, path)) {
+            state.SkipWithError("the bare PDF was not written");
+            return;
+        }
+    }
+    state.counters["pages"] = static_cast<double>(r.pages.size());
+}
+
+BENCHMARK(BM_ReportPdf10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPdf10kBareQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportPdf10kBareQPainterKeptHeap)->Unit(benchmark::kMillisecond);
+
+KPX_BENCH_PAIR("report of a 10k-record test into a PDF", "BM_ReportPdf10k",
+               "BM_ReportPdf10kBareQPainter");
+KPX_BENCH_PAIR("report of a 10k-record test into a PDF, peer with the heap kept too",
+               "BM_ReportPdf10k", "BM_ReportPdf10kBareQPainterKeptHeap");
 
 } // namespace
 } // namespace kpx

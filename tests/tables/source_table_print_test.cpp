@@ -3,11 +3,13 @@
 // this-grade settlement and the footer on every page.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
+#include "tests/tables/printed_boxes.h"
 #include "tests/tables/record_table_rig.h"
 
 namespace kpx {
@@ -270,6 +272,104 @@ TEST(SourceTablePrintTest, RowsGroupByLoadAndLoadingFlagWithinThePage) {
     // Page 2's rows start under the heading: 250 + 80 + 80 + 172.
     const Texts first = TextsIn(two, 582, 642);
     EXPECT_NE(std::find(first.begin(), first.end(), "  2.10"), first.end());
+}
+
+// Where a page's lines run within the rows: per fixed x (vertical) or y (horizontal), the
+// pixel runs they cover, joined where they meet.
+struct FrameCover {
+    std::map<int, std::vector<std::pair<int, int>>> down, across;
+    int strokes = 0;
+};
+
+FrameCover CoverOf(const test::PrintedPage& page, int top, int bottom) {
+    FrameCover cover;
+    auto add = [](std::vector<std::pair<int, int>>& runs, int a, int b) {
+        runs.push_back({std::min(a, b), std::max(a, b)});
+        std::sort(runs.begin(), runs.end());
+        std::vector<std::pair<int, int>> joined;
+        for (const auto& r : runs) {
+            if (!joined.empty() && r.first <= joined.back().second + 1) {
+                joined.back().second = std::max(joined.back().second, r.second);
+            } else {
+                joined.push_back(r);
+            }
+        }
+        runs = joined;
+    };
+    for (const test::Segment& s : page.lines) {
+        if (s.x0 == s.x1 && std::max(s.y0, s.y1) > top && std::min(s.y0, s.y1) < bottom) {
+            add(cover.down[s.x0], s.y0, s.y1);
+            ++cover.strokes;
+        } else if (s.y0 == s.y1 && s.y0 > top && s.y0 <= bottom) {
+            add(cover.across[s.y0], s.x0, s.x1);
+            ++cover.strokes;
+        }
+    }
+    return cover;
+}
+
+TEST(SourceTablePrintTest, TheRowsFrameIsWholeLinesRoundEveryCell) {
+    // Page 2 of 60 records in grade cells of 4: 31 full rows from y = 582, the grade cells ending
+    // on the page's rows 3, 7, ...; 12 printed columns (four channels).
+    struct Case {
+        int mode;
+        bool across, down;
+    };
+    const Case cases[] = {{GVL_BOTH, true, true},
+                          {GVL_HORZ, true, false},
+                          {GVL_VERT, false, true},
+                          {GVL_NONE, false, false}};
+    for (const Case& c : cases) {
+        SourcePrintRig rig;
+        rig.doc.GetPageSetup().paperHeight = kPaper31;
+        rig.Records(60);
+        rig.table.SetGridLines(c.mode);
+        ASSERT_EQ(rig.table.GetPageCount(), 3);
+        test::PaperDc paper;
+        CPrintInfo info;
+        info.m_nCurPage = 2;
+        rig.table.PrintPage(&paper.dc, &info);
+        const int top = 582;
+        const int rows = 31;
+        const int bottom = top + rows * 60;
+        const FrameCover cover = CoverOf(test::ReadPage(paper.dc), top, bottom);
+
+        // Boundaries 0 and 1 close the grade cells whatever the mode; the others carry lines
+        // down only with vertical grid lines. Each runs the whole height of the rows.
+        ASSERT_EQ(cover.down.size(), c.down ? 13u : 2u) << c.mode;
+        for (const auto& [x, runs] : cover.down) {
+            ASSERT_EQ(runs.size(), 1u) << c.mode << " x=" << x;
+            EXPECT_LE(runs[0].first, top + 1) << c.mode << " x=" << x;
+            EXPECT_GE(runs[0].second, bottom - 1) << c.mode << " x=" << x;
+        }
+        const int left = cover.down.begin()->first;
+        const int gradeRight = std::next(cover.down.begin())->first;
+        const int right = cover.down.rbegin()->first;
+        // Under each row a line across the row with horizontal grid lines, from the left
+        // edge where a grade cell ends; without them only the grade cell's.
+        for (int j = 0; j < rows; ++j) {
+            const bool closes = j % 4 == 3 || j == rows - 1;
+            if (!c.across && !closes) {
+                continue;
+            }
+            bool found = false;
+            for (int y = top + (j + 1) * 60 - 1; y <= top + (j + 1) * 60; ++y) {
+                const auto at = cover.across.find(y);
+                if (at == cover.across.end()) {
+                    continue;
+                }
+                found = true;
+                ASSERT_EQ(at->second.size(), 1u) << c.mode << " row " << j;
+                EXPECT_LE(at->second[0].first, (closes ? left : gradeRight) + 1)
+                    << c.mode << " row " << j;
+                EXPECT_GE(at->second[0].second, (c.across ? right : gradeRight) - 1)
+                    << c.mode << " row " << j;
+            }
+            EXPECT_TRUE(found) << c.mode << " row " << j;
+        }
+        // One stroke a row and a column boundary, not one round each cell.
+        EXPECT_LE(cover.strokes, rows + 13 + 1) << c.mode;
+    }
 }
 
 TEST(SourceTablePrintTest, TheGradeSettlementIsMeasuredFromTheRowBeforeTheGrade) {
