@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -34,6 +35,35 @@ void FillArea(QPainter& painter, const QRect& r, const QColor& color) {
     if (r.width() > 0 && r.height() > 0) {
         painter.fillRect(r, color);
     }
+}
+
+// Tabs and line breaks: texts that drawText and the metrics lay out with tab stops.
+bool HasControls(std::string_view utf8) {
+    return std::any_of(utf8.begin(), utf8.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// Right-to-left letters or the right-to-left mark: what can make an automatic direction
+// anything but left to right. By lead bytes: U+0580..U+08FF, U+FB00..U+FEFF, U+200F and
+// everything beyond U+FFFF.
+bool MayRunRightToLeft(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0xD6) {
+            continue;
+        }
+        if (c <= 0xDF || c >= 0xF0) {
+            return true;
+        }
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if ((c == 0xE0 && next >= 0xA0 && next <= 0xA3) ||
+            (c == 0xEF && next >= 0xAC && next <= 0xBB) ||
+            (c == 0xE2 && next == 0x80 && i + 2 < utf8.size() &&
+             static_cast<unsigned char>(utf8[i + 2]) == 0x8F)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsPrinterDevice(const QPaintDevice* d) {
@@ -133,6 +163,8 @@ QtDc::~QtDc() {
 
 void QtDc::Init(const QPoint& deviceOrigin) {
     m_raster = !State().Device().printing;
+    m_glyphsOnPaper = !m_raster && m_painter->paintEngine() != nullptr &&
+                      m_painter->paintEngine()->type() == QPaintEngine::Pdf;
     m_scale = m_raster ? PainterScale(*m_painter) : 1.0;
     m_unit = m_scale == 1.0;
     m_dashScale = m_raster ? m_scale : State().Device().dpiX / 96.0;
@@ -617,23 +649,41 @@ int QtDc::DeviceTextWidth(std::string_view text) const {
     if (int width = font.texts.FindWidth(text); width >= 0) {
         return width;
     }
-    const int width = qRound(font.metrics.horizontalAdvance(ToQString(text)));
+    // Numbers and dates add up their characters' advances; other texts are shaped.
+    int width = font.texts.SimpleWidth(text, font.metrics);
+    if (width < 0) {
+        width = qRound(font.metrics.horizontalAdvance(ToQString(text)));
+    }
     font.texts.AddWidth(text, width);
+    m_newTextFont = &font;
+    m_newText.assign(text);
     return width;
 }
 
-const QList<QGlyphRun>* QtDc::Glyphs(std::string_view utf8) {
-    // Decorations and tab stops are laid out differently from drawText, printers keep
-    // drawText for the text it puts into the file, and the glyphs are kept left to right.
-    const QtFontEntry& font = *m_font;
-    if (!m_raster || m_painter->layoutDirection() != Qt::LeftToRight || font.font.underline() ||
-        font.font.strikeOut() || font.font.overline() ||
-        std::any_of(utf8.begin(), utf8.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
-        return nullptr;
+bool QtDc::FirstSight(std::string_view utf8) const {
+    // At another scale the glyphs are the measured layout's, never drawText's.
+    return m_unit && m_newTextFont == m_font.get() && m_newText == utf8;
+}
+
+bool QtDc::GlyphsUsable(std::string_view utf8) const {
+    // Decorations and tab stops are laid out differently from drawText, print engines other
+    // than the PDF one keep drawText, and the glyphs are kept left to right.
+    const QFont& font = m_font->font;
+    if (!(m_raster || m_glyphsOnPaper) || font.underline() || font.strikeOut() || font.overline() ||
+        HasControls(utf8)) {
+        return false;
     }
+    // An automatic direction (a painter given none, as where no translation names one) lays
+    // out left to right what has nothing right-to-left in it.
+    const Qt::LayoutDirection direction = m_painter->layoutDirection();
+    return direction == Qt::LeftToRight ||
+           (direction == Qt::LayoutDirectionAuto && !MayRunRightToLeft(utf8));
+}
+
+const QList<QGlyphRun>& QtDc::Glyphs(std::string_view utf8) {
+    const QtFontEntry& font = *m_font;
     if (const QList<QGlyphRun>* glyphs = font.texts.FindGlyphs(utf8)) {
-        return glyphs;
+        return *glyphs;
     }
     const QtFontEntry& layoutFont = font.Measuring();
     const QList<QGlyphRun>* laid = layoutFont.texts.FindGlyphs(utf8);
@@ -641,7 +691,7 @@ const QList<QGlyphRun>* QtDc::Glyphs(std::string_view utf8) {
         laid = &LayOut(layoutFont, utf8);
     }
     if (&layoutFont == &font) {
-        return laid;
+        return *laid;
     }
     // At another scale the same glyphs at scale times the size and the positions: glyph
     // shapes rendered for the physical pixels, the layout kept.
@@ -656,7 +706,7 @@ const QList<QGlyphRun>* QtDc::Glyphs(std::string_view utf8) {
         const QRectF box = run.boundingRect();
         run.setBoundingRect(QRectF(box.topLeft() * m_scale, box.size() * m_scale));
     }
-    return &font.texts.AddGlyphs(utf8, std::move(runs));
+    return font.texts.AddGlyphs(utf8, std::move(runs));
 }
 
 const QList<QGlyphRun>& QtDc::LayOut(const QtFontEntry& font, std::string_view utf8) const {
@@ -723,12 +773,19 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
                                         (run.top + run.ascent - run.origin.y) * m_scale),
                                 text);
             m_painter->restore();
-        } else if (const QList<QGlyphRun>* glyphs = Glyphs(run.text)) {
-            for (const QGlyphRun& g : *glyphs) {
+        } else if (!GlyphsUsable(run.text)) {
+            m_painter->drawText(baseline, ToQString(run.text));
+        } else if (const QList<QGlyphRun>* kept = m_font->texts.FindGlyphs(run.text)) {
+            for (const QGlyphRun& g : *kept) {
                 m_painter->drawGlyphRun(baseline, g);
             }
-        } else {
+        } else if (FirstSight(run.text)) {
+            // The same pixels as the glyphs; they are laid out and kept when it comes again.
             m_painter->drawText(baseline, ToQString(run.text));
+        } else {
+            for (const QGlyphRun& g : Glyphs(run.text)) {
+                m_painter->drawGlyphRun(baseline, g);
+            }
         }
     }
     if (clip != nullptr) {

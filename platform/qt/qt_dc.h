@@ -107,8 +107,14 @@ private:
     // The text as a QString; the last conversion is kept, as DrawText measures a line and
     // then draws the same line.
     const QString& ToQString(std::string_view text) const;
-    // The laid-out glyphs of a line in the current font, or null where drawText must draw it.
-    const QList<QGlyphRun>* Glyphs(std::string_view utf8);
+    // Whether a line in the current font may be drawn from laid-out glyphs rather than by
+    // drawText.
+    bool GlyphsUsable(std::string_view utf8) const;
+    // The laid-out glyphs of a line in the current font, laid out and kept when not yet.
+    const QList<QGlyphRun>& Glyphs(std::string_view utf8);
+    // Whether the line was measured for the first time by the call that draws it, in the
+    // font it is drawn with, at scale 1.
+    bool FirstSight(std::string_view utf8) const;
     // Lays out a line in the font and keeps its glyphs, on a baseline at 0.
     const QList<QGlyphRun>& LayOut(const QtFontEntry& font, std::string_view utf8) const;
     bool PenIsNull() const;
@@ -144,6 +150,13 @@ private:
     std::shared_ptr<const QtFontEntry> m_painterFont;
     mutable std::string m_lastUtf8;
     mutable QString m_lastText;
+    // The last text whose width was not known yet, and its measuring font. Its first draw is
+    // drawText's: laying out glyphs to keep costs more than drawing them once.
+    mutable const QtFontEntry* m_newTextFont = nullptr;
+    mutable std::string m_newText;
+    // Glyph runs reach a PDF as the same glyphs and text as drawText's; other print engines
+    // (the preview's pictures) keep drawText.
+    bool m_glyphsOnPaper = false;
 
     // Dash continuation between connected lines.
     bool m_styleOpen = false;

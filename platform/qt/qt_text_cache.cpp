@@ -1,6 +1,9 @@
 // The per-font memory of measured and laid-out texts.
 #include "platform/qt/qt_text_cache.h"
 
+#include <cmath>
+#include <limits>
+
 namespace kpx {
 
 namespace {
@@ -17,6 +20,27 @@ template <class Map> void MakeRoom(Map& map, std::size_t& bytes, std::size_t add
 }
 
 } // namespace
+
+int QtTextCache::SimpleWidth(std::string_view utf8, const QFontMetricsF& metrics) {
+    static constexpr std::string_view kSimple = "0123456789 .,+-:/%()";
+    if (utf8.empty() || utf8.size() > 64 ||
+        utf8.find_first_not_of(kSimple) != std::string_view::npos) {
+        return -1;
+    }
+    if (!m_charAdvances) {
+        m_charAdvances = std::make_unique<std::array<qreal, 128>>();
+        m_charAdvances->fill(std::numeric_limits<qreal>::quiet_NaN());
+    }
+    qreal sum = 0;
+    for (char c : utf8) {
+        qreal& advance = (*m_charAdvances)[static_cast<unsigned char>(c)];
+        if (std::isnan(advance)) {
+            advance = metrics.horizontalAdvance(QChar(QLatin1Char(c)));
+        }
+        sum += advance;
+    }
+    return qRound(sum);
+}
 
 int QtTextCache::FindWidth(std::string_view utf8) const {
     auto it = m_widths.find(utf8);

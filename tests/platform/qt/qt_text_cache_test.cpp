@@ -172,6 +172,73 @@ TEST_F(QtTextCache, WidthsStayExactPastTheCacheBound) {
     }
 }
 
+// Numbers and dates are measured as the sums of their characters: the same widths as shaping
+// the whole text gives, in every face and size, stretched too.
+TEST_F(QtTextCache, NumberWidthsEqualShapedWidths) {
+    const char* const numbers[] = {
+        " 12.50", "-3.75",      "100.00",     "1,234.5", "+0.01",   "2024-05-06 12:30:45",
+        "1/2",    "(12)",       "99%",        "7",       "  0.00 ", "11111111111111",
+        "-0.5e",  "2024/01/05", "3.14159265", "10:30",   "4.44",    "0.0  1.1",
+    };
+    QImage image(10, 10, QImage::Format_RGB32);
+    QtDc dc(&image);
+    for (const char* face : kFaces) {
+        for (int height : kHeights) {
+            for (int width : {0, 5, 13}) {
+                LogFont font = MakeFont(height, FW_NORMAL, face);
+                font.width = width;
+                dc.SelectObject(font);
+                const QFontMetricsF fresh(QtFontFor(font, height, width, 96)->font);
+                for (const char* text : numbers) {
+                    SCOPED_TRACE(std::string(face) + " " + std::to_string(height) + "/" +
+                                 std::to_string(width) + " '" + text + "'");
+                    const int shaped = qRound(fresh.horizontalAdvance(QString::fromUtf8(text)));
+                    EXPECT_EQ(dc.GetTextExtent(text).cx, shaped);
+                    EXPECT_EQ(dc.GetTextExtent(text).cx, shaped) << "again";
+                }
+            }
+        }
+    }
+}
+
+// A painter without a set direction (no translation named one): left-to-right lines come
+// from kept glyphs and right-to-left ones from drawText, each as drawText puts it.
+TEST_F(QtTextCache, LinesFollowAnAutomaticDirection) {
+    const char* const lines[] = {"通道12", " 12.50", "Load (kN)", "שלום abc", "abc \u05d0\u05d1 7"};
+    const LogFont font = MakeFont(-16, FW_NORMAL, "Arial");
+    const auto entry = QtFontFor(font, -16, 0, 96);
+    QImage expected(400, 30 * static_cast<int>(std::size(lines)), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setLayoutDirection(Qt::LayoutDirectionAuto);
+        p.setFont(entry->font);
+        p.setPen(QColor(0, 0, 0));
+        int y = 2;
+        for (const char* line : lines) {
+            p.drawText(QPointF(5, y + entry->tm.ascent), QString::fromUtf8(line));
+            y += 30;
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        QImage actual(expected.size(), QImage::Format_RGB32);
+        actual.fill(Qt::white);
+        {
+            QPainter p(&actual);
+            p.setLayoutDirection(Qt::LayoutDirectionAuto);
+            QtDc dc(p);
+            dc.SelectObject(font);
+            dc.SetBkMode(TRANSPARENT);
+            int y = 2;
+            for (const char* line : lines) {
+                dc.TextOut(5, y, line);
+                y += 30;
+            }
+        }
+        EXPECT_EQ(actual, expected) << "round " << round;
+    }
+}
+
 // The remembered glyphs land exactly where QPainter::drawText puts the same line.
 TEST_F(QtTextCache, LinesMatchQPainterDrawText) {
     for (const char* face : kFaces) {
