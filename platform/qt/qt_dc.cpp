@@ -395,6 +395,15 @@ void QtDc::ThinLine(Point a, Point b) {
     m_styleOpen = true;
 }
 
+// A single segment as a line: the PDF engine writes lines directly, polylines as paths.
+void QtDc::DrawStroke(const QPolygonF& poly) {
+    if (poly.size() == 2) {
+        m_painter->drawLine(QLineF(poly[0], poly[1]));
+    } else {
+        m_painter->drawPolyline(poly);
+    }
+}
+
 // Vector strokes (printers, and pens wider than a pixel) through pixel centres.
 void QtDc::StrokePath(std::span<const Point> points, bool closed) {
     QPolygonF poly;
@@ -412,11 +421,11 @@ void QtDc::StrokePath(std::span<const Point> points, bool closed) {
         gap.setStyle(Qt::SolidLine);
         gap.setColor(ToQColor(attr.bkColor));
         m_painter->setPen(gap);
-        m_painter->drawPolyline(poly);
+        DrawStroke(poly);
         m_painter->setPen(m_linePen);
     }
     if (m_pageDashes.isEmpty()) {
-        m_painter->drawPolyline(poly);
+        DrawStroke(poly);
     } else {
         StrokeDashes(poly);
     }

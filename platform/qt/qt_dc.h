@@ -121,6 +121,7 @@ private:
     // A one-pixel line between physical pixels, b excluded.
     void ThinLine(Point a, Point b);
     void StrokePath(std::span<const Point> points, bool closed);
+    void DrawStroke(const QPolygonF& poly);
     void StrokeDashes(const QPolygonF& poly);
 
     std::unique_ptr<QImage> m_ownedImage;
