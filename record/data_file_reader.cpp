@@ -2,10 +2,15 @@
 // of the current version and of the older layouts.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 #include "platform/byte_cursor.h"
 #include "record/file_format.h"
+#include "record/file_input.h"
 #include "record/file_messages.h"
 #include "record/grade_builder.h"
 #include "record/loaded_test.h"
@@ -37,7 +42,7 @@ Layout LayoutOf(std::int64_t version) {
 
 // Reads the header in the layout of its version into out.header (which holds the document's
 // header, kept where an older layout has nothing).
-bool ReadHeader(ByteCursor& in, const Layout& layout, TEST_HEADER& header) {
+template <typename In> bool ReadHeader(In& in, const Layout& layout, TEST_HEADER& header) {
     if (!layout.old)
         return in.ReadOver(&header, sizeof header);
     if (layout.version == kVersionLayoutC) {
@@ -60,7 +65,7 @@ bool ReadHeader(ByteCursor& in, const Layout& layout, TEST_HEADER& header) {
     return whole;
 }
 
-bool ReadRawRecord(ByteCursor& in, const Layout& layout, RAW_RECORD& rec) {
+template <typename In> bool ReadRawRecord(In& in, const Layout& layout, RAW_RECORD& rec) {
     if (!layout.old)
         return in.ReadBytes(&rec, sizeof rec);
     std::array<std::uint8_t, kOldRawRecordSize> old{};
@@ -71,7 +76,8 @@ bool ReadRawRecord(ByteCursor& in, const Layout& layout, RAW_RECORD& rec) {
 
 // A snapshot of the stored size: a larger one is read whole and cut, a smaller one leaves
 // the rest zero.
-bool ReadSnapshot(ByteCursor& in, const Layout& layout, std::size_t size, RECORD_SETTINGS& out) {
+template <typename In>
+bool ReadSnapshot(In& in, const Layout& layout, std::size_t size, RECORD_SETTINGS& out) {
     if (layout.oldSettings) {
         std::array<std::uint8_t, kOldSettingsSize> old{};
         const std::size_t keep = std::min(size, old.size());
@@ -86,6 +92,50 @@ bool ReadSnapshot(ByteCursor& in, const Layout& layout, std::size_t size, RECORD
     return in.Skip(size - keep) && whole;
 }
 
+// The bytes in memory, with the window of FileInput.
+class SpanInput : public ByteCursor {
+public:
+    explicit SpanInput(std::span<const std::uint8_t> bytes)
+        : ByteCursor(bytes), m_data(bytes.data()) {}
+    const std::uint8_t* Peek(std::size_t n) const {
+        return n <= Remaining() ? m_data + Position() : nullptr;
+    }
+
+private:
+    const std::uint8_t* m_data;
+};
+
+// Appends a whole record copied out of the input, false (nothing appended) when it is not
+// there whole; the compiler drops the zero fill that the copy overwrites.
+template <typename T, typename In> bool AppendWhole(In& in, std::vector<T>& records) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::uint8_t* p = in.Peek(sizeof(T));
+    if (!p)
+        return false;
+    T rec;
+    std::memcpy(&rec, p, sizeof rec);
+    records.push_back(rec);
+    in.Skip(sizeof rec);
+    return true;
+}
+
+// Whole records of the current layout are appended straight from the input; anything else
+// (older layouts, other snapshot sizes, the end of a short file) is read as its layout says.
+template <typename In>
+bool AppendRawRecord(In& in, const Layout& layout, std::vector<RAW_RECORD>& records) {
+    if (!layout.old && AppendWhole(in, records))
+        return true;
+    return ReadRawRecord(in, layout, records.emplace_back());
+}
+
+template <typename In>
+bool AppendSnapshot(In& in, const Layout& layout, std::size_t size,
+                    std::vector<RECORD_SETTINGS>& snapshots) {
+    if (!layout.oldSettings && size == sizeof(RECORD_SETTINGS) && AppendWhole(in, snapshots))
+        return true;
+    return ReadSnapshot(in, layout, size, snapshots.emplace_back());
+}
+
 int EnabledChannels(const TEST_HEADER& header) {
     return static_cast<int>(
         std::count(std::begin(header.channelEnabled), std::end(header.channelEnabled), 1));
@@ -95,8 +145,7 @@ ReadOutcome Refuse(const char* message) {
     return {ReadOutcome::kRefused, message};
 }
 
-ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout, LoadedTest& out) {
-    ByteCursor in(bytes);
+template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, LoadedTest& out) {
     bool whole = true;
 
     std::int32_t kind = 0;
@@ -119,18 +168,29 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
             whole = false;
             n = n < 0 ? 0 : static_cast<std::int32_t>(fit);
         }
-        COneGradeData* current = nullptr;
-        int currentGrade = -1;
-        for (std::int32_t i = 0; i < n; ++i) {
-            READING_REC reading;
-            in.Read(reading);
-            if (!current || reading.grade != currentGrade) {
-                auto grade = std::make_unique<COneGradeData>();
-                current = grade.get();
-                currentGrade = reading.grade;
-                out.grades.AddTail(std::move(grade));
-            }
-            current->Add(reading);
+        // A grade is a run of readings with one grade number, sized once and copied whole.
+        const std::uint8_t* readings =
+            n > 0 ? in.Peek(std::size_t(n) * sizeof(READING_REC)) : nullptr;
+        if (!readings)
+            n = 0; // none, or a file that could not be read (refused by its reader)
+        const auto gradeAt = [&](std::int32_t i) {
+            std::int32_t grade;
+            std::memcpy(&grade,
+                        readings + std::size_t(i) * sizeof(READING_REC) +
+                            offsetof(READING_REC, grade),
+                        sizeof grade);
+            return grade;
+        };
+        for (std::int32_t begin = 0; begin < n;) {
+            const std::int32_t first = gradeAt(begin);
+            std::int32_t end = begin + 1;
+            while (end < n && gradeAt(end) == first)
+                ++end;
+            auto grade = std::make_unique<COneGradeData>();
+            grade->SetSize(end - begin);
+            in.ReadBytes(&(*grade)[0], std::size_t(end - begin) * sizeof(READING_REC));
+            out.grades.AddTail(std::move(grade));
+            begin = end;
         }
     }
 
@@ -139,6 +199,7 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
     out.settings.clear();
     std::int32_t rawCount = 0;
     std::int32_t modCount = 0;
+    bool gradesBuilt = false;
     bool uploadable = false;
     if (kind == kKindTestFile || kind == kKindReadingsRaw) {
         if (kind == kKindTestFile)
@@ -165,14 +226,21 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
             // E is bounded too: three per raw record, each taking a record's bytes.
             std::size_t mods = e > 0 ? static_cast<std::size_t>(e) : 0;
             mods = std::min({mods, r * kGroupSize, in.Remaining() / layout.rawSize});
-            out.raw.assign(r, RAW_RECORD{});
-            out.settings.assign(r, RECORD_SETTINGS{});
+            // Sized once; each record is appended as it is read (not zero-filled ahead).
+            out.raw.reserve(r);
+            out.settings.reserve(r);
             out.modifications.assign(mods, RAW_RECORD{});
+            // A test file's grades are built as its records are read, while they are cached.
+            std::optional<TimedGradeBuilder> builder;
+            if (kind == kKindTestFile) {
+                PROJECT_INFO timing = out.project;
+                out.header.ToProjectInfo(timing);
+                builder.emplace(out.header, timing, out.grades);
+            }
             std::size_t nextMod = 0;
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < r && !in.AtEnd(); ++i, ++kept) {
-                whole = ReadRawRecord(in, layout, out.raw[i]) && whole;
-                if (out.raw[i].kind == kRawModified) {
+            for (std::size_t i = 0; i < r && !in.AtEnd(); ++i) {
+                whole = AppendRawRecord(in, layout, out.raw) && whole;
+                if (out.raw.back().kind == kRawModified) {
                     for (std::size_t k = 0; k < kGroupSize; ++k, ++nextMod) {
                         // Groups past E are read over and not stored.
                         RAW_RECORD scratch{};
@@ -180,15 +248,20 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
                         whole = ReadRawRecord(in, layout, dst) && whole;
                     }
                 }
-                whole = ReadSnapshot(in, layout, static_cast<std::size_t>(settingsSize),
-                                     out.settings[i]) &&
+                whole = AppendSnapshot(in, layout, static_cast<std::size_t>(settingsSize),
+                                       out.settings) &&
                         whole;
+                if (builder)
+                    builder->Add(out.raw.back());
             }
+            if (builder) {
+                builder->Finish();
+                gradesBuilt = true;
+            }
+            const std::size_t kept = out.raw.size();
             if (kept < r) {
                 // The file ended before the last announced block.
                 whole = false;
-                out.raw.resize(kept);
-                out.settings.resize(kept);
                 out.modifications.resize(std::min(mods, kept * kGroupSize));
             }
             rawCount = static_cast<std::int32_t>(out.raw.size());
@@ -211,9 +284,8 @@ ReadOutcome ParseBody(std::span<const std::uint8_t> bytes, const Layout& layout,
     out.showModificationTable = modCount > 0;
     out.tableChannels = EnabledChannels(out.header);
 
-    if (kind == kKindTestFile) {
-        BuildGradesFromRaw(out.raw, out.header, out.grades);
-        RecalcReadingTimes(out.grades, out.project);
+    if (kind == kKindTestFile && !gradesBuilt) {
+        BuildTimedGradesFromRaw(out.raw, out.header, out.project, out.grades);
     }
     out.clearExtendedDisplay = true;
     // Every re-saved file carries the current snapshot after each raw record.
@@ -236,23 +308,36 @@ std::string LeadingText(std::span<const std::uint8_t> bytes, std::size_t limit) 
 }
 
 ReadOutcome ParseMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out) {
-    ByteCursor in(bytes);
+    SpanInput in(bytes);
     double version = 0;
     in.Seek(kOffsetVersion);
     in.Read(version);
     const std::int64_t code = VersionCode(version);
     if (code <= kVersionLayoutC)
         return ParseOldMrovaFile(bytes, out);
-    return ParseBody(bytes, LayoutOf(code), out);
+    return ParseBody(in, LayoutOf(code), out);
 }
 
 ReadOutcome ParseOldMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out) {
-    ByteCursor in(bytes);
+    SpanInput in(bytes);
     double version = 0;
     in.Seek(kOffsetVersion);
     in.Read(version);
     Layout layout = LayoutOf(std::min(VersionCode(version), kVersionLayoutC));
-    return ParseBody(bytes, layout, out);
+    return ParseBody(in, layout, out);
+}
+
+ReadOutcome ParseCurrentMrovaFile(FileInput& in, LoadedTest& out) {
+    double version = 0;
+    in.Seek(kOffsetVersion);
+    in.Read(version);
+    const std::int64_t code = VersionCode(version);
+    if (code <= kVersionLayoutC)
+        return Refuse(kMsgUnknownType);
+    ReadOutcome outcome = ParseBody(in, LayoutOf(code), out);
+    if (in.Failed())
+        return Refuse(kMsgOpenFailed);
+    return outcome;
 }
 
 } // namespace kpx

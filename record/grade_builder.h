@@ -2,8 +2,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "record/project_info.h"
 #include "record/raw_record.h"
@@ -55,6 +57,41 @@ private:
 // channels whose header bytes enabled, use and averaged are all 1.
 void BuildGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEADER& header,
                         CTestData& target);
+
+// BuildGradesFromRaw followed by RecalcReadingTimes, record by record as a reader takes them
+// (while each is still in the cache), into a test that starts empty: the readings of the open
+// grade gather in a scratch run and each grade is sized once when it closes.
+class TimedGradeBuilder {
+public:
+    TimedGradeBuilder(const TEST_HEADER& header, const PROJECT_INFO& project, CTestData& target);
+
+    void Add(const RAW_RECORD& record);
+    // Appends the open grade; call once after the last record.
+    void Finish();
+
+private:
+    double MeanOf(const double* displacement) const;
+    void CloseGrade();
+
+    CTestData& m_target;
+    std::int32_t m_loadIntervals[12];
+    std::int32_t m_unloadIntervals[12];
+    int m_channels[kChannelCount];
+    int m_averaged = 0;
+    std::vector<READING_REC> m_run; // the open grade's readings are the first m_runSize
+    std::size_t m_runSize = 0;
+    std::int32_t m_gradeId = 0;
+    int m_gradeNo = 0;
+    int m_load = 0; // grade 0 is the zero-load grade whatever the first target load
+    std::int64_t m_minutes = 0;
+    // The last reading of the grade before the open one, whose displacements its first takes.
+    double m_lastBefore[kChannelCount];
+    bool m_hasBefore = false;
+};
+
+// The same result as BuildGradesFromRaw followed by RecalcReadingTimes on target.
+void BuildTimedGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEADER& header,
+                             const PROJECT_INFO& project, CTestData& target);
 
 // Reading times from the project's interval tables, and the first reading of every grade
 // after grade 0 takes the displacements of the last reading before it.

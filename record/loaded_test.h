@@ -46,6 +46,11 @@ ReadOutcome ParseMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out)
 ReadOutcome ParseOldMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out);
 ReadOutcome ParseHobvexFile(std::span<const std::uint8_t> bytes, LoadedTest& out);
 
+class FileInput;
+// A file of a version after the older layouts (the caller has checked the signature and the
+// version), read through its window; a file that cannot be read whole is refused.
+ReadOutcome ParseCurrentMrovaFile(FileInput& in, LoadedTest& out);
+
 // The file's bytes up to the first NUL within the first 199 bytes.
 std::string LeadingText(std::span<const std::uint8_t> bytes, std::size_t limit = 199);
 

@@ -2,9 +2,10 @@
 #include "record/open_check.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "record/file_messages.h"
 #include "record/file_prefix.h"
@@ -20,18 +21,25 @@ bool Refuse(Prompt& prompt, const char* message) {
 
 bool CheckFileOnOpen(const std::string& path, Prompt& prompt) {
     // A folder or a device is no file to examine; it is refused as File > Open refuses it.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    // O_NONBLOCK: a FIFO must not hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return false;
+    struct stat st {};
     std::array<std::uint8_t, kPrefixBytes> head{};
     std::size_t got = 0;
-    {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return false;
-        file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-        got = static_cast<std::size_t>(file.gcount());
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    while (regular && got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
+    ::close(fd);
+    if (!regular)
+        return false;
     switch (JudgePrefix(ReadFilePrefix(std::span<const std::uint8_t>(head.data(), got)))) {
     case PrefixVerdict::kReadable:
     case PrefixVerdict::kOldFile:

@@ -16,15 +16,18 @@ double RoundDisplacement(long double v) {
 }
 
 double RoundedMean(const double* values, const bool* selected, int count) {
-    long double sum = 0.0L;
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        if (selected[i]) {
-            sum += values[i];
-            ++n;
-        }
-    }
-    return n == 0 ? 0.0 : RoundDisplacement(sum / n);
+    return RoundedMeanOfEach([&](auto&& f) {
+        for (int i = 0; i < count; ++i)
+            if (selected[i])
+                f(values[i]);
+    });
+}
+
+double RoundedMeanOf(const double* values, const int* channels, int n) {
+    return RoundedMeanOfEach([&](auto&& f) {
+        for (int i = 0; i < n; ++i)
+            f(values[channels[i]]);
+    });
 }
 
 int TruncateLoad(double v) {

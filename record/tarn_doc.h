@@ -168,8 +168,9 @@ public:
     void ResetProjectDefaults();
 
 private:
-    bool TakeOver(std::span<const std::uint8_t> bytes,
-                  ReadOutcome (*parse)(std::span<const std::uint8_t>, LoadedTest&));
+    // parse(LoadedTest&) reads a file into the staged test; the test replaces the document's
+    // only when it is usable.
+    template <typename Parse> bool TakeOver(Parse&& parse);
 
     ProfileStore* m_pProfile = nullptr;
     Frame* m_pFrame = nullptr;

@@ -1,11 +1,16 @@
 // The document's side of the files: choosing the reader, taking a read test over, writing.
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <cstdint>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/archive.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
 #include "record/file_format.h"
+#include "record/file_input.h"
 #include "record/file_messages.h"
 #include "record/file_writer.h"
 #include "record/globals.h"
@@ -39,15 +44,15 @@ void CTarnDoc::DeleteContents() {
 }
 
 bool CTarnDoc::ReadDataFile(std::span<const std::uint8_t> bytes) {
-    return TakeOver(bytes, ParseMrovaFile);
+    return TakeOver([bytes](LoadedTest& out) { return ParseMrovaFile(bytes, out); });
 }
 
 bool CTarnDoc::ReadOldAnalysisFile(std::span<const std::uint8_t> bytes) {
-    return TakeOver(bytes, ParseOldMrovaFile);
+    return TakeOver([bytes](LoadedTest& out) { return ParseOldMrovaFile(bytes, out); });
 }
 
 bool CTarnDoc::ReadOldTestFile(std::span<const std::uint8_t> bytes) {
-    return TakeOver(bytes, ParseHobvexFile);
+    return TakeOver([bytes](LoadedTest& out) { return ParseHobvexFile(bytes, out); });
 }
 
 bool CTarnDoc::ReadFileBytes(std::span<const std::uint8_t> bytes) {
@@ -62,12 +67,11 @@ bool CTarnDoc::ReadFileBytes(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool CTarnDoc::TakeOver(std::span<const std::uint8_t> bytes,
-                        ReadOutcome (*parse)(std::span<const std::uint8_t>, LoadedTest&)) {
+template <typename Parse> bool CTarnDoc::TakeOver(Parse&& parse) {
     LoadedTest loaded;
     loaded.header = m_TestHeader;
     loaded.project.testDate = m_ProjectInfo.testDate;
-    const ReadOutcome outcome = parse(bytes, loaded);
+    const ReadOutcome outcome = parse(loaded);
     if (!outcome.Usable()) {
         GetPrompt().MessageBox(outcome.message, kCaptionError, MB_OK | MB_ICONERROR);
         return false;
@@ -128,29 +132,63 @@ void CTarnDoc::Serialize(Archive& ar) {
     ar.Write(bytes.data(), bytes.size());
 }
 
+namespace {
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A file of the current layouts is parsed as it is read; the others are read whole first.
+bool ReadsAsItGoes(FileInput& in) {
+    const std::size_t lead = std::min<std::size_t>(in.Size(), 199);
+    const std::uint8_t* head = in.Peek(lead);
+    if (!head || LeadingText(std::span<const std::uint8_t>(head, lead)).find(kSignatureMrova) ==
+                     std::string::npos)
+        return false;
+    double version = 0;
+    in.Seek(kOffsetVersion);
+    in.Read(version);
+    in.Seek(0);
+    return VersionCode(version) > kVersionLayoutC;
+}
+
+} // namespace
+
 bool CTarnDoc::ReadFromPath(const std::string& path) {
-    // Taken before the bytes: should the file be replaced meanwhile, the write-back refuses the
-    // new one rather than trusting it.
-    const FileIdentity identity = IdentityOf(path);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
+    // The identity is that of the file whose bytes are read: should the path be replaced
+    // later, the write-back refuses the new file rather than trusting it. A FIFO must not
+    // hold the open; only a regular file is read.
+    const FileCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    struct stat st {};
+    const bool opened = file.fd >= 0 ? ::fstat(file.fd, &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    if (!opened || !S_ISREG(st.st_mode)) {
         GetPrompt().MessageBox(kMsgOpenFailed, kCaptionError, MB_OK | MB_ICONERROR);
         return false;
     }
+    // Too large is named before unreadable, whether or not the file could be opened.
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
     if (size > kMaxFileSize) {
         GetPrompt().MessageBox(kMsgTooLarge, kCaptionError, MB_OK | MB_ICONERROR);
         return false;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream file(path, std::ios::binary);
-    if (!file || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+    FileInput in(file.fd, static_cast<std::size_t>(size));
+    const std::uint8_t* whole = nullptr;
+    const bool streamed = file.fd >= 0 && size > 0 && ReadsAsItGoes(in);
+    if (!streamed && size > 0)
+        whole = file.fd >= 0 ? in.Peek(in.Size()) : nullptr;
+    if (in.Failed() || (size > 0 && !streamed && !whole) || file.fd < 0) {
         GetPrompt().MessageBox(kMsgOpenFailed, kCaptionError, MB_OK | MB_ICONERROR);
         return false;
     }
-    m_ReadingIdentity = identity;
+    m_ReadingIdentity = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), true};
     m_strReadingPath = path;
-    const bool ok = ReadFileBytes(bytes);
+    const bool ok =
+        streamed ? TakeOver([&in](LoadedTest& out) { return ParseCurrentMrovaFile(in, out); })
+                 : ReadFileBytes(std::span<const std::uint8_t>(whole, in.Size()));
     m_strReadingPath.clear();
     m_ReadingIdentity = {};
     return ok;

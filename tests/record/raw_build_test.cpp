@@ -2,6 +2,7 @@
 #include "record/tarn_doc.h"
 
 #include "platform/view.h"
+#include "record/grade_builder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -125,6 +126,49 @@ TEST(RawBuildGrades, AppendsToWhatTheTargetHolds) {
     doc.BuildGradesFromRaw(raw, t);
     doc.BuildGradesFromRaw(raw, t);
     EXPECT_EQ(Shape(t), (std::vector<Grade>{{1, 0, 1}, {1, 50, 1}, {1, 0, 1}, {1, 50, 1}}));
+}
+
+// Every reading of both tests, byte for byte.
+bool SameReadings(const CTestData& a, const CTestData& b) {
+    if (a.GetGradeCount() != b.GetGradeCount())
+        return false;
+    for (int g = 0; g < a.GetGradeCount(); ++g) {
+        const COneGradeData& x = *a.GetGrade(g);
+        const COneGradeData& y = *b.GetGrade(g);
+        if (x.GetSize() != y.GetSize() ||
+            std::memcmp(&x[0], &y[0], sizeof(READING_REC) * std::size_t(x.GetSize())) != 0)
+            return false;
+    }
+    return true;
+}
+
+TEST(RawBuildGrades, TimedBuildEqualsBuildThenReadingTimes) {
+    // Runs of one reading in a row (each first reading takes the one before it), a grade
+    // longer than the interval table, unloading readings, and minutes that saturate.
+    std::vector<RAW_RECORD> raw;
+    const int ids[] = {1, 2, 3, 4, 4, 5, 6, 6, 6};
+    for (int i = 0; i < 9; ++i)
+        raw.push_back(Raw(ids[i], i % 4 == 3 ? 0 : 1, 100 * ids[i], 0.1 * i));
+    for (int j = 0; j < 14; ++j)
+        raw.push_back(Raw(7, j < 10 ? 1 : 0, 700, 3.0 + 0.01 * j));
+    raw.push_back(Raw(8, 0, 0, 4.0));
+    TEST_HEADER header{};
+    TwoAveragedChannels(header);
+    PROJECT_INFO project{};
+    for (int k = 0; k < 12; ++k) {
+        project.loadIntervals[k] = 5 * k + 1;
+        project.unloadIntervals[k] = k == 11 ? 2000000000 : 15 * k;
+    }
+    for (const std::size_t before : {std::size_t(0), std::size_t(2)}) {
+        CTestData want;
+        CTestData got;
+        BuildGradesFromRaw(std::span(raw).first(before), header, want);
+        BuildGradesFromRaw(std::span(raw).first(before), header, got);
+        BuildGradesFromRaw(raw, header, want);
+        RecalcReadingTimes(want, project);
+        BuildTimedGradesFromRaw(raw, header, project, got);
+        EXPECT_TRUE(SameReadings(want, got)) << before;
+    }
 }
 
 void SetRaw(CTarnDoc& doc, const std::vector<RAW_RECORD>& raw) {
