@@ -218,6 +218,8 @@ private:
     void OnAddUnloading();
     void Changed(bool recalcTimes);
     SheetScrollBar* SharedBar() const;
+    // ScaledColumnRight of every screen column, summed in one pass.
+    std::vector<int> ScaledColumnRights() const;
 
     TableContext m_context;
     const SheetWindow* m_sheetSelf = nullptr;

@@ -228,6 +228,17 @@ int CMyGrid::ScaledColumnLeft(int col) const {
     return col <= 0 ? 0 : ScaledColumnRight(col - 1) + 1;
 }
 
+std::vector<int> CMyGrid::ScaledColumnRights() const {
+    std::vector<int> rights(static_cast<std::size_t>(std::max(0, GetColumnCount())));
+    long long sum = 0;
+    for (std::size_t c = 0; c < rights.size(); ++c) {
+        sum += GetColumnWidth(static_cast<int>(c));
+        const int clamped = static_cast<int>(std::min<long long>(sum, 0x7FFFFFFF));
+        rights[c] = ScaleToPaper(clamped, GetPrintableWidth(), m_nPrintWidth);
+    }
+    return rights;
+}
+
 void CMyGrid::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     if (dc == nullptr || m_pPageSetup == nullptr) {
         return;
@@ -236,10 +247,11 @@ void CMyGrid::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     const LogBrush brush = dc->SelectObject(NullBrush());
     dc->Rectangle(0, 0, GetPrintableWidth(), -heading);
     dc->SelectObject(brush);
-    for (int k = 0; k + 1 < GetColumnCount(); ++k) {
-        const int left = ScaledColumnLeft(k);
-        const int right = ScaledColumnRight(k);
-        Text(dc, GetItemText(0, k), Rect{left, 0, right, -heading}, DT_CENTER);
+    const std::vector<int> rights = ScaledColumnRights();
+    for (std::size_t k = 0; k + 1 < rights.size(); ++k) {
+        const int left = k == 0 ? 0 : rights[k - 1] + 1;
+        const int right = rights[k];
+        Text(dc, GetItemText(0, static_cast<int>(k)), Rect{left, 0, right, -heading}, DT_CENTER);
         Line(dc, right, 0, right, -heading);
     }
 }
@@ -250,24 +262,36 @@ void CMyGrid::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
     }
     const int h = m_pPageSetup->rowHeight;
     const int dataRows = GetRowCount() - GetFixedRowCount();
-    const int mode = GetGridLines();
-    for (int i = firstRow, j = 0; i < dataRows && j < m_nRowsPerPage; ++i, ++j) {
+    const int rows = static_cast<int>(
+        std::min<long long>(m_nRowsPerPage, std::max<long long>(0, dataRows - 1LL * firstRow)));
+    const std::vector<int> rights = ScaledColumnRights();
+    if (rows <= 0 || rights.empty()) {
+        return;
+    }
+    for (int j = 0; j < rows; ++j) {
         const int top = -(j * h);
         const int bottom = -((j + 1) * h);
-        for (int k = 0; k < GetColumnCount(); ++k) {
-            const int left = ScaledColumnLeft(k);
-            const int right = ScaledColumnRight(k);
-            Text(dc, GetItemText(i + GetFixedRowCount(), k), Rect{left, top, right, bottom},
+        const int row = firstRow + j + GetFixedRowCount();
+        for (std::size_t k = 0; k < rights.size(); ++k) {
+            const int left = k == 0 ? 0 : rights[k - 1] + 1;
+            Text(dc, GetItemText(row, static_cast<int>(k)), Rect{left, top, rights[k], bottom},
                  kCellText);
-            if (k == 0) {
-                Line(dc, left, top, left, bottom);
-            }
-            if (mode == GVL_BOTH || mode == GVL_HORZ) {
-                Line(dc, left, bottom, right, bottom);
-            }
-            if (mode == GVL_BOTH || mode == GVL_VERT) {
-                Line(dc, right, top, right, bottom);
-            }
+        }
+    }
+    // The frame a line round every cell would draw, in one stroke a row and a column
+    // boundary: the first column's left edge always, the rest by the grid-line mode.
+    const int mode = GetGridLines();
+    if (mode == GVL_BOTH || mode == GVL_HORZ) {
+        for (int j = 0; j < rows; ++j) {
+            const int bottom = -((j + 1) * h);
+            Line(dc, 0, bottom, rights.back(), bottom);
+        }
+    }
+    const int bottom = -(rows * h);
+    Line(dc, 0, 0, 0, bottom);
+    if (mode == GVL_BOTH || mode == GVL_VERT) {
+        for (const int right : rights) {
+            Line(dc, right, 0, right, bottom);
         }
     }
 }

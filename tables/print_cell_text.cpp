@@ -18,7 +18,22 @@ struct Extent {
     int height = 0;
 };
 
+// A text DrawText lays out as one line of its plain width: no breaks, no prefix characters,
+// no ellipsis, no external leading.
+bool OneLineOfPlainWidth(std::string_view text, unsigned format) {
+    if ((format & (DT_WORDBREAK | DT_END_ELLIPSIS | DT_EXTERNALLEADING)) != 0 ||
+        text.find_first_of("\r\n") != std::string_view::npos) {
+        return false;
+    }
+    return (format & DT_NOPREFIX) != 0 || text.find('&') == std::string_view::npos;
+}
+
 Extent Measure(Dc& dc, std::string_view text, const Rect& cell, unsigned format) {
+    // The same width and height as the layout's, without laying the text out.
+    if (OneLineOfPlainWidth(text, format)) {
+        const Size size = dc.GetTextExtent(text);
+        return {std::abs(size.cx), std::abs(size.cy)};
+    }
     Rect r{std::min(cell.left, cell.right), cell.top, std::max(cell.left, cell.right), cell.top};
     dc.DrawText(text, &r, (format & ~DT_NOCLIP) | DT_CALCRECT);
     return {std::abs(r.right - r.left), std::abs(r.bottom - r.top)};
@@ -65,8 +80,9 @@ CellTextFit FitCellText(Dc& dc, std::string_view text, const Rect& cell, unsigne
     if (Fits(Measure(dc, text, cell, format), room, height)) {
         return fit;
     }
-    fit.text = std::string(Unpadded(text, format));
-    if (Fits(Measure(dc, fit.text, cell, format), room, height)) {
+    const std::string_view unpadded = Unpadded(text, format);
+    fit.text = std::string(unpadded);
+    if (unpadded.size() != text.size() && Fits(Measure(dc, fit.text, cell, format), room, height)) {
         return fit;
     }
 

@@ -87,10 +87,25 @@ private:
     void RefuseSchedule(const std::string& text);
     int GaugeColumns() const;
     void PrintCellLines(Dc* dc, const Rect& cell);
+    // The rows' frame as whole lines: x holds the column boundaries, endsGrade the page rows
+    // on which a grade cell ends.
+    void PrintRowsFrame(Dc* dc, const std::vector<int>& x, int rows,
+                        const std::vector<bool>& endsGrade);
+    // The rows a grade cell drawn on rowOnPage spans.
+    int GradeCellSpan(int grade, int reading, int rowOnPage) const;
+    void PrintGradeText(Dc* dc, int grade, const Rect& cell);
+    // What the printed sequence is built from: the zero-minute option, the first printed
+    // grade, and each grade of the list with its reading count.
+    std::vector<int> PrintedRowsKey() const;
+    // The printed sequence, kept for the pages of a print run while its key holds.
+    const std::vector<PrintedRow>& CachedPrintedRows();
 
     double m_dPrintDisplacement[kChannelCount] = {};
     double m_dPrintAverage = 0.0;
     double m_dPrintIncrement = 0.0;
+    std::vector<PrintedRow> m_printedRows;
+    std::vector<int> m_printedRowsKey;
+    bool m_printedRowsBuilt = false;
 };
 
 } // namespace kpx

@@ -53,8 +53,32 @@ std::vector<CTestTable::PrintedRow> CTestTable::PrintedRows() const {
     return rows;
 }
 
+std::vector<int> CTestTable::PrintedRowsKey() const {
+    const CTarnDoc& doc = *GetDocument();
+    const CTestData& data = doc.GetTestData();
+    std::vector<int> key{doc.GetPrintOptions().zeroMinuteRows != 0 ? 1 : 0,
+                         FirstPrintedColumnGrade()};
+    for (const int g : ColumnGrades()) {
+        key.push_back(g);
+        key.push_back(data.GetReadingCount(g));
+    }
+    return key;
+}
+
+const std::vector<CTestTable::PrintedRow>& CTestTable::CachedPrintedRows() {
+    // A page count and every page of a run ask for the sequence; it is built again only
+    // when the grades, their reading counts or the zero-minute option have changed.
+    std::vector<int> key = PrintedRowsKey();
+    if (!m_printedRowsBuilt || key != m_printedRowsKey) {
+        m_printedRows = PrintedRows();
+        m_printedRowsKey = std::move(key);
+        m_printedRowsBuilt = true;
+    }
+    return m_printedRows;
+}
+
 int CTestTable::GetPrintRowCount() {
-    return static_cast<int>(PrintedRows().size());
+    return static_cast<int>(CachedPrintedRows().size());
 }
 
 double CTestTable::GetPrintDisplacement(int k) const {
@@ -145,42 +169,62 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
     const CTarnDoc& doc = *GetDocument();
     const CTestData& data = doc.GetTestData();
     const PROJECT_INFO& project = doc.GetProjectInfo();
-    const std::vector<PrintedRow> rows = PrintedRows();
+    const std::vector<PrintedRow>& rows = CachedPrintedRows();
     const int h = m_pPageSetup->rowHeight;
     const int width = GetPrintableWidth();
     const int p = GaugeColumns();
     const int n = p + 5;
-    auto x = [&](int k) { return ScaleToPaper(k, width, n); };
+    std::vector<int> x(static_cast<std::size_t>(n) + 1);
+    for (int k = 0; k <= n; ++k) {
+        x[static_cast<std::size_t>(k)] = ScaleToPaper(k, width, n);
+    }
+    const int count = static_cast<int>(rows.size());
+    const int shown = static_cast<int>(
+        std::min<long long>(m_nRowsPerPage, std::max<long long>(0, count - 1LL * firstRow)));
+    if (shown <= 0) {
+        return;
+    }
+    // The cumulative base of each grade: the times of every grade before it.
+    const int grades = data.GetGradeCount();
+    std::vector<long long> base(static_cast<std::size_t>(std::max(grades, 0)) + 1, 0);
+    for (int g = 0; g < grades; ++g) {
+        base[static_cast<std::size_t>(g) + 1] =
+            base[static_cast<std::size_t>(g)] + std::max(0, data.GetGradeTime(g));
+    }
+    // Rows the page's grade cells end on, by their index on the page.
+    std::vector<bool> endsGrade(static_cast<std::size_t>(m_nRowsPerPage), false);
 
-    for (int i = firstRow, j = 0; i < static_cast<int>(rows.size()) && j < m_nRowsPerPage;
-         ++i, ++j) {
+    // The texts first, then the frame in whole lines.
+    double first = 0.0;
+    for (int j = 0; j < shown; ++j) {
+        const int i = firstRow + j;
         const PrintedRow& row = rows[static_cast<std::size_t>(i)];
         const int top = -(j * h);
         const int bottom = -((j + 1) * h);
         if (j == 0 || rows[static_cast<std::size_t>(i - 1)].grade != row.grade) {
-            PrintGradeCell(dc, row.grade, row.reading, j, x(1), h);
+            const int span = GradeCellSpan(row.grade, row.reading, j);
+            PrintGradeText(dc, row.grade, Rect{0, top, x[1], -((j + span) * h)});
+            endsGrade[static_cast<std::size_t>(j + span - 1)] = true;
+            // Reading 0's average is the base of the grade's increments.
+            first = CalcReadingAverage(row.grade, 0);
         }
         READING_REC rec;
         data.GetReading(rec, row.grade, row.reading);
-        long long base = 0;
-        for (int g = 0; g < row.grade; ++g) {
-            base += std::max(0, data.GetGradeTime(g));
-        }
-        const double first = CalcReadingAverage(row.grade, 0);
         const double average =
             row.reading != 0 ? CalcReadingAverage(row.grade, row.reading) : first;
         m_dPrintIncrement =
             row.reading != 0 ? RoundDisplacement(static_cast<long double>(average) - first) : 0.0;
 
-        auto cell = [&](int k, const std::string& text) {
-            const Rect r{x(k), top, x(k + 1), bottom};
-            Text(dc, text, r);
-            PrintCellLines(dc, r);
+        auto cell = [&](int k, std::string_view text) {
+            const auto at = static_cast<std::size_t>(k);
+            Text(dc, text, Rect{x[at], top, x[at + 1], bottom});
         };
         char buf[64];
         std::snprintf(buf, sizeof buf, "%d", rec.minutes);
         cell(1, buf);
-        std::snprintf(buf, sizeof buf, "%lld", base + rec.minutes);
+        const long long before =
+            row.grade >= 0 && row.grade <= grades ? base[static_cast<std::size_t>(row.grade)] : 0;
+        std::snprintf(buf, sizeof buf, "%lld", before + rec.minutes);
         cell(2, buf);
         for (int k = 0; k < p; ++k) {
             const int channel = GetPrintChannel(k);
@@ -189,6 +233,46 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         cell(p + 3, Fixed2(m_dPrintIncrement));
         cell(p + 4, Fixed2(m_dPrintAverage));
     }
+    PrintRowsFrame(dc, x, shown, endsGrade);
+}
+
+void CTestTable::PrintRowsFrame(Dc* dc, const std::vector<int>& x, int rows,
+                                const std::vector<bool>& endsGrade) {
+    // The lines a line round every cell would draw, in one stroke a row and a column
+    // boundary: the grade cells' left edges always, the rest by the grid-line mode.
+    const int mode = GetGridLines();
+    const bool across = mode == GVL_HORZ || mode == GVL_BOTH;
+    const bool down = mode == GVL_VERT || mode == GVL_BOTH;
+    const int h = m_pPageSetup->rowHeight;
+    const int n = static_cast<int>(x.size()) - 1;
+    int gradeCellsEnd = 0;
+    for (int j = 0; j < static_cast<int>(endsGrade.size()); ++j) {
+        const bool ends = endsGrade[static_cast<std::size_t>(j)];
+        gradeCellsEnd = ends ? j + 1 : gradeCellsEnd;
+        const int bottom = -((j + 1) * h);
+        if (across && (j < rows || ends)) {
+            Line(dc, ends ? 0 : x[1], bottom, j < rows ? x[n] : x[1], bottom);
+        }
+    }
+    Line(dc, 0, 0, 0, -(gradeCellsEnd * h));
+    if (down) {
+        Line(dc, x[1], 0, x[1], -(gradeCellsEnd * h));
+        for (int k = 2; k <= n; ++k) {
+            Line(dc, x[k], 0, x[k], -(rows * h));
+        }
+    }
+}
+
+int CTestTable::GradeCellSpan(int grade, int reading, int rowOnPage) const {
+    // The grade's remaining printed rows, cut at the page's last row.
+    const int remaining = GetDocument()->GetTestData().GetReadingCount(grade) - reading;
+    return std::max(1, std::min(remaining, m_nRowsPerPage - rowOnPage));
+}
+
+void CTestTable::PrintGradeText(Dc* dc, int grade, const Rect& cell) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d", GetDocument()->GetTestData().GetGradeLoad(grade));
+    Text(dc, buf, cell);
 }
 
 void CTestTable::PrintGradeCell(Dc* dc, int grade, int reading, int rowOnPage, int colWidth,
@@ -196,13 +280,9 @@ void CTestTable::PrintGradeCell(Dc* dc, int grade, int reading, int rowOnPage, i
     if (dc == nullptr) {
         return;
     }
-    // The grade's remaining printed rows, cut at the page's last row.
-    const int remaining = GetDocument()->GetTestData().GetReadingCount(grade) - reading;
-    const int span = std::max(1, std::min(remaining, m_nRowsPerPage - rowOnPage));
+    const int span = GradeCellSpan(grade, reading, rowOnPage);
     const Rect r{0, -(rowOnPage * rowHeight), colWidth, -((rowOnPage + span) * rowHeight)};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d", GetDocument()->GetTestData().GetGradeLoad(grade));
-    Text(dc, buf, r);
+    PrintGradeText(dc, grade, r);
     Line(dc, r.left, r.top, r.left, r.bottom);
     PrintCellLines(dc, r);
 }

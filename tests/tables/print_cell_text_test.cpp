@@ -56,6 +56,9 @@ TEST(PrintCellTextTest, WhatFitsIsDrawnAsAskedTheRestIsFittedOrClipped) {
         {"a left text loses its trailing blanks", "G-1    G-2    ", 220, kLeft, "G-1    G-2", false,
          false},
         {"shrinks", "提前记录", 123, kCentred, "提前记录", true, false},
+        // Measured as drawn: without the prefix marks and the breaks of a single line.
+        {"prefix marks take no room", "&1&2&3&4", 100, kCentred, "1234", false, false},
+        {"a break on a single line takes no room", "12\n34", 100, kCentred, "1234", false, false},
         {"below a third it is clipped", "工程名称工程名称工程名称", 100, kCentred,
          "工程名称工程名称工程名称", true, true},
     };

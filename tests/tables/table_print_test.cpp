@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
+#include "tests/tables/printed_boxes.h"
 #include "tests/tables/table_rig.h"
 
 namespace kpx {
@@ -419,6 +421,256 @@ TEST(DetailTablePrintTest, SixteenAveragedChannelsPrintSixteenGaugeColumns) {
         previousX = run->x;
     }
     EXPECT_GE(Count(runs, "8.50"), 2); // increment and average of the second row
+}
+
+// Where a page's lines run below the column headers: per fixed x (vertical) or y
+// (horizontal) the pixel runs they cover, joined where they meet, and the strokes drawn.
+struct FrameCover {
+    std::map<int, std::vector<std::pair<int, int>>> down, across;
+    int strokes = 0;
+};
+
+FrameCover CoverBelow(const RecordingDc& dc, int top) {
+    FrameCover cover;
+    auto add = [](std::vector<std::pair<int, int>>& runs, int a, int b) {
+        runs.push_back({std::min(a, b), std::max(a, b)});
+        std::sort(runs.begin(), runs.end());
+        std::vector<std::pair<int, int>> joined;
+        for (const auto& r : runs) {
+            if (!joined.empty() && r.first <= joined.back().second + 1) {
+                joined.back().second = std::max(joined.back().second, r.second);
+            } else {
+                joined.push_back(r);
+            }
+        }
+        runs = joined;
+    };
+    for (const test::Segment& s : test::ReadPage(dc).lines) {
+        if (s.x0 == s.x1 && std::max(s.y0, s.y1) > top) {
+            add(cover.down[s.x0], s.y0, s.y1);
+            ++cover.strokes;
+        } else if (s.y0 == s.y1 && s.y0 > top) {
+            add(cover.across[s.y0], s.x0, s.x1);
+            ++cover.strokes;
+        }
+    }
+    return cover;
+}
+
+struct GridLineCase {
+    int mode;
+    bool across, down;
+};
+constexpr GridLineCase kGridLineCases[] = {{GVL_BOTH, true, true},
+                                           {GVL_HORZ, true, false},
+                                           {GVL_VERT, false, true},
+                                           {GVL_NONE, false, false}};
+
+// The rows' frame against the lines a frame round every cell draws: per column boundary one
+// run over the given height, per row bottom one run over the given span, nothing else.
+void ExpectFrame(const FrameCover& cover, const std::vector<int>& downAt, int top, int bottom,
+                 const std::map<int, std::pair<int, int>>& acrossAt, int maxStrokes,
+                 const std::string& what) {
+    std::vector<int> xs;
+    for (const auto& [x, runs] : cover.down) {
+        xs.push_back(x);
+        ASSERT_EQ(runs.size(), 1u) << what << " x=" << x;
+        EXPECT_LE(runs[0].first, top + 1) << what << " x=" << x;
+        EXPECT_GE(runs[0].second, bottom - 1) << what << " x=" << x;
+        EXPECT_LE(runs[0].second, bottom + 1) << what << " x=" << x;
+    }
+    EXPECT_EQ(xs, downAt) << what;
+    std::vector<int> ys;
+    for (const auto& [y, runs] : cover.across) {
+        ys.push_back(y);
+    }
+    std::vector<int> wanted;
+    for (const auto& [y, span] : acrossAt) {
+        wanted.push_back(y);
+        const auto at = cover.across.find(y);
+        if (at == cover.across.end()) {
+            continue;
+        }
+        ASSERT_EQ(at->second.size(), 1u) << what << " y=" << y;
+        EXPECT_LE(std::abs(at->second[0].first - span.first), 1) << what << " y=" << y;
+        EXPECT_LE(std::abs(at->second[0].second - span.second), 1) << what << " y=" << y;
+    }
+    EXPECT_EQ(ys, wanted) << what;
+    // One stroke a row and a column boundary, not one round each cell.
+    EXPECT_LE(cover.strokes, maxStrokes) << what;
+}
+
+TEST(DetailTablePrintTest, TheRowsFrameIsWholeLinesWhereTheCellsHaveEdges) {
+    // Grades 1..10 of five readings, all printed: pages of six rows, so page 2 starts inside
+    // grade 2 (its readings 1 to 4) and cuts grade 3 after two rows.
+    for (const GridLineCase& c : kGridLineCases) {
+        TableRig<CLoadTable> rig;
+        for (int g = 1; g <= 10; ++g) {
+            rig.AddReadings(g, 3);
+        }
+        rig.doc.GetPageSetup().rowHeight = 200;
+        rig.table.SetGridLines(c.mode);
+        ASSERT_EQ(rig.table.GetPageCount(), 9);
+        ASSERT_EQ(rig.table.GetRowsPerPage(), 6);
+        CPrintInfo info;
+        info.m_nCurPage = 2;
+        PaperDc paper;
+        rig.table.PrintPage(&paper.dc, &info);
+
+        const int h = 200;
+        const int top = 250 + 80 + 80 + 2 * h + rig.doc.GetPageSetup().headingHeight;
+        const int bottom = top + 6 * h;
+        auto x = [](int k) { return 250 + k * 1600 / 9; };
+        std::vector<int> downAt{x(0)};
+        if (c.down) {
+            for (int k = 1; k <= 9; ++k) {
+                downAt.push_back(x(k));
+            }
+        }
+        // Under a row that ends a grade cell from the left edge, under the others from the
+        // grade column; nothing at all without lines across, not even under a grade cell.
+        std::map<int, std::pair<int, int>> acrossAt;
+        if (c.across) {
+            for (int j = 0; j < 6; ++j) {
+                const bool closes = j == 3 || j == 5;
+                acrossAt[top + (j + 1) * h] = {closes ? x(0) : x(1), x(9)};
+            }
+        }
+        ExpectFrame(CoverBelow(paper.dc, top), downAt, top, bottom, acrossAt, 6 + 10 + 1,
+                    "mode " + std::to_string(c.mode));
+        // The load of each grade cell once, in its merged cell.
+        const std::vector<TextRun> runs = Runs(paper.dc);
+        EXPECT_EQ(Count(runs, "200"), 1) << c.mode;
+        EXPECT_EQ(Count(runs, "300"), 1) << c.mode;
+    }
+}
+
+TEST(DetailTablePrintTest, APageStartingInsideAGradeCountsFromItsReadingZero) {
+    // Page 2 starts with grade 2's reading 1: its increment is from reading 0 on page 1 and
+    // its cumulative time adds grade 0's and grade 1's times. (The grade's load stands in the
+    // middle of its merged cell, below this row.)
+    TableRig<CLoadTable> rig;
+    for (int g = 1; g <= 10; ++g) {
+        rig.AddReadings(g, 3);
+    }
+    rig.SetChannel(2, 0, 0, 1.00);
+    rig.SetChannel(2, 1, 0, 1.75);
+    rig.doc.GetPageSetup().rowHeight = 200;
+    ASSERT_EQ(rig.table.GetPageCount(), 9);
+    const CTestData& data = rig.doc.GetTestData();
+    READING_REC rec;
+    data.GetReading(rec, 2, 1);
+    const long long before = std::max(0, data.GetGradeTime(0)) + std::max(0, data.GetGradeTime(1));
+    CPrintInfo info;
+    info.m_nCurPage = 2;
+    PaperDc paper;
+    rig.table.PrintPage(&paper.dc, &info);
+    const std::vector<TextRun> runs = Runs(paper.dc);
+    const int top = 250 + 80 + 80 + 2 * 200 + rig.doc.GetPageSetup().headingHeight;
+    std::vector<TextRun> first;
+    for (const TextRun& r : runs) {
+        if (r.y >= top && r.y < top + 200) {
+            first.push_back(r);
+        }
+    }
+    std::sort(first.begin(), first.end(),
+              [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
+    std::vector<std::string> texts;
+    for (const TextRun& r : first) {
+        texts.push_back(r.text);
+    }
+    // The columns of a row this high are narrow for the font: the numbers lose their padding.
+    const std::vector<std::string> wanted{std::to_string(rec.minutes),
+                                          std::to_string(before + rec.minutes),
+                                          "1.75",
+                                          "--",
+                                          "--",
+                                          "--",
+                                          "0.75",
+                                          "1.75"};
+    EXPECT_EQ(texts, wanted);
+}
+
+TEST(DetailTablePrintTest, PagesPrintTheTestAsItIsWhenItChangedAfterTheCount) {
+    struct Case {
+        const char* what;
+        void (*change)(DocRig&);
+        const char* absent;  // a text of the page as counted
+        const char* present; // a text only the changed test prints
+    };
+    const Case cases[] = {
+        {"grade deleted", [](DocRig& r) { r.doc.GetTestData().DeleteGrade(1); }, "100", nullptr},
+        {"readings added",
+         [](DocRig& r) {
+             r.AddReadings(1, 1);
+             r.SetChannel(1, 2, 0, 4.5);
+         },
+         nullptr, "   4.50"},
+        {"zero-minute rows off", [](DocRig& r) { r.doc.GetPrintOptions().zeroMinuteRows = 0; },
+         nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        TableRig<CLoadTable> rig;
+        ASSERT_EQ(rig.table.GetPageCount(), 1) << c.what;
+        c.change(rig);
+        const std::vector<CTestTable::PrintedRow> rows = rig.table.PrintedRows();
+        EXPECT_EQ(rig.table.GetPrintRowCount(), static_cast<int>(rows.size())) << c.what;
+        CPrintInfo info;
+        PaperDc paper;
+        rig.table.PrintPage(&paper.dc, &info);
+        const std::vector<TextRun> runs = Runs(paper.dc);
+        if (c.absent != nullptr) {
+            EXPECT_EQ(Count(runs, c.absent), 0) << c.what;
+        }
+        if (c.present != nullptr) {
+            // The gauge, the increment from reading 0's 0.00, the average.
+            EXPECT_EQ(Count(runs, c.present), 3) << c.what;
+        }
+        // One load text a printed grade, one minutes text a printed row.
+        std::set<int> grades;
+        for (const CTestTable::PrintedRow& r : rows) {
+            grades.insert(r.grade);
+        }
+        for (int g : grades) {
+            EXPECT_EQ(Count(runs, std::to_string(rig.doc.GetTestData().GetGradeLoad(g))), 1)
+                << c.what << " grade " << g;
+        }
+        int rowTexts = 0;
+        for (const TextRun& r : runs) {
+            rowTexts += r.text == "--" ? 1 : 0;
+        }
+        EXPECT_EQ(rowTexts, 3 * static_cast<int>(rows.size())) << c.what;
+    }
+}
+
+TEST(TablePrintPageTest, DefaultRowsFrameIsWholeLinesWhereTheCellsHaveEdges) {
+    // Page 2 of 40 rows: four rows under the heading, three columns of 1600 / 3 each.
+    for (const GridLineCase& c : kGridLineCases) {
+        ListRig rig;
+        rig.table.rows = 40;
+        rig.table.SetGridLines(c.mode);
+        ASSERT_EQ(rig.table.GetPageCount(), 2);
+        rig.info.m_nCurPage = 2;
+        PaperDc paper;
+        rig.table.PrintPage(&paper.dc, &rig.info);
+        const int top = 250 + 80 + 80 + 120 + 60;
+        const int bottom = top + 4 * 60;
+        auto right = [](int k) { return 250 + (k + 1) * 50 * 1600 / 150; };
+        std::vector<int> downAt{250};
+        if (c.down) {
+            for (int k = 0; k < 3; ++k) {
+                downAt.push_back(right(k));
+            }
+        }
+        std::map<int, std::pair<int, int>> acrossAt;
+        if (c.across) {
+            for (int j = 0; j < 4; ++j) {
+                acrossAt[top + (j + 1) * 60] = {250, right(2)};
+            }
+        }
+        ExpectFrame(CoverBelow(paper.dc, top), downAt, top, bottom, acrossAt, 4 + 4,
+                    "mode " + std::to_string(c.mode));
+    }
 }
 
 TEST(DetailTablePrintTest, AReadingWithNoSettlingChannelAveragesZero) {
