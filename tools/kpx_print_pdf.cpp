@@ -21,6 +21,7 @@
 #include "record/globals.h"
 #include "record/tarn_doc.h"
 #include "tables/pane_report_curves.h"
+#include "tables/ui/pane_requests_frame.h"
 #include "tables/ui/table_pane_widget.h"
 #include "tools/stderr_prompt.h"
 
@@ -52,17 +53,6 @@ private:
     const ProfileStore& m_store;
 };
 
-// The main frame's part: the document's table requests reach the pane.
-class PaneFrame : public NullFrame {
-public:
-    void ShowTable(int request, int channels) override {
-        if (pane != nullptr) {
-            pane->View().ShowTable(request, channels);
-        }
-    }
-    TablePaneWidget* pane = nullptr;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +80,7 @@ int main(int argc, char** argv) {
     QtProfile store("Qorvane-MROV分析", "KPX");
     ReadOnlyProfile profile(store);
     tools::StderrPrompt prompt("kpx_print_pdf");
-    PaneFrame frame;
+    PaneRequestsFrame frame;
     int status = 1;
     {
         CTarnDoc doc(&profile);

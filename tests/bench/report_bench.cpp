@@ -21,6 +21,7 @@
 #include "record/globals.h"
 #include "record/tarn_doc.h"
 #include "tables/report_print.h"
+#include "tables/ui/pane_requests_frame.h"
 #include "tables/ui/report_printer.h"
 #include "tables/ui/table_pane_widget.h"
 #include "tests/bench/bench_pairs.h"
@@ -31,22 +32,6 @@ namespace kpx {
 namespace {
 
 constexpr int kDpi = 1200; // QPrinter::HighResolution for PDF
-
-class SilentBenchPrompt : public Prompt {
-public:
-    int MessageBox(std::string_view, std::string_view, unsigned) override { return IDOK; }
-    void Beep(unsigned) override {}
-};
-
-class PaneFrame : public NullFrame {
-public:
-    void ShowTable(int request, int channels) override {
-        if (pane != nullptr) {
-            pane->View().ShowTable(request, channels);
-        }
-    }
-    TablePaneWidget* pane = nullptr;
-};
 
 std::string TempPath(const char* name) {
     return (std::filesystem::temp_directory_path() / name).string();
@@ -82,8 +67,8 @@ struct ReportFixture {
         pane->View().OnPreparePrinting(&info);
         pages = info.GetMaxPage();
     }
-    SilentBenchPrompt prompt;
-    PaneFrame frame;
+    SilentPrompt prompt;
+    PaneRequestsFrame frame;
     CTarnDoc doc;
     std::unique_ptr<TablePaneWidget> pane;
     int pages = 0;

@@ -22,30 +22,15 @@
 #include "tables/load_table.h"
 #include "tables/mz_table.h"
 #include "tables/source_table.h"
-#include "tables/unload_table.h"
+#include "tables/ui/pane_requests_frame.h"
 #include "tables/ui/table_pane_widget.h"
+#include "tables/unload_table.h"
 #include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 #include "tests/tables/record_files.h"
 
 namespace kpx {
 namespace {
-
-class SilentPrompt : public Prompt {
-public:
-    int MessageBox(std::string_view, std::string_view, unsigned) override { return IDOK; }
-    void Beep(unsigned) override {}
-};
-
-class PaneFrame : public NullFrame {
-public:
-    void ShowTable(int request, int channels) override {
-        if (pane != nullptr) {
-            pane->View().ShowTable(request, channels);
-        }
-    }
-    TablePaneWidget* pane = nullptr;
-};
 
 double ResidentMb() {
     long pages = 0;
@@ -113,7 +98,7 @@ struct Window {
         }
     }
     SilentPrompt prompt;
-    PaneFrame frame;
+    PaneRequestsFrame frame;
     CTarnDoc doc;
     std::unique_ptr<TablePaneWidget> pane;
 };
