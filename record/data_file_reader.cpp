@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -119,13 +120,29 @@ template <typename T, typename In> bool AppendWhole(In& in, std::vector<T>& reco
     return true;
 }
 
+// What the reader decides on from a raw record as it is appended.
+struct RawKeys {
+    std::int32_t kind = 0;
+    std::int32_t gradeId = 0;
+};
+
 // Whole records of the current layout are appended straight from the input; anything else
 // (older layouts, other snapshot sizes, the end of a short file) is read as its layout says.
+// The keys come from the bytes read, not from the new record, whose stores to memory the
+// next loads would wait for.
 template <typename In>
-bool AppendRawRecord(In& in, const Layout& layout, std::vector<RAW_RECORD>& records) {
-    if (!layout.old && AppendWhole(in, records))
-        return true;
-    return ReadRawRecord(in, layout, records.emplace_back());
+bool AppendRawRecord(In& in, const Layout& layout, std::vector<RAW_RECORD>& records,
+                     RawKeys& keys) {
+    if (!layout.old) {
+        if (const std::uint8_t* p = in.Peek(sizeof(RAW_RECORD))) {
+            std::memcpy(&keys.kind, p + offsetof(RAW_RECORD, kind), sizeof keys.kind);
+            std::memcpy(&keys.gradeId, p + offsetof(RAW_RECORD, gradeId), sizeof keys.gradeId);
+            return AppendWhole(in, records);
+        }
+    }
+    const bool whole = ReadRawRecord(in, layout, records.emplace_back());
+    keys = {records.back().kind, records.back().gradeId};
+    return whole;
 }
 
 template <typename In>
@@ -186,8 +203,7 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
             std::int32_t end = begin + 1;
             while (end < n && gradeAt(end) == first)
                 ++end;
-            auto grade = std::make_unique<COneGradeData>();
-            grade->SetSize(end - begin);
+            auto grade = COneGradeData::WithReadings(end - begin);
             in.ReadBytes(&(*grade)[0], std::size_t(end - begin) * sizeof(READING_REC));
             out.grades.AddTail(std::move(grade));
             begin = end;
@@ -238,9 +254,12 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
                 builder.emplace(out.header, timing, out.grades);
             }
             std::size_t nextMod = 0;
+            std::size_t runBegin = 0; // the first record of the grade not yet built
+            std::int32_t gradeIdBefore = 0;
             for (std::size_t i = 0; i < r && !in.AtEnd(); ++i) {
-                whole = AppendRawRecord(in, layout, out.raw) && whole;
-                if (out.raw.back().kind == kRawModified) {
+                RawKeys keys;
+                whole = AppendRawRecord(in, layout, out.raw, keys) && whole;
+                if (keys.kind == kRawModified) {
                     for (std::size_t k = 0; k < kGroupSize; ++k, ++nextMod) {
                         // Groups past E are read over and not stored.
                         RAW_RECORD scratch{};
@@ -251,11 +270,16 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
                 whole = AppendSnapshot(in, layout, static_cast<std::size_t>(settingsSize),
                                        out.settings) &&
                         whole;
-                if (builder)
-                    builder->Add(out.raw.back());
+                // A record that starts a new grade closes the run before it.
+                const std::size_t last = out.raw.size() - 1;
+                if (builder && last > runBegin && keys.gradeId != gradeIdBefore) {
+                    builder->AddGrade(std::span(out.raw).subspan(runBegin, last - runBegin));
+                    runBegin = last;
+                }
+                gradeIdBefore = keys.gradeId;
             }
             if (builder) {
-                builder->Finish();
+                builder->AddGrade(std::span(out.raw).subspan(runBegin));
                 gradesBuilt = true;
             }
             const std::size_t kept = out.raw.size();

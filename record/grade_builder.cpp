@@ -2,9 +2,11 @@
 #include "record/grade_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "record/rounding.h"
 
@@ -18,6 +20,27 @@ int SaturateToInt(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
+
+// The rounded means of a run's records over a list of N channels, into its readings: with
+// N fixed the sums unroll, and one mean's chain of roundings overlaps the next.
+template <int N>
+void FillMeans(std::span<const RAW_RECORD> run, READING_REC* readings, const int* channels) {
+    for (std::size_t j = 0; j < run.size(); ++j) {
+        const double* displacement = run[j].displacement;
+        readings[j].average = RoundedMeanOfEach([&](auto&& f) {
+            for (int c = 0; c < N; ++c)
+                f(displacement[channels[c]]);
+        });
+    }
+}
+
+template <std::size_t... N>
+constexpr std::array<TimedGradeBuilder::MeansFiller, sizeof...(N)>
+MeansFillers(std::index_sequence<N...>) {
+    return {&FillMeans<static_cast<int>(N)>...};
+}
+
+constexpr auto kMeansFillers = MeansFillers(std::make_index_sequence<kChannelCount + 1>());
 
 } // namespace
 
@@ -37,11 +60,11 @@ void BuildGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEADER& 
         std::size_t end = begin + 1;
         while (end < count && records[end].gradeId == records[end - 1].gradeId)
             ++end;
-        auto grade = std::make_unique<COneGradeData>();
-        grade->SetSize(static_cast<int>(end - begin));
+        auto grade = COneGradeData::WithReadings(static_cast<int>(end - begin));
+        READING_REC* readings = &(*grade)[0];
         for (std::size_t i = begin; i < end; ++i) {
             const RAW_RECORD& record = records[i];
-            READING_REC& reading = (*grade)[static_cast<int>(i - begin)];
+            READING_REC& reading = readings[i - begin];
             reading.grade = gradeNo;
             reading.loading = record.loading;
             reading.load = load;
@@ -65,62 +88,38 @@ TimedGradeBuilder::TimedGradeBuilder(const TEST_HEADER& header, const PROJECT_IN
     for (int c = 0; c < kChannelCount; ++c)
         if (header.channelEnabled[c] == 1 && header.channelUse[c] == 1 && header.averaged[c] == 1)
             m_channels[m_averaged++] = c;
+    m_fillMeans = kMeansFillers[static_cast<std::size_t>(m_averaged)];
 }
 
-void TimedGradeBuilder::Add(const RAW_RECORD& record) {
-    // A new grade starts wherever the grade id differs from the record before, at the target
-    // load of its first record.
-    if (m_runSize > 0 && record.gradeId != m_gradeId) {
-        CloseGrade();
-        m_load = record.targetLoad;
+void TimedGradeBuilder::AddGrade(std::span<const RAW_RECORD> run) {
+    if (run.empty())
+        return;
+    const int n = static_cast<int>(run.size());
+    auto grade = COneGradeData::WithReadings(n);
+    READING_REC* readings = &(*grade)[0];
+    // Grade 0 is the zero-load grade whatever the first target load; the others take the
+    // target load of their first record.
+    const std::int32_t load = m_gradeNo == 0 ? 0 : run[0].targetLoad;
+    std::int64_t minutes = 0; // wide enough for any count of any int intervals
+    for (int j = 0; j < n; ++j) {
+        const RAW_RECORD& record = run[static_cast<std::size_t>(j)];
+        READING_REC& reading = readings[j];
+        reading.grade = m_gradeNo;
+        reading.loading = record.loading;
+        reading.load = load;
+        const std::int32_t* intervals = record.loading == 1 ? m_loadIntervals : m_unloadIntervals;
+        minutes += intervals[std::min(j, kIntervalCount - 1)];
+        reading.minutes = SaturateToInt(minutes);
+        // The first reading shows the displacements of the grade before; its mean stays that
+        // of its own record.
+        const double* shown = j == 0 && m_hasBefore ? m_lastBefore : record.displacement;
+        std::memcpy(reading.displacement, shown, sizeof reading.displacement);
     }
-    m_gradeId = record.gradeId;
-    // The run's storage is kept from grade to grade, so a reading is written where it stays.
-    if (m_runSize == m_run.size())
-        m_run.resize(std::max<std::size_t>(16, 2 * m_run.size()));
-    const int j = static_cast<int>(m_runSize);
-    READING_REC& reading = m_run[m_runSize++];
-    reading.grade = m_gradeNo;
-    reading.loading = record.loading;
-    reading.load = m_load;
-    const std::int32_t* intervals = record.loading == 1 ? m_loadIntervals : m_unloadIntervals;
-    m_minutes += intervals[std::min(j, kIntervalCount - 1)];
-    reading.minutes = SaturateToInt(m_minutes);
-    // The first reading takes the displacements of the grade before, so its mean is taken
-    // now; the others keep their record's and are averaged together when the grade closes,
-    // where one mean need not wait for the one before.
-    if (j == 0 && m_hasBefore) {
-        reading.average = MeanOf(record.displacement);
-        std::memcpy(reading.displacement, m_lastBefore, sizeof reading.displacement);
-    } else {
-        std::memcpy(reading.displacement, record.displacement, sizeof reading.displacement);
-    }
-}
-
-double TimedGradeBuilder::MeanOf(const double* displacement) const {
-    return RoundedMeanOfEach([&](auto&& f) {
-        for (int c = 0; c < m_averaged; ++c)
-            f(displacement[m_channels[c]]);
-    });
-}
-
-void TimedGradeBuilder::CloseGrade() {
-    for (std::size_t j = m_hasBefore ? 1 : 0; j < m_runSize; ++j)
-        m_run[j].average = MeanOf(m_run[j].displacement);
-    auto grade = std::make_unique<COneGradeData>();
-    grade->SetSize(static_cast<int>(m_runSize));
-    std::memcpy(&(*grade)[0], m_run.data(), sizeof(READING_REC) * m_runSize);
-    std::memcpy(m_lastBefore, m_run[m_runSize - 1].displacement, sizeof m_lastBefore);
+    m_fillMeans(run, readings, m_channels);
+    std::memcpy(m_lastBefore, readings[n - 1].displacement, sizeof m_lastBefore);
     m_hasBefore = true;
     m_target.AddTail(std::move(grade));
     ++m_gradeNo;
-    m_runSize = 0;
-    m_minutes = 0;
-}
-
-void TimedGradeBuilder::Finish() {
-    if (m_runSize > 0)
-        CloseGrade();
 }
 
 void BuildTimedGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEADER& header,
@@ -132,9 +131,12 @@ void BuildTimedGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEA
         return;
     }
     TimedGradeBuilder builder(header, project, target);
-    for (const RAW_RECORD& record : records)
-        builder.Add(record);
-    builder.Finish();
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i <= records.size(); ++i)
+        if (i == records.size() || records[i].gradeId != records[i - 1].gradeId) {
+            builder.AddGrade(records.subspan(begin, i - begin));
+            begin = i;
+        }
 }
 
 void RecalcReadingTimes(CTestData& data, const PROJECT_INFO& project) {

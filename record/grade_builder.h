@@ -58,33 +58,29 @@ private:
 void BuildGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEADER& header,
                         CTestData& target);
 
-// BuildGradesFromRaw followed by RecalcReadingTimes, record by record as a reader takes them
-// (while each is still in the cache), into a test that starts empty: the readings of the open
-// grade gather in a scratch run and each grade is sized once when it closes.
+// BuildGradesFromRaw followed by RecalcReadingTimes, grade by grade as a reader takes the
+// records (while they are still in the cache), into a test that starts empty: each grade is
+// sized once and its readings written in place.
 class TimedGradeBuilder {
 public:
     TimedGradeBuilder(const TEST_HEADER& header, const PROJECT_INFO& project, CTestData& target);
 
-    void Add(const RAW_RECORD& record);
-    // Appends the open grade; call once after the last record.
-    void Finish();
+    // Appends the next grade, built from its run of records (those up to where the grade id
+    // next changes); an empty run appends nothing.
+    void AddGrade(std::span<const RAW_RECORD> run);
+
+    using MeansFiller = void (*)(std::span<const RAW_RECORD> run, READING_REC* readings,
+                                 const int* channels);
 
 private:
-    double MeanOf(const double* displacement) const;
-    void CloseGrade();
-
     CTestData& m_target;
     std::int32_t m_loadIntervals[12];
     std::int32_t m_unloadIntervals[12];
     int m_channels[kChannelCount];
     int m_averaged = 0;
-    std::vector<READING_REC> m_run; // the open grade's readings are the first m_runSize
-    std::size_t m_runSize = 0;
-    std::int32_t m_gradeId = 0;
+    MeansFiller m_fillMeans = nullptr; // for m_averaged channels
     int m_gradeNo = 0;
-    int m_load = 0; // grade 0 is the zero-load grade whatever the first target load
-    std::int64_t m_minutes = 0;
-    // The last reading of the grade before the open one, whose displacements its first takes.
+    // The last reading of the grade before, whose displacements the next grade's first takes.
     double m_lastBefore[kChannelCount];
     bool m_hasBefore = false;
 };

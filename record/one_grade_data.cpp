@@ -16,25 +16,53 @@ const bool kRegistered = RegisterRuntimeClass(COneGradeData::kClassName,
 
 COneGradeData::COneGradeData(const COneGradeData& other) : CObject(), m_growBy(other.m_growBy) {
     (void)kRegistered;
-    SetSize(other.m_size);
-    std::copy_n(other.m_data.get(), other.m_size, m_data.get());
+    std::copy_n(other.m_data.get(), other.m_size, SetSizeForOverwrite(other.m_size));
 }
 
 COneGradeData& COneGradeData::operator=(const COneGradeData& other) {
     if (this != &other) {
         m_growBy = other.m_growBy;
-        SetSize(other.m_size);
-        std::copy_n(other.m_data.get(), other.m_size, m_data.get());
+        std::copy_n(other.m_data.get(), other.m_size, SetSizeForOverwrite(other.m_size));
     }
     return *this;
+}
+
+std::unique_ptr<COneGradeData> COneGradeData::WithReadings(int n) {
+    if (n <= 0)
+        return std::make_unique<COneGradeData>();
+    constexpr std::size_t kHead = (sizeof(COneGradeData) + alignof(READING_REC) - 1) /
+                                  alignof(READING_REC) * alignof(READING_REC);
+    void* storage = ::operator new(kHead + sizeof(READING_REC) * static_cast<std::size_t>(n));
+    std::unique_ptr<COneGradeData> grade(::new (storage) COneGradeData());
+    auto* readings = reinterpret_cast<READING_REC*>(static_cast<std::byte*>(storage) + kHead);
+    grade->m_data = Block(readings, ReadingBlockDeleter{true});
+    grade->m_size = n;
+    grade->m_capacity = n;
+    return grade;
+}
+
+COneGradeData::Block COneGradeData::NewBlock(int capacity) {
+    // READING_REC is an implicit-lifetime type: the readings begin as they are written.
+    return Block(static_cast<READING_REC*>(
+        ::operator new(sizeof(READING_REC) * static_cast<std::size_t>(capacity))));
 }
 
 void COneGradeData::SetSize(int n, int growBy) {
     assert(n >= 0);
     if (growBy >= 0)
         m_growBy = growBy;
+    Resize(n, true);
+}
+
+READING_REC* COneGradeData::SetSizeForOverwrite(int n) {
+    assert(n >= 0);
+    Resize(n, false);
+    return m_data.get();
+}
+
+void COneGradeData::Resize(int n, bool zeroFill) {
     if (n <= 0) {
-        m_data.reset();
+        m_data = Block(); // and the deleter of a separate block
         m_size = 0;
         m_capacity = 0;
         return;
@@ -42,18 +70,19 @@ void COneGradeData::SetSize(int n, int growBy) {
     if (!m_data) {
         // The first block is exactly as large as asked, or one grow-by step.
         const int capacity = std::max(n, m_growBy);
-        m_data = std::make_unique<READING_REC[]>(capacity);
+        m_data = NewBlock(capacity);
         m_capacity = capacity;
+        m_size = 0;
     } else if (n > m_capacity) {
         const int step = m_growBy != 0 ? m_growBy : std::clamp(m_size / 8, 4, 1024);
         const int capacity = std::max(n, m_capacity + step);
-        auto block = std::make_unique<READING_REC[]>(capacity);
+        Block block = NewBlock(capacity);
         std::copy_n(m_data.get(), m_size, block.get());
         m_data = std::move(block);
         m_capacity = capacity;
-    } else if (n > m_size) {
-        std::fill(m_data.get() + m_size, m_data.get() + n, READING_REC{});
     }
+    if (zeroFill && n > m_size)
+        std::fill(m_data.get() + m_size, m_data.get() + n, READING_REC{});
     m_size = n;
 }
 
@@ -61,8 +90,7 @@ int COneGradeData::Add(const READING_REC& reading) {
     const int pos = m_size;
     // The reading may live in this array; copy it before the block can move.
     const READING_REC copy = reading;
-    SetSize(pos + 1);
-    m_data[pos] = copy;
+    SetSizeForOverwrite(pos + 1)[pos] = copy;
     return pos;
 }
 
@@ -83,7 +111,7 @@ void COneGradeData::InsertAt(int pos, const READING_REC& reading, int count) {
         SetSize(pos + count);
     } else {
         const int oldSize = m_size;
-        SetSize(m_size + count);
+        SetSizeForOverwrite(m_size + count);
         std::move_backward(m_data.get() + pos, m_data.get() + oldSize,
                            m_data.get() + oldSize + count);
     }

@@ -3,12 +3,23 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "platform/object.h"
 #include "record/reading_rec.h"
 
 namespace kpx {
+
+// Frees a grade's block of readings, unless the block lies in the grade's own allocation and
+// goes with it.
+struct ReadingBlockDeleter {
+    bool inGrade = false;
+    void operator()(READING_REC* p) const {
+        if (!inGrade)
+            ::operator delete(p);
+    }
+};
 
 class COneGradeData : public CObject {
 public:
@@ -17,10 +28,20 @@ public:
     COneGradeData& operator=(const COneGradeData& other);
     ~COneGradeData() override = default;
 
+    // A grade of n readings, left unwritten as SetSizeForOverwrite leaves them, whose first
+    // block lies in the grade's own allocation: one allocation for a grade read from a file.
+    static std::unique_ptr<COneGradeData> WithReadings(int n);
+    // Every grade, made either way, goes back to the global operator delete whole.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* p) { ::operator delete(p); }
+
     // n = 0 frees the block. Growing within the capacity zero-fills; beyond it the block grows
     // by the grow-by step (automatic when 0: size / 8 within 4..1024), or to n if larger.
     // growBy -1 keeps the current step.
     void SetSize(int n, int growBy = -1);
+    // As SetSize keeping the step, but the readings past the old size are left unwritten: the
+    // caller writes each of them before anything reads it. Returns the first reading.
+    READING_REC* SetSizeForOverwrite(int n);
     int GetSize() const { return m_size; }
     int GetCapacity() const { return m_capacity; }
 
@@ -40,7 +61,12 @@ public:
     static constexpr std::string_view kClassName = "COneGradeData";
 
 private:
-    std::unique_ptr<READING_REC[]> m_data;
+    // Raw storage: a new block is not zero-filled when its readings are about to be written.
+    using Block = std::unique_ptr<READING_REC[], ReadingBlockDeleter>;
+    static Block NewBlock(int capacity);
+    void Resize(int n, bool zeroFill);
+
+    Block m_data;
     int m_size = 0;
     int m_capacity = 0;
     int m_growBy = 0;

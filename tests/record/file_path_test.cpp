@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/local_time.h"
 #include "platform/prompt.h"
 #include "record/file_input.h"
+#include "record/grade_builder.h"
 #include "record/tarn_doc.h"
 #include "tests/record/file_fixtures.h"
 
@@ -67,10 +70,22 @@ template <typename T> Bytes BytesOf(const T& rec) {
     return Bytes(p, p + sizeof rec);
 }
 
-// Everything a read leaves in the document, as bytes.
-std::vector<Bytes> Contents(const CTarnDoc& doc) {
-    std::vector<Bytes> out = {BytesOf(doc.m_TestHeader), BytesOf(doc.GetProjectInfo()),
-                              BytesOf(doc.GetInstrumentInfo())};
+// The record's bytes, with a test date a fresh header took from the clock during [from, to]
+// as 0: the two reads of one file may take it in different seconds.
+template <typename T>
+Bytes BytesWithoutClockDate(const T& rec, std::int64_t from, std::int64_t to) {
+    Bytes bytes = BytesOf(rec);
+    if (rec.testDate >= from && rec.testDate <= to)
+        std::fill_n(bytes.begin() + std::ptrdiff_t(offsetof(T, testDate)), sizeof rec.testDate, 0);
+    return bytes;
+}
+
+// Everything a read leaves in the document, as bytes; dates from the clock between from and to
+// left out.
+std::vector<Bytes> Contents(const CTarnDoc& doc, std::int64_t from, std::int64_t to) {
+    std::vector<Bytes> out = {BytesWithoutClockDate(doc.m_TestHeader, from, to),
+                              BytesWithoutClockDate(doc.GetProjectInfo(), from, to),
+                              BytesWithoutClockDate(doc.GetInstrumentInfo(), from, to)};
     for (const auto& r : doc.GetRawRecords())
         out.push_back(BytesOf(r));
     out.push_back({});
@@ -120,10 +135,12 @@ protected:
     // The same test, boxes, tables, menu states and hints as the bytes read from memory.
     void ExpectPathReadsAsBytes(const Bytes& bytes, const std::string& what) const {
         Write(bytes);
+        const std::int64_t from = CurrentTime();
         ReadSide fromBytes;
         ReadSide fromPath;
         EXPECT_EQ(fromBytes.doc.ReadFileBytes(bytes), fromPath.doc.ReadFromPath(path)) << what;
-        EXPECT_TRUE(Contents(fromBytes.doc) == Contents(fromPath.doc)) << what;
+        const std::int64_t to = CurrentTime();
+        EXPECT_TRUE(Contents(fromBytes.doc, from, to) == Contents(fromPath.doc, from, to)) << what;
         ASSERT_EQ(fromBytes.prompt.Boxes().size(), fromPath.prompt.Boxes().size()) << what;
         for (std::size_t i = 0; i < fromBytes.prompt.Boxes().size(); ++i) {
             EXPECT_EQ(fromBytes.prompt.Boxes()[i].text, fromPath.prompt.Boxes()[i].text) << what;
@@ -166,6 +183,43 @@ TEST_F(FileWindowTest, AFileLargerThanTheWindowReadsAsTheBytesFromMemory) {
     ASSERT_GT(full.size(), std::size_t(1) << 20);
     ExpectPathReadsAsBytes(full, "whole");
     ExpectPathReadsAsBytes(Bytes(full.begin(), full.end() - 1000), "cut");
+}
+
+TEST_F(FileWindowTest, GradesReadWithTheRecordsEqualThoseBuiltFromThemAfterwards) {
+    // Grades of one, two and more readings; modified records (whose groups carry other grade
+    // ids) first, inside and last in a grade; unloading readings; every cut of the records.
+    const std::int32_t ids[] = {0, 0, 1, 2, 2, 2, 5, 5, 5, 5, 6, 7, 7, 3, 3, 3};
+    FilePlan plan = Plan(2013.1016, 1, 0);
+    for (int i = 0; i < int(std::size(ids)); ++i) {
+        RawBlockPlan block{Raw(1000 + i, i % 5 == 1 ? 1 : 0, ids[i], 0.37 * i - 1.0), {}, i};
+        block.rec.loading = i % 6 == 4 ? 0 : 1;
+        if (block.rec.kind == 1)
+            block.group = {Raw(2000 + i, 0, 9, 0.1), Raw(3000 + i, 0, 9, 0.2),
+                           Raw(4000 + i, 0, 9, 0.3)};
+        plan.raws.push_back(block);
+    }
+    const BuiltFile file = BuildFile(plan);
+    std::vector<std::size_t> cuts = file.blockAt;
+    cuts.push_back(file.bytes.size());
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        for (const std::size_t inside : {std::size_t(0), std::size_t(100)}) {
+            const std::size_t cut = std::min(cuts[k] + inside, file.bytes.size());
+            Write(Bytes(file.bytes.begin(), file.bytes.begin() + std::ptrdiff_t(cut)));
+            ReadSide side;
+            ASSERT_TRUE(side.doc.ReadFromPath(path)) << cut;
+            CTestData want;
+            BuildGradesFromRaw(side.doc.GetRawRecords(), side.doc.m_TestHeader, want);
+            RecalcReadingTimes(want, side.doc.GetProjectInfo());
+            const CTestData& got = side.doc.GetTestData();
+            ASSERT_EQ(got.GetGradeCount(), want.GetGradeCount()) << cut;
+            for (int g = 0; g < want.GetGradeCount(); ++g) {
+                ASSERT_EQ(got.GetReadingCount(g), want.GetReadingCount(g)) << cut;
+                for (int i = 0; i < want.GetReadingCount(g); ++i)
+                    EXPECT_EQ(BytesOf((*got.GetGrade(g))[i]), BytesOf((*want.GetGrade(g))[i]))
+                        << "cut " << cut << " grade " << g << " reading " << i;
+            }
+        }
+    }
 }
 
 TEST_F(FileWindowTest, StopsWhereTheFileFallsShortOfItsSize) {

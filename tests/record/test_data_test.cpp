@@ -75,6 +75,71 @@ TEST(GradeArray, SetSizeZeroFillsFreesAndKeepsCapacity) {
     EXPECT_EQ(grade.GetCapacity(), 0);
 }
 
+TEST(GradeArray, SizeForOverwriteKeepsTheReadingsBeforeAndTheGrowthRule) {
+    COneGradeData grade;
+    for (int i = 0; i < 3; ++i)
+        grade.Add(Reading(0, 1, 10 + i, 0, 0.5));
+    ASSERT_EQ(grade.GetCapacity(), 5);
+    READING_REC* readings = grade.SetSizeForOverwrite(10);
+    EXPECT_EQ(grade.GetSize(), 10);
+    EXPECT_EQ(grade.GetCapacity(), 10); // the request, being more than 5 + a step of 4
+    EXPECT_EQ(readings, &grade[0]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readings[i].load, 10 + i);
+    for (int i = 3; i < 10; ++i)
+        readings[i] = Reading(0, 1, 20 + i, 0, 0.5);
+    EXPECT_EQ(grade[9].load, 29);
+    // Shrunk and grown again, the regrown readings are zero-filled as ever.
+    grade.SetSize(4);
+    grade.SetSize(6);
+    EXPECT_EQ(grade[3].load, 23);
+    EXPECT_EQ(grade[4].load, 0);
+    EXPECT_EQ(grade[5].load, 0);
+    // A first block is exactly the size asked; copies are whole.
+    COneGradeData fresh;
+    fresh.SetSizeForOverwrite(12)[11] = Reading(0, 1, 7, 0, 0.5);
+    EXPECT_EQ(fresh.GetCapacity(), 12);
+    fresh.SetSizeForOverwrite(1)[0] = Reading(0, 1, 8, 0, 0.5);
+    const COneGradeData copy(grade);
+    EXPECT_EQ(copy.GetSize(), 6);
+    EXPECT_EQ(copy[3].load, 23);
+    EXPECT_EQ(copy[5].load, 0);
+    EXPECT_EQ(grade.SetSizeForOverwrite(0), nullptr);
+    EXPECT_EQ(grade.GetCapacity(), 0);
+}
+
+TEST(GradeArray, GradeWithItsReadingsInOneAllocationBehavesAsAnother) {
+    // Made with its readings, grown out of them, emptied, regrown; copied, assigned, destroyed
+    // through its base: the sanitizer build checks every block is freed once, by its owner.
+    for (const int grow : {0, 2, 40}) {
+        std::unique_ptr<COneGradeData> grade = COneGradeData::WithReadings(3);
+        ASSERT_EQ(grade->GetSize(), 3);
+        EXPECT_EQ(grade->GetCapacity(), 3);
+        for (int i = 0; i < 3; ++i)
+            (*grade)[i] = Reading(0, 1, 10 + i, 0, 0.5);
+        for (int i = 0; i < grow; ++i)
+            grade->Add(Reading(0, 1, 20 + i, 0, 0.5));
+        EXPECT_EQ((*grade)[2].load, 12);
+        if (grow > 0) {
+            EXPECT_EQ(grade->GetCapacity(), grow == 2 ? 7 : 43); // steps of 4 from 3
+            EXPECT_EQ((*grade)[3 + grow - 1].load, 20 + grow - 1);
+        }
+        COneGradeData copy(*grade);
+        EXPECT_EQ(copy.GetSize(), 3 + grow);
+        EXPECT_EQ(copy[1].load, 11);
+        std::unique_ptr<COneGradeData> other = COneGradeData::WithReadings(5);
+        *other = *grade;
+        EXPECT_EQ(other->GetSize(), 3 + grow);
+        EXPECT_EQ((*other)[0].load, 10);
+        grade->SetSize(0);
+        EXPECT_EQ(grade->GetCapacity(), 0);
+        grade->SetSize(2);
+        EXPECT_EQ((*grade)[1].load, 0);
+        std::unique_ptr<CObject> asObject = std::move(other);
+    }
+    EXPECT_EQ(COneGradeData::WithReadings(0)->GetCapacity(), 0);
+}
+
 TEST(GradeArray, InsertAndRemove) {
     COneGradeData grade;
     for (int i = 0; i < 3; ++i)
