@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -118,6 +119,8 @@ void BM_WindowMemory(benchmark::State& state) {
         Window window;
         window.doc.ReadFileBytes(TestFile(200));
         window.ShowEveryTable();
+        // What earlier repetitions freed goes back first, or the test would fit in it.
+        malloc_trim(0);
         const double before = ResidentMb();
         window.doc.ReadFileBytes(bytes);
         window.ShowEveryTable();
