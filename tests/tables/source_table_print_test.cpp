@@ -9,6 +9,7 @@
 
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
+#include "tests/tables/frame_cover.h"
 #include "tests/tables/printed_boxes.h"
 #include "tests/tables/record_table_rig.h"
 
@@ -274,39 +275,8 @@ TEST(SourceTablePrintTest, RowsGroupByLoadAndLoadingFlagWithinThePage) {
     EXPECT_NE(std::find(first.begin(), first.end(), "  2.10"), first.end());
 }
 
-// Where a page's lines run within the rows: per fixed x (vertical) or y (horizontal), the
-// pixel runs they cover, joined where they meet.
-struct FrameCover {
-    std::map<int, std::vector<std::pair<int, int>>> down, across;
-    int strokes = 0;
-};
-
-FrameCover CoverOf(const test::PrintedPage& page, int top, int bottom) {
-    FrameCover cover;
-    auto add = [](std::vector<std::pair<int, int>>& runs, int a, int b) {
-        runs.push_back({std::min(a, b), std::max(a, b)});
-        std::sort(runs.begin(), runs.end());
-        std::vector<std::pair<int, int>> joined;
-        for (const auto& r : runs) {
-            if (!joined.empty() && r.first <= joined.back().second + 1) {
-                joined.back().second = std::max(joined.back().second, r.second);
-            } else {
-                joined.push_back(r);
-            }
-        }
-        runs = joined;
-    };
-    for (const test::Segment& s : page.lines) {
-        if (s.x0 == s.x1 && std::max(s.y0, s.y1) > top && std::min(s.y0, s.y1) < bottom) {
-            add(cover.down[s.x0], s.y0, s.y1);
-            ++cover.strokes;
-        } else if (s.y0 == s.y1 && s.y0 > top && s.y0 <= bottom) {
-            add(cover.across[s.y0], s.x0, s.x1);
-            ++cover.strokes;
-        }
-    }
-    return cover;
-}
+using test::CoverOf;
+using test::FrameCover;
 
 TEST(SourceTablePrintTest, TheRowsFrameIsWholeLinesRoundEveryCell) {
     // Page 2 of 60 records in grade cells of 4: 31 full rows from y = 582, the grade cells ending

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
+#include "tests/tables/frame_cover.h"
 #include "tests/tables/printed_boxes.h"
 #include "tests/tables/table_rig.h"
 
@@ -423,38 +425,11 @@ TEST(DetailTablePrintTest, SixteenAveragedChannelsPrintSixteenGaugeColumns) {
     EXPECT_GE(Count(runs, "8.50"), 2); // increment and average of the second row
 }
 
-// Where a page's lines run below the column headers: per fixed x (vertical) or y
-// (horizontal) the pixel runs they cover, joined where they meet, and the strokes drawn.
-struct FrameCover {
-    std::map<int, std::vector<std::pair<int, int>>> down, across;
-    int strokes = 0;
-};
+using test::FrameCover;
 
+// The lines below the column headers.
 FrameCover CoverBelow(const RecordingDc& dc, int top) {
-    FrameCover cover;
-    auto add = [](std::vector<std::pair<int, int>>& runs, int a, int b) {
-        runs.push_back({std::min(a, b), std::max(a, b)});
-        std::sort(runs.begin(), runs.end());
-        std::vector<std::pair<int, int>> joined;
-        for (const auto& r : runs) {
-            if (!joined.empty() && r.first <= joined.back().second + 1) {
-                joined.back().second = std::max(joined.back().second, r.second);
-            } else {
-                joined.push_back(r);
-            }
-        }
-        runs = joined;
-    };
-    for (const test::Segment& s : test::ReadPage(dc).lines) {
-        if (s.x0 == s.x1 && std::max(s.y0, s.y1) > top) {
-            add(cover.down[s.x0], s.y0, s.y1);
-            ++cover.strokes;
-        } else if (s.y0 == s.y1 && s.y0 > top) {
-            add(cover.across[s.y0], s.x0, s.x1);
-            ++cover.strokes;
-        }
-    }
-    return cover;
+    return test::CoverOf(test::ReadPage(dc), top, std::numeric_limits<int>::max());
 }
 
 struct GridLineCase {
