@@ -42,15 +42,28 @@ MeansFillers(std::index_sequence<N...>) {
 
 constexpr auto kMeansFillers = MeansFillers(std::make_index_sequence<kChannelCount + 1>());
 
+// The channels a reading's average takes: enabled, on the test pile and averaged.
+int AveragedChannels(const TEST_HEADER& header, int (&channels)[kChannelCount]) {
+    int averaged = 0;
+    for (int c = 0; c < kChannelCount; ++c)
+        if (header.channelEnabled[c] == 1 && header.channelUse[c] == 1 && header.averaged[c] == 1)
+            channels[averaged++] = c;
+    return averaged;
+}
+
+// The interval before reading j of a grade in its loading direction; readings past the
+// table take its last entry.
+std::int32_t IntervalBefore(const PROJECT_INFO& project, std::int32_t loading, int j) {
+    const std::int32_t* intervals = loading == 1 ? project.loadIntervals : project.unloadIntervals;
+    return intervals[std::min(j, kIntervalCount - 1)];
+}
+
 } // namespace
 
 void BuildGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEADER& header,
                         CTestData& target) {
     int channels[kChannelCount];
-    int averaged = 0;
-    for (int c = 0; c < kChannelCount; ++c)
-        if (header.channelEnabled[c] == 1 && header.channelUse[c] == 1 && header.averaged[c] == 1)
-            channels[averaged++] = c;
+    const int averaged = AveragedChannels(header, channels);
 
     // Each grade is sized once for its run of records and its readings written in place.
     int gradeNo = 0;
@@ -82,12 +95,7 @@ void BuildGradesFromRaw(std::span<const RAW_RECORD> records, const TEST_HEADER& 
 
 TimedGradeBuilder::TimedGradeBuilder(const TEST_HEADER& header, const PROJECT_INFO& project,
                                      CTestData& target)
-    : m_target(target) {
-    std::copy_n(project.loadIntervals, kIntervalCount, m_loadIntervals);
-    std::copy_n(project.unloadIntervals, kIntervalCount, m_unloadIntervals);
-    for (int c = 0; c < kChannelCount; ++c)
-        if (header.channelEnabled[c] == 1 && header.channelUse[c] == 1 && header.averaged[c] == 1)
-            m_channels[m_averaged++] = c;
+    : m_target(target), m_project(project), m_averaged(AveragedChannels(header, m_channels)) {
     m_fillMeans = kMeansFillers[static_cast<std::size_t>(m_averaged)];
 }
 
@@ -107,8 +115,7 @@ void TimedGradeBuilder::AddGrade(std::span<const RAW_RECORD> run) {
         reading.grade = m_gradeNo;
         reading.loading = record.loading;
         reading.load = load;
-        const std::int32_t* intervals = record.loading == 1 ? m_loadIntervals : m_unloadIntervals;
-        minutes += intervals[std::min(j, kIntervalCount - 1)];
+        minutes += IntervalBefore(m_project, record.loading, j);
         reading.minutes = SaturateToInt(minutes);
         // The first reading shows the displacements of the grade before; its mean stays that
         // of its own record.
@@ -155,9 +162,7 @@ void RecalcReadingTimes(CTestData& data, const PROJECT_INFO& project) {
                 const READING_REC& last = (*before)[before->GetSize() - 1];
                 std::copy_n(last.displacement, kChannelCount, reading.displacement);
             }
-            const std::int32_t* intervals =
-                reading.loading == 1 ? project.loadIntervals : project.unloadIntervals;
-            sum += intervals[std::min(j, kIntervalCount - 1)];
+            sum += IntervalBefore(project, reading.loading, j);
             reading.minutes = SaturateToInt(sum);
         }
     }

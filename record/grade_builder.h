@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "record/project_info.h"
 #include "record/raw_record.h"
@@ -74,8 +73,7 @@ public:
 
 private:
     CTestData& m_target;
-    std::int32_t m_loadIntervals[12];
-    std::int32_t m_unloadIntervals[12];
+    PROJECT_INFO m_project; // its interval tables give the reading times
     int m_channels[kChannelCount];
     int m_averaged = 0;
     MeansFiller m_fillMeans = nullptr; // for m_averaged channels

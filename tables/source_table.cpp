@@ -62,13 +62,9 @@ std::int64_t SecondsBetween(std::int64_t t, std::int64_t previous) {
 void PutClock(std::string& out, std::int64_t seconds) {
     out.clear();
     if (const std::optional<LocalDateTime> t = ToLocal(seconds)) {
-        if (t->hour >= 0 && t->hour < 100 && t->minute >= 0 && t->minute < 100) {
-            PutTwoDigits(out, t->hour);
-            out.push_back(':');
-            PutTwoDigits(out, t->minute);
-        } else {
-            out = Format("%02d:%02d", t->hour, t->minute);
-        }
+        PutTwoDigits(out, t->hour);
+        out.push_back(':');
+        PutTwoDigits(out, t->minute);
     }
 }
 
@@ -313,10 +309,7 @@ void CSourceTable::FillForPaint() {
     SetRowCount(RecordCount() + 1);
     UpdateScrollBars();
     const CCellRange visible = GetVisibleNonFixedCellRange();
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    int first = topLeft.row;
-    int last = visible.maxRow;
-    FillRows(first, last);
+    FillRows(visible.minRow, visible.maxRow);
 }
 
 std::string CSourceTable::CellText(int row, int col) const {
