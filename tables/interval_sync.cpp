@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -27,6 +28,16 @@ bool StoreIntervalsInHeader(CTarnDoc& doc) {
     const bool loading = Store(project.loadIntervals, doc.m_TestHeader.loadIntervals);
     const bool unloading = Store(project.unloadIntervals, doc.m_TestHeader.unloadIntervals);
     return loading && unloading;
+}
+
+void CommitFormsBeforeIntervals(CTarnDoc& doc) {
+    doc.UpdateAllViews(nullptr, kHintCommitForms, nullptr);
+}
+
+bool IntervalsChanged(CTarnDoc& doc) {
+    const bool held = StoreIntervalsInHeader(doc);
+    doc.UpdateAllViews(nullptr, kHintReloadSettings, nullptr);
+    return held;
 }
 
 } // namespace kpx

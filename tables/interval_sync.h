@@ -16,4 +16,11 @@ inline constexpr std::int32_t kMaxStoredInterval = 65535;
 // disagree; returns false when that happened.
 bool StoreIntervalsInHeader(CTarnDoc& doc);
 
+// A change of the project's intervals keeps the parameter forms in step, as they hold the
+// header's intervals and write them back at every save. Before the change the forms commit
+// what they hold, so that the reload loses nothing typed in them; after it the intervals go
+// into the header (as StoreIntervalsInHeader) and the forms reload from it.
+void CommitFormsBeforeIntervals(CTarnDoc& doc);
+bool IntervalsChanged(CTarnDoc& doc);
+
 } // namespace kpx

@@ -186,15 +186,11 @@ void CMyGrid::OnChangeInterval() {
     if (m_context.dialogs == nullptr) {
         return;
     }
-    // The forms commit first and reload after, so their members never overwrite the new
-    // intervals at the next save.
-    m_context.doc.UpdateAllViews(nullptr, 10, nullptr);
+    CommitFormsBeforeIntervals(m_context.doc);
     if (!m_context.dialogs->ChangeGap(m_context.doc)) {
         return;
     }
-    // The dialog writes the project's intervals; the header's are what a saved file keeps.
-    StoreIntervalsInHeader(m_context.doc);
-    m_context.doc.UpdateAllViews(nullptr, 30, nullptr);
+    IntervalsChanged(m_context.doc);
     Changed(true);
 }
 

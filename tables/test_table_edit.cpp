@@ -63,6 +63,24 @@ void ShiftTo(READING_REC& reading, double value, const PROJECT_INFO& p) {
     reading.average = value;
 }
 
+// Beyond this a settlement (mm) is no reading, and shifting the channels to it or back from it
+// would lose the hundredths they carry.
+constexpr double kMaxTypedSettlement = 1e6;
+
+// A load or settlement the table cannot keep as typed, told instead of changed silently: a load
+// saturates at the int range, a huge settlement wipes out its channels' spread.
+bool RefusedAsUnkept(bool load, double value, Prompt& prompt) {
+    const bool kept = load ? std::round(value) >= INT_MIN && std::round(value) <= INT_MAX
+                           : std::fabs(value) <= kMaxTypedSettlement;
+    if (kept) {
+        return false;
+    }
+    prompt.MessageBox(load ? IntRangeMessage(INT_MIN, INT_MAX)
+                           : NumberRangeMessage(-kMaxTypedSettlement, kMaxTypedSettlement),
+                      {}, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 int SaturateToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
@@ -85,6 +103,9 @@ void CTestTable::OnEndEditCell(int row, int col, std::string text) {
     } else {
         const int g = GradeOfColumn(col);
         if (g < 0) {
+            return;
+        }
+        if (RefusedAsUnkept(row == 0, value, GetPrompt())) {
             return;
         }
         hintGrade = g;
@@ -143,6 +164,7 @@ bool CTestTable::EditSchedule(int row, double value) {
             RefuseSchedule(IntRangeMessage(previous + 1, previous + kMaxStoredInterval));
             return false;
         }
+        CommitFormsBeforeIntervals(doc);
         intervals[11] = static_cast<std::int32_t>(typed - previous);
     } else {
         const long long next = shown + intervals[row];
@@ -158,11 +180,12 @@ bool CTestTable::EditSchedule(int row, double value) {
                                            std::min(next - 1, previous + kMaxStoredInterval)));
             return false;
         }
+        CommitFormsBeforeIntervals(doc);
         intervals[row - 1] = static_cast<std::int32_t>(typed - previous);
         intervals[row] = static_cast<std::int32_t>(next - typed);
     }
     // The header's intervals are what a saved file keeps.
-    StoreIntervalsInHeader(doc);
+    IntervalsChanged(doc);
     return true;
 }
 

@@ -134,14 +134,11 @@ void CMainFrame::OnViewStatusBar() {
 
 void CMainFrame::OnChangeInterval() {
     FinishEditing();
-    // The forms commit first and reload after, so that their members never write the old
-    // intervals back at the next save.
-    m_doc.UpdateAllViews(nullptr, 10, nullptr);
+    CommitFormsBeforeIntervals(m_doc);
     if (!m_readingDialogs->ChangeGap(m_doc)) {
         return;
     }
-    StoreIntervalsInHeader(m_doc);
-    m_doc.UpdateAllViews(nullptr, 30, nullptr);
+    IntervalsChanged(m_doc);
     m_doc.RecalcReadingTimes();
     m_doc.SetModifiedFlag(true);
     m_doc.UpdateAllViews(nullptr, 0, nullptr);

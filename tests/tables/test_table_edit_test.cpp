@@ -2,7 +2,13 @@
 // appended beyond the last, texts that change nothing, and the hint each edit sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <type_traits>
 
 #include "platform/data_exchange.h"
 #include "record/update_hint.h"
@@ -74,6 +80,55 @@ TEST(DetailTableScheduleTest, AMovedTimeShiftsOnlyItsTwoIntervals) {
     ASSERT_TRUE(rig.Type(12, 0, "250"));
     EXPECT_EQ(p.loadIntervals[11], 40);
     EXPECT_EQ(rig.doc.m_TestHeader.loadIntervals[11], 40);
+}
+
+// Holds the header's intervals as the test-standard form does: it reloads them on hint 30
+// and writes them back on hint 10, the start of every save.
+class IntervalForm : public View {
+public:
+    explicit IntervalForm(CTarnDoc& doc) : m_doc(doc) { Reload(); }
+    void OnUpdate(View*, std::intptr_t hint, void*) override {
+        if (hint == kHintReloadSettings) {
+            Reload();
+        } else if (hint == kHintCommitForms) {
+            std::copy(std::begin(m_load), std::end(m_load), m_doc.m_TestHeader.loadIntervals);
+            std::copy(std::begin(m_unload), std::end(m_unload), m_doc.m_TestHeader.unloadIntervals);
+        }
+    }
+
+private:
+    void Reload() {
+        std::copy(std::begin(m_doc.m_TestHeader.loadIntervals),
+                  std::end(m_doc.m_TestHeader.loadIntervals), m_load);
+        std::copy(std::begin(m_doc.m_TestHeader.unloadIntervals),
+                  std::end(m_doc.m_TestHeader.unloadIntervals), m_unload);
+    }
+    CTarnDoc& m_doc;
+    std::uint16_t m_load[12] = {};
+    std::uint16_t m_unload[12] = {};
+};
+
+template <typename Table> void ExpectTypedTimeSurvivesSave(int row, const char* typed) {
+    TableRig<Table> rig;
+    IntervalForm form(rig.doc);
+    rig.doc.AddView(&form);
+    ASSERT_TRUE(rig.Type(row, 0, typed));
+    const PROJECT_INFO& p = rig.doc.GetProjectInfo();
+    const bool loading = std::is_same_v<Table, CLoadTable>;
+    const std::int32_t* project = loading ? p.loadIntervals : p.unloadIntervals;
+    rig.doc.UpdateAllViews(nullptr, kHintCommitForms, nullptr); // as a save begins
+    const std::uint16_t* saved =
+        loading ? rig.doc.m_TestHeader.loadIntervals : rig.doc.m_TestHeader.unloadIntervals;
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(saved[i], project[i]) << (loading ? "loading " : "unloading ") << i;
+    }
+    rig.doc.RemoveView(&form);
+}
+
+TEST(DetailTableScheduleTest, ATypedTimeIsWhatTheNextSaveWrites) {
+    ExpectTypedTimeSurvivesSave<CLoadTable>(5, "40");
+    ExpectTypedTimeSurvivesSave<CLoadTable>(12, "250");
+    ExpectTypedTimeSurvivesSave<CUnloadTable>(3, "20");
 }
 
 TEST(DetailTableScheduleTest, TimesOnOrBeyondANeighbourAreRefused) {
@@ -212,6 +267,45 @@ TEST(DetailTableEditTest, TextsThatAreNoNumberGetTheNumberMessage) {
         EXPECT_EQ(rig.prompt.Boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_DOUBLE_EQ(rig.Average(3, 1), 1.5) << text;
         EXPECT_FALSE(rig.doc.IsModified()) << text;
+    }
+}
+
+TEST(DetailTableEditTest, LoadsAndSettlementsTheTableCannotKeepAreRefused) {
+    const std::string load = IntRangeMessage(INT_MIN, INT_MAX);
+    const std::string settlement = NumberRangeMessage(-1e6, 1e6);
+    struct Case {
+        int row; // 0 the load of grade 3, 2 its second reading, 5 beyond its last
+        const char* text;
+        const std::string* refusal; // null: taken
+    };
+    const Case cases[] = {
+        {2, "99999999999999999999", &settlement},
+        {2, "-1000000.01", &settlement},
+        {5, "1e7", &settlement},
+        {2, "1000000", nullptr},
+        {2, "-1000000", nullptr},
+        {0, "99999999999", &load},
+        {0, "-2147483649", &load},
+        {0, "2147483647", nullptr},
+    };
+    for (const Case& c : cases) {
+        TableRig<CLoadTable> rig;
+        rig.SetChannel(3, 1, 0, 1.5);
+        rig.table.FillTable();
+        if (c.refusal) {
+            rig.prompt.Answer(IDOK);
+        }
+        ASSERT_TRUE(rig.Type(c.row, 4, c.text)) << c.text;
+        EXPECT_EQ(rig.doc.IsModified(), c.refusal == nullptr) << c.text;
+        if (!c.refusal) {
+            EXPECT_TRUE(rig.prompt.Boxes().empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(rig.prompt.Boxes().size(), 1u) << c.text;
+        EXPECT_EQ(rig.prompt.Boxes()[0].text, *c.refusal) << c.text;
+        EXPECT_DOUBLE_EQ(rig.Average(3, 1), 1.5) << c.text;
+        EXPECT_EQ(rig.doc.GetTestData().GetReadingCount(3), 2) << c.text;
+        EXPECT_EQ(rig.doc.GetTestData().GetGradeLoad(3), 300) << c.text;
     }
 }
 

@@ -343,11 +343,17 @@ def save_as_analysis(ctx, app, source, shot=None):
     return target
 
 
-@flow("save, reopen, compare")
+# A time of the loading schedule (45 in the sample) moved between its neighbours.
+SCHEDULE = (5, TIME_COL)
+
+
+@flow("save, reopen, compare: a reading and a time of the schedule")
 def save_reopen(ctx):
     source = ctx.copy_sample()
     app = start_sample(ctx, path=source)
     type_good_reading(app, "3.25")
+    edit_cell(app, SCHEDULE, "40", "Return")
+    steps.expect_no_box(app, 0.3)
     # An instrument file is saved as an analysis file beside it.
     target = save_as_analysis(ctx, app, source, "save-dialog")
     close_without_saving(app)
@@ -356,6 +362,9 @@ def save_reopen(ctx):
     shown = again.cell(LOADING, *READING)["text"].strip()
     if shown != "3.25":
         raise FlowFailed(f"the saved reading 3.25 reads {shown!r} after reopening")
+    time_shown = again.cell(LOADING, *SCHEDULE)["text"].strip()
+    if time_shown != "40":
+        raise FlowFailed(f"the saved time 40 reads {time_shown!r} after reopening")
     close_without_saving(again)
 
 
