@@ -782,15 +782,15 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
                                         (run.top + run.ascent - run.origin.y) * m_scale),
                                 text);
             m_painter->restore();
-        } else if (!GlyphsUsable(run.text)) {
+        } else if (!GlyphsUsable(run.text) || FirstSight(run.text)) {
+            // A text just measured for the first time has no glyphs kept worth a search;
+            // drawText gives the same pixels, and they are laid out and kept when it comes
+            // again.
             m_painter->drawText(baseline, ToQString(run.text));
         } else if (const QList<QGlyphRun>* kept = m_font->texts.FindGlyphs(run.text)) {
             for (const QGlyphRun& g : *kept) {
                 m_painter->drawGlyphRun(baseline, g);
             }
-        } else if (FirstSight(run.text)) {
-            // The same pixels as the glyphs; they are laid out and kept when it comes again.
-            m_painter->drawText(baseline, ToQString(run.text));
         } else {
             for (const QGlyphRun& g : Glyphs(run.text)) {
                 m_painter->drawGlyphRun(baseline, g);
