@@ -124,7 +124,8 @@ void PreviewState::LoadPreview(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (ec || !file)
         return;
-    const Bytes prefix = ReadStart(file, kPrefixSize);
+    // An empty file holds nothing to read, and some that say so (/proc/kmsg) block a read.
+    const Bytes prefix = size > 0 ? ReadStart(file, kPrefixSize) : Bytes{};
     const FilePrefix facts = ReadFilePrefix(prefix);
     const std::int32_t kind = facts.kind;
 

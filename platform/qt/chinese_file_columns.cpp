@@ -1,6 +1,8 @@
 // The Chinese file list of the program's file dialogs.
 #include "platform/qt/chinese_file_columns.h"
 
+#include "platform/qt/file_kind_icons.h"
+
 #include <algorithm>
 
 #include <QEvent>
@@ -52,13 +54,7 @@ public:
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
-    static QString TypeName(const QFileInfo& info) {
-        if (info.isDir())
-            return QStringLiteral("文件夹");
-        const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("文件")
-                                : suffix.toUpper() + QStringLiteral(" 文件");
-    }
+    static QString TypeName(const QFileInfo& info) { return FileKindIcons().type(info); }
 };
 
 QTreeView* DetailView(const QFileDialog& dialog) {
@@ -99,6 +95,7 @@ private:
 } // namespace
 
 void UseChineseFileColumns(QFileDialog& dialog) {
+    UseFileKindIcons(dialog);
     auto* files = dialog.findChild<QFileSystemModel*>();
     QTreeView* view = DetailView(dialog);
     if (!files || !view)

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_file_dialogs.h"
 
 #include "platform/qt/chinese_file_columns.h"
+#include "platform/qt/file_kind_icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,7 @@ void CheckedFileDialog::accept() {
 void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogOptions& options, bool save) {
     // Qt's own dialog: its filters ignore the case of the files' upper-case extensions.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    UseFileKindIcons(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(!save && options.fileMustExist ? QFileDialog::ExistingFile
                                                       : QFileDialog::AnyFile);
@@ -66,6 +68,7 @@ void QtFileDialogs::Configure(QFileDialog& dialog, const FileDialogOptions& opti
 void QtFileDialogs::ConfigureFolder(QFileDialog& dialog, std::string_view title,
                                     std::string_view initialFolder) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    UseFileKindIcons(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);

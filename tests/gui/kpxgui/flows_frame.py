@@ -185,3 +185,31 @@ def no_display_no_printer(ctx):
                        stderr=subprocess.STDOUT, text=True, timeout=60)
     if "“?”" in r.stdout or r.returncode == 0 or "打印机" not in r.stdout:
         raise FlowFailed(f"printing without a printer said {r.stdout[-300:]!r} (exit {r.returncode})")
+
+
+@flow("a save dialog shown /proc, whose files may block a read, answers and saves nothing there")
+def dialog_on_proc(ctx):
+    app = start_sample(ctx)
+    steps.open_menu(app, "f")
+    item = dict(steps.menu_items(app.state())).get("输出到Excel文档(E)")
+    if item is None:
+        raise FlowFailed("no 输出到Excel文档(E) under 文件")
+    app.click(item.centre())
+    steps.wait_dialog(app, "the spreadsheet's save dialog")
+    # Into /proc, where the list meets /proc/kmsg, then a name there.
+    app.key("ctrl+a")
+    app.type("/proc/")
+    app.key("Return")
+    time.sleep(2.0)
+    app.state()  # the program still answers
+    ctx.shot(app, "save-dialog-proc")
+    app.key("ctrl+a")
+    app.type("kpx_stage.xls")
+    app.key("Return")
+    box = steps.wait_box(app)
+    ctx.shot(app, "save-dialog-proc-box")
+    steps.answer_box(app)
+    steps.ensure_alive(app, "the save into /proc")
+    if "失败" not in box["text"] and "覆盖" not in box["text"]:
+        raise FlowFailed(f"the save into /proc said {box['text']!r}")
+    close_without_saving(app)

@@ -1,13 +1,18 @@
 // The Qt file dialog is set up from the framework's options.
 #include "platform/qt/qt_file_dialogs.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/qt/file_kind_icons.h"
 #include "tests/platform/qt/qt_app_fixture.h"
 
 namespace kpx {
@@ -100,6 +105,38 @@ TEST(QtFileDialogs, ASaveDialogWhosePathMustExistRefusesAMissingFolderAndStaysOp
     EXPECT_TRUE(present.box.isEmpty());
     // Without the option any name is taken, as before.
     EXPECT_TRUE(AcceptName(dir.path(), "没有的文件夹/report.docx", false).accepted);
+}
+
+// Qt's own list opens a file without an extension to guess its type, and on some files
+// (/proc/kmsg) that read never returns; the program's lists name and draw a file unopened.
+TEST(QtFileDialogs, TheListNamesAndDrawsAFileWithoutOpeningIt) {
+    test::EnsureQtApp();
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/kmsg";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<6>a kernel line\n");
+    }
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, path.toLocal8Bit().constData(), IN_OPEN | IN_ACCESS), 0);
+    const QFileInfo info(path);
+    EXPECT_EQ(FileKindIcons().type(info), "文件");
+    EXPECT_FALSE(FileKindIcons().icon(info).isNull());
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the list opened the file";
+    ::close(watch);
+    EXPECT_EQ(FileKindIcons().type(QFileInfo(dir.path())), "文件夹");
+    EXPECT_EQ(FileKindIcons().type(QFileInfo(dir.path() + "/sample.rwb")), "RWB 文件");
+
+    // Every dialog the program shows lists its files so.
+    QFileDialog dialog;
+    QtFileDialogs::Configure(dialog, FileDialogOptions{}, true);
+    EXPECT_EQ(dialog.iconProvider(), &FileKindIcons());
+    QFileDialog folder;
+    QtFileDialogs::ConfigureFolder(folder, "", "");
+    EXPECT_EQ(folder.iconProvider(), &FileKindIcons());
 }
 
 } // namespace
