@@ -220,6 +220,10 @@ std::unique_ptr<QPrintPreviewDialog> MakeReportPreview(CLeftView& view, QPrinter
     ApplyPageSetup(printer, view.GetDocument().GetPageSetup());
     auto preview = std::make_unique<QPrintPreviewDialog>(&printer, parent);
     preview->setWindowTitle(QStringLiteral("打印预览"));
+    // The preview takes the main window's place, as the framework's does: over the whole of
+    // it, so that its tool bar shows whole at any scale.
+    if (parent)
+        preview->setGeometry(parent->window()->geometry());
     QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
                      [&view, total](QPrinter* target) {
                          // Printing from the preview window may pick another printer.

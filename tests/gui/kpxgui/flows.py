@@ -240,6 +240,7 @@ def open_and_cancel(ctx, app, mnemonic, item_text, shot=None):
     app.click(item.centre())
     dialog = steps.wait_dialog(app, f"the window of {item_text}")
     if shot:
+        time.sleep(0.5)  # painted, not just mapped
         ctx.shot(app, shot)
     for _ in range(3):
         app.key("Escape")
@@ -292,10 +293,16 @@ def curve_dialogs(ctx, scale):
     close_without_saving(app)
 
 
-@flow("print preview, and print to a PDF file through the print dialog")
-def print_pdf(ctx):
-    app = start_sample(ctx)
-    open_and_cancel(ctx, app, "f", "打印预览(V)", shot="preview")
+@flow("print preview over the main window, and print to a PDF file through the print dialog",
+      scales=(1.0, 2.0))
+def print_pdf(ctx, scale):
+    app = start_sample(ctx, scale)
+    main = app.main_window()
+    preview = open_and_cancel(ctx, app, "f", "打印预览(V)", shot=f"preview-x{scale:g}")
+    # Its tool bar shows whole only where it is as wide as the main window.
+    if preview.rect()[2] < main.rect()[2] - 8:
+        raise FlowFailed(f"the preview opens {preview.rect()[2]} wide over a main window of "
+                         f"{main.rect()[2]}")
     pdf = os.path.join(ctx.workdir, "printed.pdf")
     if os.path.exists(pdf):
         os.remove(pdf)

@@ -109,6 +109,13 @@ TEST(TablePaneWidgetTest, ThePreviewShowsTheReportsPages) {
     preview->grab().save(test::OutputPath(QStringLiteral("report_preview.png")));
     preview->close();
 
+    // Over the main window, whatever Qt's own size for it.
+    QWidget main;
+    main.setGeometry(40, 60, 1300, 900);
+    const std::unique_ptr<QPrintPreviewDialog> over = MakeReportPreview(rig.View(), printer, &main);
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->geometry(), main.geometry());
+
     // Nothing to print: the box, and no window.
     rig.doc.GetPrintOptions().print.fill(0);
     rig.doc.GetPrintOptions().curveLayout = 0;
