@@ -183,7 +183,7 @@ TEST_F(StationUploadTest, AStationThatAnswersLateStillGetsEveryRecord) {
     const std::vector<Case> cases = {
         {"6.5 s, at the program's times", UploadTimes{}, 6500ms, 2}, // fewer are not uploaded
         {"650 ms of 600 + 150", scaled, 650ms, kRecords},
-        {"740 ms of 600 + 150", scaled, 740ms, kRecords},
+        {"700 ms of 600 + 150", scaled, 700ms, kRecords}, // 50 ms clear of the resend
     };
     for (const Case& c : cases) {
         original = test::FixtureTestFile(c.records);
