@@ -30,14 +30,13 @@ bool StoreIntervalsInHeader(CTarnDoc& doc) {
     return loading && unloading;
 }
 
-void CommitFormsBeforeIntervals(CTarnDoc& doc) {
+bool ChangeIntervals(CTarnDoc& doc, const std::function<bool()>& change) {
     doc.UpdateAllViews(nullptr, kHintCommitForms, nullptr);
-}
-
-bool IntervalsChanged(CTarnDoc& doc) {
-    const bool held = StoreIntervalsInHeader(doc);
+    if (!change())
+        return false;
+    StoreIntervalsInHeader(doc);
     doc.UpdateAllViews(nullptr, kHintReloadSettings, nullptr);
-    return held;
+    return true;
 }
 
 } // namespace kpx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace kpx {
 
@@ -16,11 +17,11 @@ inline constexpr std::int32_t kMaxStoredInterval = 65535;
 // disagree; returns false when that happened.
 bool StoreIntervalsInHeader(CTarnDoc& doc);
 
-// A change of the project's intervals keeps the parameter forms in step, as they hold the
-// header's intervals and write them back at every save. Before the change the forms commit
-// what they hold, so that the reload loses nothing typed in them; after it the intervals go
-// into the header (as StoreIntervalsInHeader) and the forms reload from it.
-void CommitFormsBeforeIntervals(CTarnDoc& doc);
-bool IntervalsChanged(CTarnDoc& doc);
+// Changes the project's intervals through change (false when it changed nothing), keeping
+// the parameter forms in step, as they hold the header's intervals and write them back at
+// every save: before the change the forms commit what they hold, so that the reload loses
+// nothing typed in them; after it the intervals go into the header (StoreIntervalsInHeader)
+// and the forms reload from it. Returns change's answer.
+bool ChangeIntervals(CTarnDoc& doc, const std::function<bool()>& change);
 
 } // namespace kpx

@@ -186,11 +186,10 @@ void CMyGrid::OnChangeInterval() {
     if (m_context.dialogs == nullptr) {
         return;
     }
-    CommitFormsBeforeIntervals(m_context.doc);
-    if (!m_context.dialogs->ChangeGap(m_context.doc)) {
+    if (!ChangeIntervals(m_context.doc,
+                         [this] { return m_context.dialogs->ChangeGap(m_context.doc); })) {
         return;
     }
-    IntervalsChanged(m_context.doc);
     Changed(true);
 }
 

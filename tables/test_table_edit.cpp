@@ -164,29 +164,29 @@ bool CTestTable::EditSchedule(int row, double value) {
             RefuseSchedule(IntRangeMessage(previous + 1, previous + kMaxStoredInterval));
             return false;
         }
-        CommitFormsBeforeIntervals(doc);
-        intervals[11] = static_cast<std::int32_t>(typed - previous);
-    } else {
-        const long long next = shown + intervals[row];
-        if (d <= -static_cast<long long>(intervals[row - 1]) ||
-            d >= static_cast<long long>(intervals[row])) {
-            char text[512];
-            std::snprintf(text, sizeof text, kMsgScheduleBetweenFormat, kMsgScheduleFromBehind);
-            RefuseSchedule(text);
-            return false;
-        }
-        if (typed - previous > kMaxStoredInterval || next - typed > kMaxStoredInterval) {
-            RefuseSchedule(IntRangeMessage(std::max(previous + 1, next - kMaxStoredInterval),
-                                           std::min(next - 1, previous + kMaxStoredInterval)));
-            return false;
-        }
-        CommitFormsBeforeIntervals(doc);
+        return ChangeIntervals(doc, [&] {
+            intervals[11] = static_cast<std::int32_t>(typed - previous);
+            return true;
+        });
+    }
+    const long long next = shown + intervals[row];
+    if (d <= -static_cast<long long>(intervals[row - 1]) ||
+        d >= static_cast<long long>(intervals[row])) {
+        char text[512];
+        std::snprintf(text, sizeof text, kMsgScheduleBetweenFormat, kMsgScheduleFromBehind);
+        RefuseSchedule(text);
+        return false;
+    }
+    if (typed - previous > kMaxStoredInterval || next - typed > kMaxStoredInterval) {
+        RefuseSchedule(IntRangeMessage(std::max(previous + 1, next - kMaxStoredInterval),
+                                       std::min(next - 1, previous + kMaxStoredInterval)));
+        return false;
+    }
+    return ChangeIntervals(doc, [&] {
         intervals[row - 1] = static_cast<std::int32_t>(typed - previous);
         intervals[row] = static_cast<std::int32_t>(next - typed);
-    }
-    // The header's intervals are what a saved file keeps.
-    IntervalsChanged(doc);
-    return true;
+        return true;
+    });
 }
 
 bool CTestTable::EditLoad(int grade, double value) {

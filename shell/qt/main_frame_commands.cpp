@@ -134,11 +134,9 @@ void CMainFrame::OnViewStatusBar() {
 
 void CMainFrame::OnChangeInterval() {
     FinishEditing();
-    CommitFormsBeforeIntervals(m_doc);
-    if (!m_readingDialogs->ChangeGap(m_doc)) {
+    if (!ChangeIntervals(m_doc, [this] { return m_readingDialogs->ChangeGap(m_doc); })) {
         return;
     }
-    IntervalsChanged(m_doc);
     m_doc.RecalcReadingTimes();
     m_doc.SetModifiedFlag(true);
     m_doc.UpdateAllViews(nullptr, 0, nullptr);

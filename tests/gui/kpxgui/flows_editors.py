@@ -24,15 +24,6 @@ def expect_refusal(app, ctx, shot, wanted):
     return box
 
 
-def choose(app, mnemonic, item_text):
-    steps.open_menu(app, mnemonic)
-    items = dict(steps.menu_items(app.state()))
-    if item_text not in items:
-        raise FlowFailed(f"no {item_text} under Alt+{mnemonic}")
-    app.click(items[item_text].centre())
-    return steps.wait_dialog(app, f"the window of {item_text}")
-
-
 def cancel_dialog(app):
     for _ in range(3):
         if not [w for w in steps.top_windows(app.state()) if not w["class"].startswith("QMenu")]:
@@ -67,7 +58,7 @@ def form_commit(ctx):
 @flow("a bad margin on an option page: refused on leaving, the box named, Cancel closes")
 def option_page_refusal(ctx):
     app = start_sample(ctx)
-    choose(app, "f", "页面设置(G)")
+    steps.choose(app, "f", "页面设置(G)")
     app.key("Down", "Down")  # the tree's 纸张, then 页边距
     margins = app.wait("the margin boxes", lambda s: [e for e in s.of("edit", window="选项")
                                                      if e["text"].isdigit()] or None)
@@ -86,7 +77,7 @@ def reading_edit_refusal(ctx):
     app = start_sample(ctx)
     loading_table(app)
     focus_cell(app, steps.LOADING, *READING)
-    dialog = choose(app, "g", "此数和以后的所有数加上固定值(P)")
+    dialog = steps.choose(app, "g", "此数和以后的所有数加上固定值(P)")
     app.key("ctrl+a")
     app.type("-")
     app.key("Return")
@@ -100,7 +91,7 @@ def reading_edit_refusal(ctx):
 @flow("calibration cells ended by Enter and by a click elsewhere")
 def calibration_cells(ctx):
     app = start_sample(ctx)
-    choose(app, "t", "率定表工具(L)")
+    steps.choose(app, "t", "率定表工具(L)")
     title = "率定表工具"
     boxes = sorted(app.state().of("edit", window=title), key=lambda e: e.rect()[1])
     for edit, value in zip(boxes, ["T1", "2024-01-01", "10", "1"]):
@@ -132,7 +123,7 @@ def export_ratio_refusal(ctx):
     view = app.state().one("curve")
     x, y, w, h = view.rect()
     app.click((x + w // 2, y + h // 3))
-    dialog = choose(app, "i", "导出图像(E) ...")
+    dialog = steps.choose(app, "i", "导出图像(E) ...")
     if dialog["class"].endswith("FileDialog"):
         # The file first, beside the test; then the export's options.
         app.key("Return")

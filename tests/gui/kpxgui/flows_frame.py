@@ -190,12 +190,7 @@ def no_display_no_printer(ctx):
 @flow("a save dialog shown /proc, whose files may block a read, answers and saves nothing there")
 def dialog_on_proc(ctx):
     app = start_sample(ctx)
-    steps.open_menu(app, "f")
-    item = dict(steps.menu_items(app.state())).get("输出到Excel文档(E)")
-    if item is None:
-        raise FlowFailed("no 输出到Excel文档(E) under 文件")
-    app.click(item.centre())
-    steps.wait_dialog(app, "the spreadsheet's save dialog")
+    steps.choose(app, "f", "输出到Excel文档(E)")
     # Into /proc, where the list meets /proc/kmsg, then a name there.
     app.key("ctrl+a")
     app.type("/proc/")

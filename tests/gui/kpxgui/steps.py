@@ -97,6 +97,16 @@ def wait_dialog(app, what, timeout=10.0):
                                           if not w["class"].startswith("QMenu")), None), timeout)
 
 
+def choose(app, mnemonic, item_text):
+    """A menu item that opens a window, by its menu's mnemonic; the window it opened."""
+    open_menu(app, mnemonic)
+    items = dict(menu_items(app.state()))
+    if item_text not in items:
+        raise FlowFailed(f"no {item_text} under Alt+{mnemonic}")
+    app.click(items[item_text].centre())
+    return wait_dialog(app, f"the window of {item_text}")
+
+
 def wait_dialogs_closed(app, timeout=8.0):
     app.wait("the dialog to close", lambda s: not [w for w in top_windows(s)
                                                   if not w["class"].startswith("QMenu")], timeout)
