@@ -224,6 +224,12 @@ bool UploadSession::FindReply(const std::vector<std::uint8_t>& bytes, std::uint1
 
 UploadSession::Step UploadSession::Exchange(const UPLOAD_PACKET& packet, std::uint16_t sequence,
                                             std::int32_t& ack) {
+    // Nothing that came before the first send can answer this packet: a reply that was already
+    // waiting would be taken for its answer (and, before the identification, its ack for the
+    // test id). A resend keeps what came since, which may be the late answer.
+    std::vector<std::uint8_t> stale;
+    if (!m_transport.TakeWaiting(stale))
+        return Step::kLost;
     for (;;) {
         if (!m_state.IsRunning())
             return Step::kStopped;

@@ -284,12 +284,13 @@ bool CUploadSocket::ReadWaiting(std::vector<std::uint8_t>* bytes) {
         m_lastError = ENOTCONN;
         return false;
     }
-    std::uint8_t scratch[512];
-    for (;;) {
-        const ssize_t n = ::recv(m_fd, scratch, sizeof scratch, MSG_DONTWAIT);
+    // One byte past the bound tells a flood from a full measure.
+    std::uint8_t scratch[kMaxWaitingBytes + 1];
+    std::size_t taken = 0;
+    while (taken < sizeof scratch) {
+        const ssize_t n = ::recv(m_fd, scratch + taken, sizeof scratch - taken, MSG_DONTWAIT);
         if (n > 0) {
-            if (bytes)
-                bytes->insert(bytes->end(), scratch, scratch + n);
+            taken += static_cast<std::size_t>(n);
             continue;
         }
         if (n == 0) {
@@ -299,10 +300,17 @@ bool CUploadSocket::ReadWaiting(std::vector<std::uint8_t>* bytes) {
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return true;
+            break;
         m_lastError = errno;
         return false;
     }
+    if (taken > kMaxWaitingBytes) {
+        m_lastError = EPROTO;
+        return false;
+    }
+    if (bytes)
+        bytes->insert(bytes->end(), scratch, scratch + taken);
+    return true;
 }
 
 bool CUploadSocket::TakeWaiting(std::vector<std::uint8_t>& bytes) {
@@ -313,7 +321,7 @@ void CUploadSocket::Close() {
     if (m_fd < 0)
         return;
     // Unread bytes would turn the close into a reset, which can cost the station the last
-    // packet it has not read yet.
+    // packet it has not read yet; a station that floods gets the reset.
     ReadWaiting(nullptr);
     ::close(m_fd);
     m_fd = -1;

@@ -38,7 +38,8 @@ private:
     // Until the socket is ready for events, the deadline passes or (wakeOnStop) the stop is
     // raised.
     Wait WaitFor(short events, UploadClock::time_point deadline, bool wakeOnStop = true) const;
-    // Reads what waits into bytes (or drops it when null); false when the connection is gone.
+    // Reads what waits into bytes (or drops it when null); false when the connection is gone
+    // or more than a few replies' worth is waiting, which no sound station sends.
     bool ReadWaiting(std::vector<std::uint8_t>* bytes);
     IoResult Lost(int error);
     ConnectResult ConnectTo(const void* address, unsigned length, UploadClock::time_point deadline);

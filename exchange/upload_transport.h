@@ -14,6 +14,10 @@ namespace kpx {
 
 using UploadClock = std::chrono::steady_clock;
 
+// A late reply and the rest of one that came in pieces are all a sound station leaves
+// waiting; a few replies' worth is the most the client takes between two reads.
+inline constexpr std::size_t kMaxWaitingBytes = 4 * 18;
+
 struct ConnectResult {
     enum Kind {
         kConnected,
@@ -48,7 +52,8 @@ public:
     virtual IoResult Receive(std::span<std::uint8_t> buffer, std::size_t& got,
                              UploadClock::time_point deadline, bool wakeOnStop) = 0;
     // Appends what has arrived and not been read, without waiting; false when the connection
-    // turned out to be gone.
+    // turned out to be gone, or when more than kMaxWaitingBytes were waiting: a station that
+    // floods is broken, and the connection is to be dropped.
     virtual bool TakeWaiting(std::vector<std::uint8_t>& bytes) = 0;
     // The system's error code of the last send or receive that found the connection gone.
     virtual int LastError() const = 0;

@@ -112,6 +112,8 @@ void StationServer::Serve() {
             const std::lock_guard lock(m_mutex);
             ++m_log.connections;
         }
+        if (m_options.greetingAck != 0)
+            Reply(fd, 1, m_options.greetingAck, 0, StationFault::kNone);
         ServeConnection(fd);
         ::close(fd);
     }
@@ -205,6 +207,11 @@ void StationServer::Handle(int fd, const std::vector<std::uint8_t>& packet, bool
         keep = false;
         return;
     }
+    if (fault == StationFault::kFlood) {
+        Flood(fd);
+        keep = false;
+        return;
+    }
     if (fault == StationFault::kReset) {
         // A close with the lingering time 0 sends a reset.
         const linger now{1, 0};
@@ -284,6 +291,22 @@ void StationServer::Handle(int fd, const std::vector<std::uint8_t>& packet, bool
     if (type == 1 && fault != StationFault::kAckZero)
         m_idGiven = true;
     Reply(fd, static_cast<std::uint8_t>(type), ack, sequence, fault);
+}
+
+void StationServer::Flood(int fd) {
+    const std::vector<std::uint8_t> chunk(64 * 1024, 'x');
+    while (!m_stop) {
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {m_wake[0], POLLIN, 0}};
+        if (::poll(fds, 2, 200) <= 0 || !(fds[0].revents & (POLLOUT | POLLERR | POLLHUP)))
+            continue;
+        const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return; // the client has gone
+        const std::lock_guard lock(m_mutex);
+        m_log.floodBytes += n;
+    }
 }
 
 void StationServer::Reply(int fd, std::uint8_t type, std::int32_t ack, std::uint16_t sequence,

@@ -27,6 +27,7 @@ enum class StationFault {
     kNoAnswer,        // nothing at all
     kHeaderOnly,      // the reply's first 12 bytes, the rest never
     kReset,           // the connection reset instead of a reply
+    kFlood,           // bytes without end instead of a reply, until the client goes
 };
 
 struct StationPacket {
@@ -44,6 +45,8 @@ struct StationOptions {
     std::map<int, StationFault> faults;
     StationFault always = StationFault::kNone; // for every packet without its own fault
     std::chrono::milliseconds delay{400};
+    // Not 0: a reply that looks sound, with this acknowledgement, the moment a client connects.
+    std::int32_t greetingAck = 0;
     // Runs on the station's thread before it answers a packet.
     std::function<void(const StationPacket&)> onPacket;
 };
@@ -55,6 +58,7 @@ struct StationLog {
     int resends = 0;     // packets that repeated the last accepted one
     int connections = 0; // connections accepted
     int packets = 0;
+    long long floodBytes = 0;        // what the flood got into the client's connection
     std::vector<std::string> errors; // every breach of the protocol
 };
 
@@ -78,6 +82,7 @@ private:
     void Handle(int fd, const std::vector<std::uint8_t>& packet, bool& keep);
     void Reply(int fd, std::uint8_t type, std::int32_t ack, std::uint16_t sequence,
                StationFault fault);
+    void Flood(int fd);
     void Error(std::string text);
 
     StationOptions m_options;

@@ -215,7 +215,8 @@ TEST_F(UploadSessionTest, UploadsEveryRecordInOrderAndSaysSoLast) {
     EXPECT_EQ(events.progress, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(events.startEnabled, std::vector<bool>{false});
     EXPECT_EQ(events.finished, 1);
-    EXPECT_EQ(transport.takes, 1); // only before the end message
+    // Before each packet's first send and before the end message.
+    EXPECT_EQ(transport.takes, 5);
 }
 
 TEST_F(UploadSessionTest, ASecondStartResumesWithTheNextRecord) {
@@ -240,7 +241,7 @@ TEST_F(UploadSessionTest, BadRepliesAreAnsweredByTheSamePacketAgain) {
         const char* name;
         std::vector<ScriptedTransport::Action> replies; // to the first reading
         int sendsOfFirstReading;
-        int takes; // before each resend and before the end
+        int takes; // before each resend and before the end, besides one before each packet
     };
     const std::vector<Case> cases = {
         {"ack 0", {{Act::kReply, Reply(0, 5)}}, 2, 2},
@@ -286,12 +287,28 @@ TEST_F(UploadSessionTest, BadRepliesAreAnsweredByTheSamePacketAgain) {
                 ++firstReading;
         }
         EXPECT_EQ(firstReading, c.sendsOfFirstReading) << c.name;
-        EXPECT_EQ(t.takes, c.takes) << c.name;
+        EXPECT_EQ(t.takes, c.takes + 4) << c.name;
         EXPECT_EQ(t.Types().size(), 1u + 3u + 1u + (c.sendsOfFirstReading - 1)) << c.name;
         EXPECT_EQ(t.connects, 1) << c.name;
         EXPECT_EQ(fresh.m_TestHeader.uploadedCount, 3) << c.name;
         EXPECT_EQ(ev.counts, (std::vector<int>{1, 2, 3})) << c.name;
     }
+}
+
+// A reply already waiting when a packet is first sent answers nothing of it, even when the
+// packet's own answer is slow to come; a resend still takes a late answer.
+TEST_F(UploadSessionTest, AReplyWaitingBeforeAPacketIsSentIsDropped) {
+    using Act = ScriptedTransport::Act;
+    int connected = 0;
+    transport.onConnect = [&] {
+        if (++connected == 1)
+            transport.waiting = Reply(7, 0); // the stray, there before the identification
+    };
+    transport.script = {{Act::kSilence, {}}};
+    const UploadOutcome out = Run();
+    EXPECT_TRUE(out.allAcknowledged);
+    EXPECT_EQ(doc.m_TestHeader.stationTestId, kStationId);
+    EXPECT_EQ(transport.Types(), (std::vector<int>{1, 1, 2, 2, 2, 5}));
 }
 
 TEST_F(UploadSessionTest, ALostConnectionIsMadeAgainWhereTheCountsStandAndSaysSo) {

@@ -491,6 +491,74 @@ TEST_F(StationUploadTest, AStopDuringASilentStationEndsAtTheReceiveTimeOutAndSti
     EXPECT_EQ(test::LoadFile(path), original);
 }
 
+// A station that floods the connection after the identification: each flooded connection is
+// dropped and made again after the pause, the client keeps no more than a few replies' worth,
+// and a stop ends the run at once.
+TEST_F(StationUploadTest, AFloodingStationIsDroppedAndTheStopStillEndsTheRun) {
+    CTarnDoc doc;
+    ASSERT_TRUE(Open(doc));
+    test::StationServer station(Station({}, StationFault::kFlood));
+    UploadStateWord state;
+    CUploadSocket socket(state);
+    test::RecordingEvents events;
+    UploadOptions o = options;
+    o.port = station.Port();
+    o.times.receive = 6s;
+    o.times.resendPause = 200ms;
+    o.times.reconnectPause = 200ms;
+    state.SetRunning();
+    auto run = std::async(std::launch::async,
+                          [&] { return UploadSession(doc, socket, state, events, o).Run(); });
+    bool reconnected = false;
+    for (int i = 0; i < 500 && !reconnected; ++i) {
+        std::this_thread::sleep_for(10ms);
+        reconnected = station.Log().connections >= 3;
+    }
+    EXPECT_TRUE(reconnected);
+    state.Stop();
+    const auto stopped = std::chrono::steady_clock::now();
+    ASSERT_EQ(run.wait_for(10s), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
+    const UploadOutcome out = run.get();
+    EXPECT_TRUE(out.stoppedByUser);
+    EXPECT_EQ(doc.m_TestHeader.stationTestId, 0);
+    EXPECT_EQ(test::LoadFile(path), original);
+    const std::string dropped =
+        "连接服务器出错，错误代码：" + std::to_string(EPROTO) + "，正在重新连接";
+    EXPECT_NE(std::find(events.statuses.begin(), events.statuses.end(), dropped),
+              events.statuses.end());
+    // The flood filled the kernel's buffers many times over what the client read.
+    EXPECT_GT(station.Log().floodBytes, 64 * 1024);
+}
+
+// A reply that waits on the connection before the identification is sent is no answer to it:
+// the test id is the one the station gives in its reply to the identification. The user
+// interface's first status is slow enough for the stray reply to be there before the send.
+TEST_F(StationUploadTest, AReplyWaitingBeforeTheIdentificationIsNotTheTestId) {
+    class SlowFirstStatus : public test::RecordingEvents {
+    public:
+        void OnStatus(std::string_view text) override {
+            if (text.ends_with(kStatusSending) && !m_slept) {
+                m_slept = true;
+                std::this_thread::sleep_for(200ms);
+            }
+            RecordingEvents::OnStatus(text);
+        }
+
+    private:
+        bool m_slept = false;
+    };
+    CTarnDoc doc;
+    ASSERT_TRUE(Open(doc));
+    test::StationOptions s = Station();
+    s.greetingAck = 7;
+    test::StationServer station(s);
+    SlowFirstStatus events;
+    const UploadOutcome out = Upload(station, doc, events);
+    EXPECT_EQ(doc.m_TestHeader.stationTestId, 7001);
+    ExpectComplete(station, out, "stray reply");
+}
+
 // A peer that has gone makes a send fail; it never raises a signal that ends the program.
 TEST(UploadSocket, SendingToAClosedPeerReportsTheLossWithoutASignal) {
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <random>
 #include <spawn.h>
@@ -179,6 +180,61 @@ TEST(UploadTool, AKilledUploadLeavesTheFileAtTheStationsCount) {
         }
         EXPECT_TRUE(station.Log().errors.empty()) << "round " << round;
     }
+}
+
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Against a station that floods, the memory stays flat and Ctrl+C still ends the upload.
+TEST(UploadTool, AFloodingStationNeitherGrowsTheMemoryNorKeepsCtrlCFromEndingIt) {
+    test::TempFolder folder;
+    const auto path = folder.path / "pile.RWB";
+    test::StoreFile(path, test::FixtureTestFile(4));
+    test::StationOptions s;
+    s.addend = 0x2468;
+    s.always = test::StationFault::kFlood;
+    test::StationServer station(s);
+    std::vector<std::string> all = {KPX_UPLOAD_PATH, "--addend",  "0x2468",
+                                    path.string(),   "127.0.0.1", std::to_string(station.Port())};
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KPX_UPLOAD_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    long most = 0;
+    for (int i = 0; i < 80; ++i) { // 4 s of flooding
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        most = std::max(most, ResidentKb(pid));
+    }
+    EXPECT_GT(station.Log().floodBytes, 1 << 20);
+    EXPECT_LT(most, 300L * 1024) << "kB resident";
+    ::kill(pid, SIGINT);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) { // 10 s
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "Ctrl+C did not end the upload within 10 s";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(test::LoadFile(path), test::FixtureTestFile(4));
 }
 
 TEST(UploadTool, RefusesWhatItCannotUpload) {
