@@ -179,11 +179,14 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
         whole = ReadHeader(in, layout, out.header) && whole;
         std::int32_t n = 0;
         whole = in.Read(n) && whole;
+        // No file ends so early that its count turns negative: the count itself is damaged.
+        if (n < 0)
+            return Refuse(kMsgDamaged);
         // Never more readings than the rest of the file holds.
         const std::size_t fit = in.Remaining() / sizeof(READING_REC);
-        if (n < 0 || static_cast<std::size_t>(n) > fit) {
+        if (static_cast<std::size_t>(n) > fit) {
             whole = false;
-            n = n < 0 ? 0 : static_cast<std::int32_t>(fit);
+            n = static_cast<std::int32_t>(fit);
         }
         // A grade is a run of readings with one grade number, sized once and copied whole.
         const std::uint8_t* readings =

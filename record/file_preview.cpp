@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/byte_cursor.h"
@@ -78,16 +79,16 @@ std::string DisplacementLine(int direction, double value) {
 // The raw block right after the header of an instrument test file. With R - 1 at 0 or below
 // there is nothing to skip, so it is the last record, though the readers keep no raw records
 // for such a file; read through them with one block announced, in the file's own layout.
-RAW_RECORD FirstRawBlock(const Bytes& bytes) {
+std::optional<RAW_RECORD> FirstRawBlock(const Bytes& bytes) {
     Bytes one = bytes;
     if (one.size() < kOffsetTestCounts + 8)
-        return {};
+        return std::nullopt;
     const std::int32_t announced = 1;
     std::memcpy(one.data() + kOffsetTestCounts + 4, &announced, sizeof announced);
     LoadedTest test;
     InitTestHeader(test.header);
     if (!ParseMrovaFile(one, test).Usable() || test.raw.empty())
-        return {};
+        return std::nullopt;
     return test.raw.front();
 }
 
@@ -168,12 +169,18 @@ void PreviewState::LoadPreview(const std::string& path) {
     if (kind == kKindTestFile) {
         const std::int32_t e = ValueAt<std::int32_t>(prefix, kOffsetTestCounts);
         const std::int32_t rMinus1 = ValueAt<std::int32_t>(prefix, kOffsetTestCounts + 4);
-        if (!test.raw.empty())
+        // R as far as the file holds it: a count the blocks do not bear out is not shown.
+        std::int64_t held = static_cast<std::int64_t>(test.raw.size());
+        if (!test.raw.empty()) {
             lastRaw = test.raw.back();
-        else if (rMinus1 <= 0)
-            lastRaw = FirstRawBlock(bytes);
+        } else if (rMinus1 <= 0) {
+            const std::optional<RAW_RECORD> first = FirstRawBlock(bytes);
+            lastRaw = first.value_or(RAW_RECORD{});
+            held = first ? 1 : 0;
+        }
+        const std::int64_t announced = std::max<std::int64_t>(std::int64_t{rMinus1} + 1, 0);
         lastRaw.kind = e;
-        lastRaw.gradeId = rMinus1 == INT32_MAX ? rMinus1 : rMinus1 + 1;
+        lastRaw.gradeId = static_cast<std::int32_t>(std::min(announced, held));
     } else {
         hasRawRecords = kind == kKindReadingsRaw ? 1 : 0;
         grades = std::move(test.grades);

@@ -254,14 +254,35 @@ TEST_F(PreviewTest, AbsurdCountsAreBoundedByTheFile) {
     Put<std::int32_t>(manyRaw, 264, INT32_MAX);
     PreviewState s = Preview(manyRaw);
     EXPECT_EQ(s.loaded, 1);
-    EXPECT_EQ(s.lastRaw.gradeId, INT32_MAX);
     EXPECT_EQ(s.lastRaw.kind, INT32_MAX);
+    // R is what the file holds, not what it claims.
+    for (const std::int32_t rMinus1 : {INT32_MAX, INT32_MAX - 1, 4}) {
+        Put<std::int32_t>(manyRaw, 264, rMinus1);
+        s = Preview(manyRaw);
+        EXPECT_EQ(s.lastRaw.gradeId, 4) << rMinus1;
+        EXPECT_EQ(s.lastRaw.time, Local(2014, 5, 7, 18, 45)) << rMinus1;
+        const InfoPanel panel = BuildInfoPanel(s);
+        ASSERT_GE(panel.lines.size(), 7u);
+        EXPECT_EQ(panel.lines[6], " 原始数据个数：4") << rMinus1;
+    }
+    // Fewer claimed than held: the claim, as the readers keep no more.
+    Put<std::int32_t>(manyRaw, 264, 1);
+    EXPECT_EQ(Preview(manyRaw).lastRaw.gradeId, 2);
+    Put<std::int32_t>(manyRaw, 264, INT32_MIN);
+    EXPECT_EQ(Preview(manyRaw).lastRaw.gradeId, 0);
 
     Bytes manyReadings = AnalysisFile(2);
     Put<std::int32_t>(manyReadings, 1896, INT32_MAX);
     s = Preview(manyReadings);
     EXPECT_EQ(s.loaded, 1);
     EXPECT_EQ(s.grades.GetTotalReadingCount(), 9);
+
+    // A negative count is damage: the document refuses the file, so nothing shows.
+    Put<std::int32_t>(manyReadings, 1896, -1);
+    s = Preview(manyReadings);
+    EXPECT_EQ(s.status, 5);
+    EXPECT_EQ(s.loaded, 0);
+    EXPECT_EQ(s.grades.GetGradeCount(), 0);
 
     // A snapshot size no version writes: the document refuses the file, so nothing shows.
     Bytes b = TestFile();

@@ -757,6 +757,24 @@ TEST_F(FileReaderTest, DamagedSnapshotSizeIsRefusedAndTheTestStays) {
     EXPECT_STREQ(doc.GetProjectInfo().siteName, "SITE-7");
 }
 
+TEST_F(FileReaderTest, NegativeReadingCountIsRefusedAndTheTestStays) {
+    ASSERT_TRUE(Read(Kind3()));
+    ASSERT_EQ(doc.GetTestData().GetGradeCount(), 3);
+    for (const double version : {2013.0917, 2013.0601, 2013.0826}) {
+        for (const std::int32_t kind : {2, 3}) {
+            for (const std::int32_t n : {-1, -5, INT32_MIN}) {
+                FilePlan f = kind == 2 ? Kind2() : Kind3(version);
+                f.version = version;
+                f.n = n;
+                f.header.site = "OTHER";
+                SCOPED_TRACE(testing::Message() << version << " " << kind << " " << n);
+                ExpectRefused(BuildFile(f).bytes, kDamaged);
+            }
+        }
+    }
+    EXPECT_STREQ(doc.GetProjectInfo().siteName, "SITE-7");
+}
+
 TEST_F(FileReaderTest, AbsurdCountsAreBoundedByTheFile) {
     struct Case {
         std::int32_t kind;
@@ -765,7 +783,6 @@ TEST_F(FileReaderTest, AbsurdCountsAreBoundedByTheFile) {
     const Case cases[] = {
         {2, 0x7fffffff, {}, {}},
         {3, 0x7fffffff, {}, {}},
-        {2, -5, {}, {}},
         {3, {}, {}, 0x7fffffff},
         {1, {}, {}, 0x7fffffff},
         {3, {}, 0x7fffffff, {}},
@@ -802,9 +819,6 @@ TEST_F(FileReaderTest, AbsurdCountsAreBoundedByTheFile) {
         if (c.e && *c.e < 0) {
             EXPECT_TRUE(doc.GetModificationRecords().empty());
             EXPECT_EQ(doc.GetRawRecords()[4].time, 1240);
-        }
-        if (c.n == -5) {
-            EXPECT_EQ(doc.GetTestData().GetGradeCount(), 0);
         }
         if ((c.n && *c.n > 0) || c.rMinus1) {
             ASSERT_EQ(prompt.Boxes().size(), 1u);
@@ -963,6 +977,24 @@ TEST_F(FilePathTest, RefusesMissingAndOversizedFilesWithOneBox) {
     Forget();
     EXPECT_FALSE(doc.ReadFromPath(path));
     ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].caption, "错误");
+    EXPECT_TRUE(Capture(doc) == before);
+}
+
+TEST_F(FilePathTest, NegativeReadingCountIsRefusedAndTheTestStays) {
+    ASSERT_TRUE(Read(Kind3()));
+    const DocState before = Capture(doc);
+    FilePlan f = Kind2();
+    f.n = -1;
+    {
+        const Bytes bytes = BuildFile(f).bytes;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    Forget();
+    EXPECT_FALSE(doc.ReadFromPath(path));
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, kDamaged);
     EXPECT_EQ(prompt.Boxes()[0].caption, "错误");
     EXPECT_TRUE(Capture(doc) == before);
 }
