@@ -2,6 +2,7 @@
 // "kpx /pt file printer" print its report without a window (a printer name ending in ".pdf"
 // writes that PDF); "/Register" and "/Unregister" write or remove the desktop files.
 #include <QApplication>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -70,6 +71,9 @@ bool RunsWithoutWindow(const kpx::ShellCommand& command) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit must fail the write (EFBIG), which a save reports and recovers from,
+    // not end the program with the user's edits.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const kpx::ShellCommand command = kpx::ParseShellCommand(args);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -1,12 +1,14 @@
 // Tests of the document's new, open and save steps, their questions and the document's commands.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -491,6 +493,32 @@ TEST_F(DocFileTest, ReadOnlyFileIsReportedAndKeptAsItWas) {
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}).size(), 2u);
     EXPECT_TRUE(IsReadOnlyFile(P("p.KPX")));
     EXPECT_FALSE(IsReadOnlyFile(P("missing.KPX")));
+}
+
+// Under a file-size limit (with its signal ignored, as the program does) the write fails
+// like one on a full disk: reported, the old file whole, no temporary left, the edits kept.
+TEST_F(DocFileTest, AFileSizeLimitFailsTheSaveAndLeavesTheOldFile) {
+    const Bytes old(3000, 0x55);
+    Store(dir / "p.KPX", old);
+    const auto files = std::vector<fs::path>(fs::directory_iterator(dir), {}).size();
+    doc.OnNewDocument();
+    doc.SetPathName(P("p.KPX"));
+    doc.SetModifiedFlag(true);
+    prompt.Answer(IDOK);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096; // below the 6612 bytes of a new test's file
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = doc.DoSave(doc.GetPathName());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"保存文档失败。"});
+    EXPECT_EQ(Load(dir / "p.KPX"), old);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}).size(), files);
 }
 
 TEST_F(DocFileTest, FolderThatMayNotBeChangedStillTakesTheSaveOfItsWritableFile) {

@@ -6,7 +6,7 @@ import subprocess
 import time
 
 from . import steps
-from .flows import close_without_saving, flow, start_sample, type_good_reading
+from .flows import READING, close_without_saving, flow, start_sample, type_good_reading
 from .flows import save_as_analysis, wait_open
 from .session import FlowFailed, Kpx, XSession
 
@@ -94,6 +94,40 @@ def read_only_save(ctx):
     ctx.shot(app, "read-only-save-as")
     app.key("Escape")
     steps.wait_dialogs_closed(app)
+    close_without_saving(app)
+
+
+@flow("a save under a file-size limit: 保存文档失败。, the old file whole, the edits kept")
+def save_past_size_limit(ctx):
+    source = ctx.copy_sample()
+    app = start_sample(ctx, path=source)
+    type_good_reading(app, "4.5")
+    analysis = save_as_analysis(ctx, app, source)
+    close_without_saving(app)
+    with open(analysis, "rb") as f:
+        before = f.read()
+    folder = os.path.dirname(analysis)
+    files = sorted(os.listdir(folder))
+    # Below the file's size, above what the program writes besides it.
+    app = ctx.start([analysis], file_size_limit=len(before) - 4096)
+    wait_open(app, analysis)
+    app.wait("the splash to go", lambda s: not s.of("window", **{"class": SPLASH}), 10.0)
+    type_good_reading(app, "5.5")
+    app.key("ctrl+s")
+    box = steps.wait_box(app)
+    ctx.shot(app, "size-limit-save")
+    if box["text"] != "保存文档失败。":
+        raise FlowFailed(f"the save under the limit said {box['text']!r}")
+    steps.answer_box(app)
+    steps.ensure_alive(app, "after the failed save")
+    with open(analysis, "rb") as f:
+        if f.read() != before:
+            raise FlowFailed("the failed save changed the file")
+    if sorted(os.listdir(folder)) != files:
+        raise FlowFailed(f"the failed save left {sorted(set(os.listdir(folder)) - set(files))}")
+    shown = app.cell(steps.LOADING, *READING)["text"].strip()
+    if shown != "5.5" and shown != "5.50":
+        raise FlowFailed(f"after the failed save the edited reading shows {shown!r}")
     close_without_saving(app)
 
 

@@ -7,6 +7,7 @@ program's window probe (KPX_GUI_PROBE) and from screenshots kept for a person to
 
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -132,7 +133,8 @@ class State(list):
 class Kpx:
     """The program under test, started in its own home, with the probe on."""
 
-    def __init__(self, x, program, args, workdir, scale=1.0, name="kpx", extra_env=None):
+    def __init__(self, x, program, args, workdir, scale=1.0, name="kpx", extra_env=None,
+                 file_size_limit=None):
         self.x = x
         self.workdir = workdir
         self.home = tempfile.mkdtemp(prefix="home-", dir=workdir)
@@ -145,8 +147,12 @@ class Kpx:
         env.update(extra_env or {})
         self.log_path = os.path.join(workdir, f"{name}.log")
         self.log = open(self.log_path, "wb")
+        def limit():  # as `ulimit -f` would: a write past it raises SIGXFSZ
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, resource.RLIM_INFINITY))
+
         self.proc = subprocess.Popen([program] + list(args), env=env, cwd=workdir,
-                                     stdout=self.log, stderr=subprocess.STDOUT)
+                                     stdout=self.log, stderr=subprocess.STDOUT,
+                                     preexec_fn=limit if file_size_limit else None)
         self.name = name
         # The probe speaks in Qt's logical pixels; X in physical ones.
         self.scale = scale
