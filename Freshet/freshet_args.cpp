@@ -38,7 +38,12 @@ ArgsResult ParseFreshetArgs(const std::vector<std::string>& argv) {
 
     const auto server = SplitUrl(a.versionUrl);
     if (!server) {
-        result.message = kNotHttpText;
+        result.message = kNotHttpsText;
+        return result;
+    }
+    // Over plain HTTP anyone on the way could hand over another program.
+    if (!server->Secure()) {
+        result.message = FormatText(kPlainHttpFormat, a.versionUrl.c_str());
         return result;
     }
     a.server = *server;

@@ -12,9 +12,9 @@ namespace kpx::freshet {
 struct FreshetArgs {
     std::string programName;    // section of the version file, name of the program file
     std::string currentVersion; // a decimal number as text
-    std::string versionUrl;
-    UrlParts server;           // versionUrl split
-    std::string installFolder; // absolute, ending in '/'
+    std::string versionUrl;     // https only
+    UrlParts server;            // versionUrl split
+    std::string installFolder;  // absolute, ending in '/'
 };
 
 struct ArgsResult {

@@ -5,7 +5,9 @@ namespace kpx::freshet {
 
 // Start-up.
 inline constexpr char kUsageText[] = "程序名 版本号 版本文件URL 安装路径";
-inline constexpr char kNotHttpText[] = "版本文件URL应为http://开头！";
+inline constexpr char kNotHttpsText[] = "版本文件URL应为https://开头！";
+inline constexpr char kPlainHttpFormat[] =
+    "版本文件URL“%s”不加密：应为https://开头，否则途中任何人都能替换下载的程序。";
 inline constexpr char kNoNetworkText[] = "无法连接到网络，请稍后再试！";
 inline constexpr char kBadProgramNameFormat[] = "程序名“%s”无效：应为安装目录中的一个文件名。";
 inline constexpr char kRelativeFolderFormat[] = "安装路径“%s”应为绝对路径。";
@@ -86,5 +88,6 @@ inline constexpr char kConnectTimeoutText[] = "连接服务器超时。";
 inline constexpr char kTransferTimeoutFormat[] = "%d 秒内没有收到数据，传输已中止。";
 inline constexpr char kStalledFormat[] = "%d 秒内收到的数据不足 %d 字节，传输过慢，已中止。";
 inline constexpr char kConnectionClosedText[] = "服务器在传输中关闭了连接。";
+inline constexpr char kNotHttpsFormat[] = "拒绝下载 %s：更新程序只从 https:// 地址下载。";
 
 } // namespace kpx::freshet

@@ -43,8 +43,9 @@ struct TransportOptions {
 class Transport {
 public:
     virtual ~Transport() = default;
-    // One GET at a time: no redirect followed, no cache, certificates verified. Events come later,
-    // from the event loop, never from inside Get.
+    // One GET at a time: https only (any other address ends with an error and nothing sent), no
+    // redirect followed, no cache, certificates verified. Events come later, from the event
+    // loop, never from inside Get.
     virtual void Get(const std::string& url, TransferSink& sink) = 0;
     // Ends the current transfer, if any, without further events.
     virtual void Abort() = 0;

@@ -1,5 +1,5 @@
-// HTTP(S) on QNetworkAccessManager: no redirects, no cache, verified certificates, our own
-// connect and idle time-outs.
+// HTTPS on QNetworkAccessManager: no redirects, no cache, verified certificates, our own connect
+// and idle time-outs.
 #include "Freshet/qt/qt_transport.h"
 
 #include <QNetworkReply>
@@ -47,7 +47,21 @@ QtTransport::~QtTransport() {
 
 void QtTransport::Get(const std::string& url, TransferSink& sink) {
     AbortTransfer();
-    QNetworkRequest request(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    m_sink = &sink;
+    m_headSent = false;
+    m_started = false;
+    m_sslError.clear();
+    // Whatever built the address, nothing is fetched where anyone on the way could change it.
+    if (address.scheme() != QLatin1String("https")) {
+        const unsigned generation = ++m_generation;
+        QTimer::singleShot(0, this, [this, generation, url] {
+            if (generation == m_generation)
+                EndTransfer(FormatText(kNotHttpsFormat, url.c_str()));
+        });
+        return;
+    }
+    QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
@@ -60,10 +74,6 @@ void QtTransport::Get(const std::string& url, TransferSink& sink) {
     request.setSslConfiguration(m_ssl);
     request.setTransferTimeout(0); // our own timer speaks for both phases
 
-    m_sink = &sink;
-    m_headSent = false;
-    m_started = false;
-    m_sslError.clear();
     const unsigned generation = ++m_generation;
     m_reply = m_manager.get(request);
     QNetworkReply* reply = m_reply;

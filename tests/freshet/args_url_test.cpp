@@ -9,7 +9,7 @@
 namespace kpx::freshet {
 namespace {
 
-constexpr char kUrl[] = "http://www.example.com/download/update.txt";
+constexpr char kUrl[] = "https://www.example.com/download/update.txt";
 
 TEST(FreshetArgs, TakesTheFourArgumentsAsTheAnalysisProgramPassesThem) {
     // The folder opens with a quote that is never closed, so that it may hold blanks.
@@ -21,7 +21,7 @@ TEST(FreshetArgs, TakesTheFourArgumentsAsTheAnalysisProgramPassesThem) {
     EXPECT_EQ(r.args.versionUrl, kUrl);
     EXPECT_EQ(r.args.installFolder, "/opt/Qorvane soft/KPX 14/");
     EXPECT_EQ(r.args.server.host, "www.example.com");
-    EXPECT_EQ(r.args.server.port, 80);
+    EXPECT_EQ(r.args.server.port, 443);
     EXPECT_EQ(r.args.server.path, "/download/update.txt");
 }
 
@@ -52,8 +52,15 @@ TEST(FreshetArgs, RefusesWithTheMessageThatFits) {
         {{"freshet", "KPX", "14.070700", kUrl}, usage},
         {{"freshet"}, usage},
         {{}, usage},
-        {{"freshet", "KPX", "1", "ftp://h/u.txt", "/opt/"}, kNotHttpText},
-        {{"freshet", "KPX", "1", "www.example.com/u.txt", "/opt/"}, kNotHttpText},
+        {{"freshet", "KPX", "1", "ftp://h/u.txt", "/opt/"}, kNotHttpsText},
+        {{"freshet", "KPX", "1", "www.example.com/u.txt", "/opt/"}, kNotHttpsText},
+        // Anyone on the way could replace what comes over plain HTTP.
+        {{"freshet", "KPX", "1", "http://www.example.com/u.txt", "/opt/"},
+         "版本文件URL“http://www.example.com/u.txt”不加密：应为https://开头，"
+         "否则途中任何人都能替换下载的程序。"},
+        {{"freshet", "KPX", "1", "HTTP://h:8080/u.txt", "/opt/"},
+         "版本文件URL“HTTP://h:8080/u.txt”不加密：应为https://开头，"
+         "否则途中任何人都能替换下载的程序。"},
         {{"freshet", "../bin/sh", "1", kUrl, "/opt/"},
          "程序名“../bin/sh”无效：应为安装目录中的一个文件名。"},
         {{"freshet", "", "1", kUrl, "/opt/"}, "程序名“”无效：应为安装目录中的一个文件名。"},
@@ -122,6 +129,11 @@ TEST(FreshetUrlParts, ServerPathsStayOnTheVersionFileServer) {
     // Without its slash a path would read as user information naming another host.
     EXPECT_EQ(UrlOnServer(server, "@evil.example/x"), "https://h.example:8443/@evil.example/x");
     EXPECT_EQ(UrlOnServer(server, "kpx"), "https://h.example:8443/kpx");
+    // An address in the version file is a path on it too, over the same https.
+    EXPECT_EQ(UrlOnServer(server, "http://evil.example/kpx"),
+              "https://h.example:8443/http://evil.example/kpx");
+    EXPECT_EQ(UrlOnServer(server, "//evil.example/kpx"),
+              "https://h.example:8443//evil.example/kpx");
 }
 
 } // namespace

@@ -19,8 +19,8 @@ using test::TempFolder;
 using test::WriteAll;
 using Response = test::ScriptedTransport::Response;
 
-constexpr char kVersionUrl[] = "http://update.test:8080/download/update.txt";
-constexpr char kServer[] = "http://update.test:8080";
+constexpr char kVersionUrl[] = "https://update.test:8443/download/update.txt";
+constexpr char kServer[] = "https://update.test:8443";
 
 std::string Digest(const std::string& bytes) {
     Sha256 s;
@@ -100,7 +100,7 @@ protected:
 TEST_F(FreshetControllerTest, StartUpProbesTheVersionServerThenChecks) {
     Make();
     controller->OnInitDialog();
-    EXPECT_EQ(transport.probed, "update.test:8080");
+    EXPECT_EQ(transport.probed, "update.test:8443");
     EXPECT_EQ(view.button, kButtonNext);
     EXPECT_FALSE(view.buttonEnabled);
     EXPECT_TRUE(transport.requested.empty());

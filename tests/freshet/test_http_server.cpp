@@ -4,13 +4,14 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -105,26 +106,78 @@ std::string PercentDecoded(const std::string& path) {
 
 } // namespace
 
-TlsFiles MakeSelfSignedCertificate(const std::string& folder) {
-    TlsFiles files{folder + "/cert.pem", folder + "/key.pem"};
-    const std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 "
-                            "-nodes -days 1 -subj /CN=127.0.0.1 "
-                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                            files.keyPath + "' -out '" + files.certificatePath +
-                            "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        return {};
-    return files;
+TlsIdentity MakeSelfSignedIdentity() {
+    TlsIdentity out;
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    BIO* certBio = BIO_new(BIO_s_mem());
+    BIO* keyBio = BIO_new(BIO_s_mem());
+    auto pem = [](BIO* bio) {
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        return std::string(data, static_cast<std::size_t>(n));
+    };
+    bool ok = key && cert && certBio && keyBio && X509_set_version(cert, 2) == 1 &&
+              ASN1_INTEGER_set(X509_get_serialNumber(cert), 1) == 1 &&
+              X509_gmtime_adj(X509_getm_notBefore(cert), -3600) &&
+              X509_gmtime_adj(X509_getm_notAfter(cert), 86400) && X509_set_pubkey(cert, key) == 1;
+    X509_NAME* name = ok ? X509_get_subject_name(cert) : nullptr;
+    ok = ok &&
+         X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                    reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                                    0) == 1 &&
+         X509_set_issuer_name(cert, name) == 1;
+    // As `openssl req -x509` makes it: its own authority, for the address the tests dial.
+    X509V3_CTX v3;
+    X509V3_set_ctx_nodb(&v3);
+    X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
+    const std::pair<int, const char*> extensions[] = {
+        {NID_basic_constraints, "critical,CA:TRUE"},
+        {NID_subject_key_identifier, "hash"},
+        {NID_authority_key_identifier, "keyid:always"},
+        {NID_subject_alt_name, "IP:127.0.0.1"},
+    };
+    for (const auto& [nid, value] : extensions) {
+        X509_EXTENSION* ext = ok ? X509V3_EXT_conf_nid(nullptr, &v3, nid, value) : nullptr;
+        ok = ext && X509_add_ext(cert, ext, -1) == 1;
+        X509_EXTENSION_free(ext);
+    }
+    ok = ok && X509_sign(cert, key, EVP_sha256()) > 0 && PEM_write_bio_X509(certBio, cert) == 1 &&
+         PEM_write_bio_PrivateKey(keyBio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    if (ok) {
+        out.certificatePem = pem(certBio);
+        out.keyPem = pem(keyBio);
+    }
+    BIO_free(keyBio);
+    BIO_free(certBio);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return out;
 }
 
-TestHttpServer::TestHttpServer(std::optional<TlsFiles> tls) {
+const TlsIdentity& TestIdentity() {
+    static const TlsIdentity identity = MakeSelfSignedIdentity();
+    return identity;
+}
+
+TestHttpServer::TestHttpServer(std::optional<TlsIdentity> tls) {
     if (tls) {
         m_tls = std::make_unique<Tls>();
         m_tls->ctx = SSL_CTX_new(TLS_server_method());
-        if (!m_tls->ctx ||
-            SSL_CTX_use_certificate_file(m_tls->ctx, tls->certificatePath.c_str(),
-                                         SSL_FILETYPE_PEM) != 1 ||
-            SSL_CTX_use_PrivateKey_file(m_tls->ctx, tls->keyPath.c_str(), SSL_FILETYPE_PEM) != 1)
+        BIO* certBio = BIO_new_mem_buf(tls->certificatePem.data(),
+                                       static_cast<int>(tls->certificatePem.size()));
+        BIO* keyBio = BIO_new_mem_buf(tls->keyPem.data(), static_cast<int>(tls->keyPem.size()));
+        X509* cert = certBio ? PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr) : nullptr;
+        EVP_PKEY* key =
+            keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
+        const bool loaded = m_tls->ctx && cert && key &&
+                            SSL_CTX_use_certificate(m_tls->ctx, cert) == 1 &&
+                            SSL_CTX_use_PrivateKey(m_tls->ctx, key) == 1;
+        EVP_PKEY_free(key);
+        X509_free(cert);
+        BIO_free(keyBio);
+        BIO_free(certBio);
+        if (!loaded)
             return;
     }
     if (pipe2(m_wake, O_CLOEXEC) != 0)

@@ -36,18 +36,22 @@ struct Route {
     std::string contentEncoding; // sent as Content-Encoding when not empty
 };
 
-struct TlsFiles {
-    std::string certificatePath;
-    std::string keyPath;
+// A certificate and its key, PEM.
+struct TlsIdentity {
+    std::string certificatePem;
+    std::string keyPem;
 };
 
-// A self-signed certificate for 127.0.0.1 made with the openssl tool into folder; empty paths
-// when the tool fails.
-TlsFiles MakeSelfSignedCertificate(const std::string& folder);
+// A self-signed certificate for 127.0.0.1, made with libcrypto; empty texts when that fails.
+TlsIdentity MakeSelfSignedIdentity();
+// One made for the whole test program: what the tests' https servers show and their clients
+// trust.
+const TlsIdentity& TestIdentity();
 
 class TestHttpServer {
 public:
-    explicit TestHttpServer(std::optional<TlsFiles> tls = std::nullopt);
+    // Plain HTTP without tls.
+    explicit TestHttpServer(std::optional<TlsIdentity> tls = std::nullopt);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "Freshet/freshet_args.h"
 #include "Freshet/freshet_texts.h"
 #include "Freshet/qt/about_dlg.h"
 #include "Freshet/qt/hyper_link.h"
@@ -98,6 +99,7 @@ protected:
         options.connectTimeoutMs = 3000;
         options.transferTimeoutMs = 1000;
         options.stallWindowMs = 2000;
+        options.extraCaCertificatesPem.push_back(test::TestIdentity().certificatePem);
     }
 
     void SetUp() override {
@@ -159,7 +161,9 @@ protected:
     }
 
     int app;
-    TestHttpServer server;
+    TestHttpServer server{test::TestIdentity()};
+    // Where redirects point and what no test may reach: the same files over plain HTTP.
+    TestHttpServer plain;
     TempFolder install{"freshet-dlg-install"};
     TempFolder elsewhere{"freshet-dlg-elsewhere"};
     TempFolder cache{"freshet-dlg-cache"};
@@ -232,7 +236,7 @@ TEST_F(FreshetDialogTest, EveryFaultLeavesTheInstallFolderByteIdentical) {
         {"404", {404, "Not Found"}, "", "下载 /download/kpx 失败：服务器返回 HTTP 404。"},
         {"500", {500, "Error"}, "", "下载 /download/kpx 失败：服务器返回 HTTP 500。"},
         {"redirect",
-         {302, "", Fault::None, 0, "http://127.0.0.1:1/x"},
+         {302, "", Fault::None, 0, plain.Url("/download/kpx")},
          "",
          "下载 /download/kpx 失败：服务器要求转向（HTTP 302），更新程序不跟随转向。"},
         {"truncated",
@@ -272,6 +276,7 @@ TEST_F(FreshetDialogTest, EveryFaultLeavesTheInstallFolderByteIdentical) {
         EXPECT_TRUE(dialog->ActionButton()->isEnabled());
         EXPECT_EQ(Snapshot(install.Path()), installBefore);
     }
+    EXPECT_TRUE(plain.Requests().empty());
 }
 
 TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
@@ -285,7 +290,7 @@ TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
         {"404 page", {404, VersionFile()}, "服务器返回 HTTP 404，没有版本文件。"},
         {"500", {500, VersionFile()}, "服务器返回 HTTP 500，没有版本文件。"},
         {"redirect",
-         {301, VersionFile(), Fault::None, 0, "http://127.0.0.1:1/u"},
+         {301, VersionFile(), Fault::None, 0, plain.Url("/download/update.txt")},
          "服务器返回 HTTP 301，没有版本文件。"},
         {"truncated", {200, VersionFile(), Fault::Truncate}, kConnectionClosedText},
         {"gzip", gzip, "服务器以未请求的编码（Content-Encoding: gzip）发送版本文件。"},
@@ -302,9 +307,10 @@ TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
                     !std::filesystem::exists(dialog->Controller().VersionFile().Path()));
         ASSERT_TRUE(test::WaitFor([&] { return dialog->FileBar()->value() == 100; }, 2000));
     }
+    EXPECT_TRUE(plain.Requests().empty());
     // A server that refuses the connection: the network is there, the check fails.
     dialog.reset();
-    TestHttpServer gone;
+    TestHttpServer gone{test::TestIdentity()};
     gone.Stop();
     Open(gone);
     EXPECT_EQ(Text(dialog->StatusLine()), kConnectFailedText);
@@ -314,25 +320,62 @@ TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
 }
 
 TEST_F(FreshetDialogTest, HttpsOnlyWithATrustedCertificate) {
-    TempFolder certs("freshet-dlg-tls");
-    const test::TlsFiles files = test::MakeSelfSignedCertificate(certs.Path().string());
-    if (files.certificatePath.empty())
-        GTEST_SKIP() << "the openssl tool is missing";
-    TestHttpServer tls(files);
-    ServeUpdate(tls);
-    Open(tls);
+    const std::vector<std::string> trusted = options.extraCaCertificatesPem;
+    options.extraCaCertificatesPem.clear();
+    ServeUpdate(server);
+    Open(server);
     EXPECT_EQ(Text(dialog->StatusLine()), kConnectFailedText);
     // The certificate's fault is told, not only that the connection failed.
     const std::string why = dialog->InfoEdit()->toPlainText().toStdString();
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(why.find(kNoUpdateText), std::string::npos) << why;
+    EXPECT_GE(server.FailedHandshakes(), 1);
     dialog.reset();
-    options.extraCaCertificatesPem.push_back(ReadAll(files.certificatePath));
-    Open(tls);
+    options.extraCaCertificatesPem = trusted;
+    Open(server);
     EXPECT_EQ(Text(dialog->StatusLine()), kFoundNewText);
     PressUpdate();
     EXPECT_EQ(Text(dialog->StatusLine()), kUpdateDoneText);
     EXPECT_TRUE(ReadAll(install.Path() / "kpx") == newProgram);
+}
+
+TEST_F(FreshetDialogTest, NothingIsFetchedOverPlainHttp) {
+    ServeUpdate(plain);
+    const std::string url = plain.Url("/download/update.txt");
+    // The program refuses the address before its dialog opens, naming it.
+    const ArgsResult args = ParseFreshetArgs({"freshet", "KPX", "14.070700", url, install.Slash()});
+    EXPECT_FALSE(args.ok);
+    EXPECT_EQ(args.message, FormatText(kPlainHttpFormat, url.c_str()));
+    EXPECT_EQ(args.boxFlags, MB_ICONERROR);
+
+    // Should such an address reach the dialog all the same, the check fails with the reason.
+    Open(plain);
+    EXPECT_EQ(Text(dialog->StatusLine()), kConnectFailedText);
+    EXPECT_EQ(dialog->InfoEdit()->toPlainText().toStdString(),
+              FormatText(kNotHttpsFormat, url.c_str()));
+    EXPECT_FALSE(dialog->ActionButton()->isEnabled());
+
+    // Files named by plain-HTTP or host-relative addresses are paths on the https server.
+    const std::string hostRelative =
+        "//127.0.0.1:" + std::to_string(plain.Port()) + "/download/kpx";
+    for (const std::string& file : {plain.Url("/download/kpx"), hostRelative}) {
+        SCOPED_TRACE(file);
+        dialog.reset();
+        prompt = ScriptedPrompt();
+        server.Serve("/download/update.txt",
+                     Route{200, "[KPX]\r\nver=14.1\r\nFile_N=1\r\nFile_1=" + file + "\r\n"});
+        Open(server);
+        PressUpdate();
+        ASSERT_EQ(prompt.Boxes().size(), 1u);
+        EXPECT_EQ(prompt.Boxes()[0].text, FormatText(kHttpStatusFormat, file.c_str(), 404));
+        const std::string request = server.Requests().back();
+        EXPECT_EQ(request.rfind("GET /", 0), 0u) << request;
+        EXPECT_LT(request.find(std::to_string(plain.Port()) + "/download/kpx HTTP/1.1"),
+                  request.find('\n'))
+            << request;
+    }
+    EXPECT_TRUE(plain.Requests().empty());
+    EXPECT_EQ(Snapshot(install.Path()), installBefore);
 }
 
 TEST_F(FreshetDialogTest, RunningProgramIsEndedOnlyInTheInstallFolder) {

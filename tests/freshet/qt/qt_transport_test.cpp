@@ -1,4 +1,4 @@
-// The QNetworkAccessManager transport against the project's own HTTP(S) server.
+// The QNetworkAccessManager transport against the project's own HTTPS server.
 #include "Freshet/qt/qt_transport.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "Freshet/freshet_texts.h"
-#include "tests/freshet/folder_snapshot.h"
+#include "Freshet/text_format.h"
 #include "tests/freshet/qt/qt_wait.h"
 #include "tests/freshet/test_http_server.h"
 #include "tests/platform/qt/qt_app_fixture.h"
@@ -47,14 +47,20 @@ protected:
         return c;
     }
 
-    TestHttpServer server;
+    // Options of a transport that trusts the test servers' certificate.
+    static TransportOptions Trusting(TransportOptions options = {}) {
+        options.extraCaCertificatesPem.push_back(test::TestIdentity().certificatePem);
+        return options;
+    }
+
+    TestHttpServer server{test::TestIdentity()};
 };
 
 TEST_F(FreshetTransportTest, FetchesABodyWithItsLengthAndAsksForFreshBytes) {
     ASSERT_TRUE(server.Running());
     const std::string body(300000, 'z');
     server.Serve("/download/kpx", Route{200, body});
-    QtTransport transport;
+    QtTransport transport(Trusting());
     const Collector c = Fetch(transport, server.Url("/download/kpx"));
     EXPECT_EQ(c.error, "");
     EXPECT_EQ(c.heads, 1);
@@ -69,6 +75,8 @@ TEST_F(FreshetTransportTest, FetchesABodyWithItsLengthAndAsksForFreshBytes) {
 
 TEST_F(FreshetTransportTest, StatusCodesAndFaultsReachTheSink) {
     const std::string body(20000, 'b');
+    TestHttpServer plain; // where a redirect points, over plain HTTP
+    plain.Serve("/elsewhere", Route{200, body});
     const struct {
         const char* name;
         Route route;
@@ -78,7 +86,7 @@ TEST_F(FreshetTransportTest, StatusCodesAndFaultsReachTheSink) {
     } cases[] = {
         {"404", {404, "missing"}, 404, 7, false},
         {"500", {500, "oops"}, 500, 4, false},
-        {"redirect", {302, "", Fault::None, 0, "http://127.0.0.1:1/elsewhere"}, 302, 0, false},
+        {"redirect", {302, "", Fault::None, 0, plain.Url("/elsewhere")}, 302, 0, false},
         {"no length", {200, body, Fault::NoLength}, 200, std::nullopt, false},
         {"truncated", {200, body, Fault::Truncate}, 200, 20000, true},
         {"wrong length", {200, body, Fault::WrongLength}, 200, 30001, true},
@@ -86,7 +94,7 @@ TEST_F(FreshetTransportTest, StatusCodesAndFaultsReachTheSink) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.Serve("/f", c.route);
-        QtTransport transport;
+        QtTransport transport(Trusting());
         const Collector got = Fetch(transport, server.Url("/f"));
         EXPECT_EQ(got.head.status, c.status);
         EXPECT_EQ(got.head.contentLength, c.length);
@@ -96,8 +104,7 @@ TEST_F(FreshetTransportTest, StatusCodesAndFaultsReachTheSink) {
         }
     }
     // The redirect was not followed.
-    for (const std::string& r : server.Requests())
-        EXPECT_EQ(r.find("elsewhere"), std::string::npos);
+    EXPECT_TRUE(plain.Requests().empty());
 }
 
 TEST_F(FreshetTransportTest, ASlowSinkHoldsTheServerBack) {
@@ -125,7 +132,7 @@ TEST_F(FreshetTransportTest, ASlowSinkHoldsTheServerBack) {
         bool done = false;
         std::string error;
     } sink(server);
-    QtTransport transport; // the program's own read buffer
+    QtTransport transport(Trusting()); // the program's own read buffer
     transport.Get(server.Url("/big"), sink);
     ASSERT_TRUE(test::WaitFor([&] { return sink.done; }, 60000));
     EXPECT_EQ(sink.error, "");
@@ -141,13 +148,13 @@ TEST_F(FreshetTransportTest, TimeOutsBeforeTheResponseAndWhileItStalls) {
     TransportOptions options;
     options.connectTimeoutMs = 300;
     options.transferTimeoutMs = 1000;
-    QtTransport transport(options);
+    QtTransport transport(Trusting(options));
     const auto start = std::chrono::steady_clock::now();
     const Collector head = Fetch(transport, server.Url("/head"));
     EXPECT_EQ(head.error, kConnectTimeoutText);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     options.connectTimeoutMs = 2000;
-    QtTransport transport2(options);
+    QtTransport transport2(Trusting(options));
     const Collector body = Fetch(transport2, server.Url("/body"));
     EXPECT_EQ(body.error, "1 秒内没有收到数据，传输已中止。");
     EXPECT_EQ(body.body.size(), 5000u);
@@ -160,7 +167,7 @@ TEST_F(FreshetTransportTest, ATrickleEndsAtTheRateLimit) {
     options.transferTimeoutMs = 1000;
     options.stallWindowMs = 2000;
     options.stallMinBytes = 1024;
-    QtTransport transport(options);
+    QtTransport transport(Trusting(options));
     const Collector c = Fetch(transport, server.Url("/trickle"));
     EXPECT_EQ(c.error, "2 秒内收到的数据不足 1024 字节，传输过慢，已中止。");
     EXPECT_GT(c.body.size(), 0u);
@@ -173,7 +180,7 @@ TEST_F(FreshetTransportTest, EncodingAndAnEarlyCloseAreTold) {
     server.Serve("/gz", gzip);
     server.Serve("/cut", Route{200, std::string(20000, 'c'), Fault::Truncate});
     server.Serve("/long", Route{200, std::string(20000, 'c'), Fault::WrongLength});
-    QtTransport transport;
+    QtTransport transport(Trusting());
     const Collector gz = Fetch(transport, server.Url("/gz"));
     EXPECT_EQ(gz.head.contentEncoding, "gzip");
     EXPECT_EQ(gz.body, std::string("\x1f\x8b\x08\x00", 4)); // as sent, never unpacked
@@ -186,7 +193,7 @@ TEST_F(FreshetTransportTest, EncodingAndAnEarlyCloseAreTold) {
 
 TEST_F(FreshetTransportTest, AbortStopsEveryEvent) {
     server.Serve("/body", Route{200, std::string(10000, 'y'), Fault::StallBody, 1500});
-    QtTransport transport;
+    QtTransport transport(Trusting());
     Collector c;
     transport.Get(server.Url("/body"), c);
     ASSERT_TRUE(test::WaitFor([&] { return c.body.size() >= 5000; }));
@@ -196,28 +203,50 @@ TEST_F(FreshetTransportTest, AbortStopsEveryEvent) {
 }
 
 TEST_F(FreshetTransportTest, SelfSignedCertificateOnlyWhenTrusted) {
-    test::TempFolder folder("freshet-tls");
-    const test::TlsFiles files = test::MakeSelfSignedCertificate(folder.Path().string());
-    if (files.certificatePath.empty())
-        GTEST_SKIP() << "the openssl tool is missing";
-    TestHttpServer tls(files);
-    ASSERT_TRUE(tls.Running());
-    tls.Serve("/update.txt", Route{200, "[KPX]\nver=15\n"});
-    ASSERT_EQ(tls.Url("/x").rfind("https://", 0), 0u);
+    ASSERT_TRUE(server.Running());
+    server.Serve("/update.txt", Route{200, "[KPX]\nver=15\n"});
+    ASSERT_EQ(server.Url("/x").rfind("https://", 0), 0u);
 
     QtTransport plain;
-    const Collector refused = Fetch(plain, tls.Url("/update.txt"));
+    const Collector refused = Fetch(plain, server.Url("/update.txt"));
     EXPECT_NE(refused.error, "");
     EXPECT_EQ(refused.heads, 0);
     EXPECT_TRUE(refused.body.empty());
+    EXPECT_GE(server.FailedHandshakes(), 1);
 
-    TransportOptions trusting;
-    trusting.extraCaCertificatesPem.push_back(test::ReadAll(files.certificatePath));
-    QtTransport trusted(trusting);
-    const Collector ok = Fetch(trusted, tls.Url("/update.txt"));
+    QtTransport trusted(Trusting());
+    const Collector ok = Fetch(trusted, server.Url("/update.txt"));
     EXPECT_EQ(ok.error, "");
     EXPECT_EQ(ok.body, "[KPX]\nver=15\n");
-    EXPECT_GE(tls.FailedHandshakes(), 1);
+}
+
+TEST_F(FreshetTransportTest, NothingButHttpsIsFetched) {
+    TestHttpServer plain;
+    ASSERT_TRUE(plain.Running());
+    plain.Serve("/download/kpx", Route{200, "anything"});
+    const std::string port = std::to_string(plain.Port());
+    QtTransport transport(Trusting());
+    for (const std::string& url :
+         {plain.Url("/download/kpx"), "HTTP://127.0.0.1:" + port + "/download/kpx",
+          "ftp://127.0.0.1:" + port + "/download/kpx"}) {
+        SCOPED_TRACE(url);
+        Collector c;
+        transport.Get(url, c);
+        EXPECT_FALSE(c.done); // not from inside Get
+        ASSERT_TRUE(test::WaitFor([&] { return c.done; }, 5000));
+        EXPECT_EQ(c.error, FormatText(kNotHttpsFormat, url.c_str()));
+        EXPECT_EQ(c.heads, 0);
+        EXPECT_TRUE(c.body.empty());
+    }
+    // A refusal ended by Abort tells nothing, and the next https transfer runs as usual.
+    Collector aborted;
+    transport.Get(plain.Url("/download/kpx"), aborted);
+    transport.Abort();
+    server.Serve("/download/kpx", Route{200, "secure"});
+    EXPECT_EQ(Fetch(transport, server.Url("/download/kpx")).body, "secure");
+    EXPECT_FALSE(aborted.done);
+    // Nothing reached the plain server.
+    EXPECT_TRUE(plain.Requests().empty());
 }
 
 TEST_F(FreshetTransportTest, ProbeCountsARefusalAsReachable) {
