@@ -1,5 +1,5 @@
-// The updater's download path against curl: one 50 MB file from the project's own server on
-// 127.0.0.1 into an install folder, through the real check, staging and replacement. curl's
+// The updater's download path against curl: one 50 MB file from the project's own https server
+// on 127.0.0.1 into an install folder, through the real check, staging and replacement. curl's
 // file is flushed with fsync as well, since Freshet makes its files durable before the rename.
 #include <benchmark/benchmark.h>
 
@@ -64,13 +64,16 @@ struct Setup {
         folder =
             std::filesystem::temp_directory_path() / ("freshet-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
+        caFile = (folder / "server.pem").string();
+        std::ofstream(caFile) << test::TestIdentity().certificatePem;
     }
     ~Setup() { std::filesystem::remove_all(folder); }
 
     std::string body;
     std::string digest;
-    test::TestHttpServer server;
+    test::TestHttpServer server{test::TestIdentity()};
     std::filesystem::path folder;
+    std::string caFile; // the server's certificate, for curl to trust
 };
 
 Setup& TheSetup() {
@@ -101,7 +104,9 @@ void RunFreshet(benchmark::State& state, const char* versionPath) {
     args.installFolder = s.folder.string() + "/";
     NullView view;
     SilentPrompt prompt;
-    QtTransport transport;
+    TransportOptions options;
+    options.extraCaCertificatesPem.push_back(test::TestIdentity().certificatePem);
+    QtTransport transport(options);
     PosixProgramControl programs;
     for (auto _ : state) {
         state.PauseTiming();
@@ -149,7 +154,9 @@ void RunCurl(benchmark::State& state, bool checkSum) {
     std::string curl = "curl";
     std::string silent = "-sf";
     std::string o = "-o";
-    char* argv[] = {curl.data(), silent.data(), o.data(), out.data(), url.data(), nullptr};
+    std::string ca = "--cacert";
+    char* argv[] = {curl.data(), silent.data(), ca.data(),  s.caFile.data(),
+                    o.data(),    out.data(),    url.data(), nullptr};
     std::string sum = "sha256sum";
     std::string quiet = "--status";
     std::string check = "--check";
