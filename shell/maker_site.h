@@ -5,7 +5,7 @@
 
 namespace kpx {
 
-// "http://host" or "https://host", without a trailing '/' (CMake's KPX_MAKER_SITE).
+// "https://host", without a trailing '/' (CMake's KPX_MAKER_SITE); the updater takes nothing else.
 std::string MakerSite();
 // The home page opened by 32866.
 std::string HomePageAddress();

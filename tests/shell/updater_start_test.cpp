@@ -44,7 +44,7 @@ std::vector<std::string> WaitForArgs(const std::string& folder) {
 
 TEST(UpdaterStart, VersionFileAddressOnTheMakersSite) {
     const std::string address = VersionFileAddress();
-    EXPECT_TRUE(address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0);
+    EXPECT_EQ(address.rfind("https://", 0), 0u); // the updater refuses any other
     EXPECT_EQ(address, MakerSite() + "/download/update.txt");
     EXPECT_EQ(HomePageAddress(), MakerSite() + "/");
 }
