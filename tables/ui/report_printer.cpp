@@ -120,13 +120,16 @@ PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int t
     if (!dc.Painter().isActive()) {
         return PrintOutcome::Failed;
     }
-    *pdf = dc.Painter().paintEngine() != nullptr &&
-           dc.Painter().paintEngine()->type() == QPaintEngine::Pdf;
+    const QPaintEngine* engine = dc.Painter().paintEngine();
+    *pdf = engine != nullptr && engine->type() == QPaintEngine::Pdf;
+    // The preview's own pages are pictures, kept until it closes: prepared, not printed.
+    const bool forPreview = engine != nullptr && engine->type() == QPaintEngine::Picture;
     std::unique_ptr<QProgressDialog> progress;
     const int pages = to - from + 1;
     if (progressParent != nullptr && pages > kProgressFromPages) {
         progress = std::make_unique<QProgressDialog>(
-            QStringLiteral("正在打印..."), QStringLiteral("取消"), 0, pages, progressParent);
+            forPreview ? QStringLiteral("正在准备预览...") : QStringLiteral("正在打印..."),
+            QStringLiteral("取消"), 0, pages, progressParent);
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(500);
         progress->setAutoClose(false);
@@ -139,13 +142,15 @@ PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int t
     for (int page = from; page <= to && info.m_bContinuePrinting; ++page) {
         if (progress) {
             if (!sinceUpdate.isValid() || sinceUpdate.elapsed() >= kProgressStepMs) {
-                progress->setLabelText(
-                    QStringLiteral("正在打印第 %1 页，共 %2 页").arg(page - from + 1).arg(pages));
+                progress->setLabelText((forPreview ? QStringLiteral("正在准备第 %1 页，共 %2 页")
+                                                   : QStringLiteral("正在打印第 %1 页，共 %2 页"))
+                                           .arg(page - from + 1)
+                                           .arg(pages));
                 progress->setValue(page - from);
                 sinceUpdate.start();
             }
             if (progress->wasCanceled()) {
-                if (printer.outputFormat() != QPrinter::PdfFormat) {
+                if (!forPreview && printer.outputFormat() != QPrinter::PdfFormat) {
                     printer.abort();
                 }
                 return PrintOutcome::Cancelled;
@@ -224,22 +229,30 @@ std::unique_ptr<QPrintPreviewDialog> MakeReportPreview(CLeftView& view, QPrinter
     // it, so that its tool bar shows whole at any scale.
     if (parent)
         preview->setGeometry(parent->window()->geometry());
-    QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested, preview.get(),
-                     [&view, total](QPrinter* target) {
+    QPrintPreviewDialog* window = preview.get();
+    QObject::connect(window, &QPrintPreviewDialog::paintRequested, window,
+                     [&view, total, window](QPrinter* target) {
                          // Printing from the preview window may pick another printer.
                          ApplyPageSetup(*target, view.GetDocument().GetPageSetup());
-                         PrintReportPages(view, *target, 1, total, nullptr);
+                         PrintReportPages(view, *target, 1, total, window);
                      });
     return preview;
 }
 
 bool RunPreviewCommand(CLeftView& view, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    std::unique_ptr<QPrintPreviewDialog> preview = MakeReportPreview(view, printer, parent);
-    if (!preview) {
-        return false;
+    {
+        // The printer keeps the preview's pages, pictures of the whole report, until it goes.
+        QPrinter printer(QPrinter::HighResolution);
+        std::unique_ptr<QPrintPreviewDialog> preview = MakeReportPreview(view, printer, parent);
+        if (!preview) {
+            return false;
+        }
+        preview->exec();
     }
-    preview->exec();
+#if defined(__GLIBC__)
+    // Freed, a long report's pages would stay in the heap; they go back to the system.
+    malloc_trim(0);
+#endif
     return true;
 }
 
