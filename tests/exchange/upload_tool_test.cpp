@@ -74,6 +74,23 @@ Ran RunTool(const std::vector<std::string>& args) {
     return ran;
 }
 
+// Starts the tool with its output thrown away; its pid, or 0.
+pid_t StartTool(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {KPX_UPLOAD_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KPX_UPLOAD_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : 0;
+}
+
 TEST(UploadTool, UploadsAFileAndPrintsTheStatusTexts) {
     test::TempFolder folder;
     const auto path = folder.path / "pile.RWB";
@@ -137,20 +154,8 @@ TEST(UploadTool, AKilledUploadLeavesTheFileAtTheStationsCount) {
         s.addend = 0x2468;
         test::StationServer station(s);
         const std::string port = std::to_string(station.Port());
-        std::vector<std::string> all = {KPX_UPLOAD_PATH, "--addend",  "0x2468",
-                                        path.string(),   "127.0.0.1", port};
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, KPX_UPLOAD_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_EQ(spawned, 0);
+        const pid_t pid = StartTool({"--addend", "0x2468", path.string(), "127.0.0.1", port});
+        ASSERT_GT(pid, 0);
         // A moment somewhere in the upload: past a number of records, then a few microseconds.
         const std::size_t past = std::uniform_int_distribution<std::size_t>(0, 3000)(random);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -200,19 +205,9 @@ TEST(UploadTool, AFloodingStationNeitherGrowsTheMemoryNorKeepsCtrlCFromEndingIt)
     s.addend = 0x2468;
     s.always = test::StationFault::kFlood;
     test::StationServer station(s);
-    std::vector<std::string> all = {KPX_UPLOAD_PATH, "--addend",  "0x2468",
-                                    path.string(),   "127.0.0.1", std::to_string(station.Port())};
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, KPX_UPLOAD_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
+    const pid_t pid = StartTool(
+        {"--addend", "0x2468", path.string(), "127.0.0.1", std::to_string(station.Port())});
+    ASSERT_GT(pid, 0);
     long most = 0;
     for (int i = 0; i < 80; ++i) { // 4 s of flooding
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

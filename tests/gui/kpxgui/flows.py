@@ -33,9 +33,9 @@ def wait_open(app, path):
                     else None, 20.0)
 
 
-def start_sample(ctx, scale=1.0, path=None):
+def start_sample(ctx, scale=1.0, path=None, **start):
     path = path or ctx.copy_sample()
-    app = ctx.start([path], scale)
+    app = ctx.start([path], scale, **start)
     wait_open(app, path)
     # The splash takes the first click or key that reaches it, as it should.
     app.wait("the splash to close", lambda s: not s.of("window", **{"class": "kpx::CSplashWnd"}),

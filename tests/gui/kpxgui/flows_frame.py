@@ -109,9 +109,7 @@ def save_past_size_limit(ctx):
     folder = os.path.dirname(analysis)
     files = sorted(os.listdir(folder))
     # Below the file's size, above what the program writes besides it.
-    app = ctx.start([analysis], file_size_limit=len(before) - 4096)
-    wait_open(app, analysis)
-    app.wait("the splash to go", lambda s: not s.of("window", **{"class": SPLASH}), 10.0)
+    app = start_sample(ctx, path=analysis, file_size_limit=len(before) - 4096)
     type_good_reading(app, "5.5")
     app.key("ctrl+s")
     box = steps.wait_box(app)

@@ -36,14 +36,6 @@ def button(app, text):
     return found
 
 
-def resident_mb(app):
-    with open(f"/proc/{app.proc.pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0
-
-
 @flow("upload to a station that floods: the memory stays flat, 取消 then 是 closes the dialog")
 def upload_flood(ctx):
     station = Station("flood")
@@ -55,7 +47,7 @@ def upload_flood(ctx):
             raise FlowFailed(f"the station flooded only {station.flood_bytes} bytes")
         most = 0.0
         for _ in range(20):  # 3 s more of flooding
-            most = max(most, resident_mb(app))
+            most = max(most, steps.resident_mb(app))
             time.sleep(0.15)
         ctx.shot(app, "flooded")
         if most > 300:

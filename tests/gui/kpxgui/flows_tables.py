@@ -5,7 +5,7 @@ import subprocess
 import time
 
 from . import steps
-from .flows import close_without_saving, flow, wait_open
+from .flows import close_without_saving, flow, start_sample, wait_open
 from .session import FlowFailed
 
 RAW = "原始记录表"
@@ -91,22 +91,10 @@ def long_raw_table(ctx):
     close_without_saving(app)
 
 
-def resident_mb(app):
-    with open(f"/proc/{app.proc.pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
-
-
 @flow("a long test in print preview: its progress while the pages are made, the memory back after")
 def long_preview(ctx):
-    path = long_test_file(ctx)
-    app = ctx.start([path], 1.0)
-    wait_open(app, path)
-    app.wait("the splash to close",
-             lambda s: not s.of("window", **{"class": "kpx::CSplashWnd"}), 10.0)
-    before = resident_mb(app)
+    app = start_sample(ctx, path=long_test_file(ctx))
+    before = steps.resident_mb(app)
     steps.open_menu(app, "f")
     app.click(dict(steps.menu_items(app.state()))["打印预览(V)"].centre())
     app.wait("the preview's progress",
@@ -114,12 +102,12 @@ def long_preview(ctx):
     ctx.shot(app, "long-preview-progress")
     app.wait("the preview", lambda s: s.one("window", **{"class": "QPrintPreviewDialog"})
              and not s.one("window", **{"class": "QProgressDialog"}), 60.0)
-    during = resident_mb(app)
+    during = steps.resident_mb(app)
     ctx.shot(app, "long-preview")
     app.key("Escape")
     steps.wait_dialogs_closed(app, 15.0)
     time.sleep(0.5)
-    after = resident_mb(app)
+    after = steps.resident_mb(app)
     if after > before + 0.25 * max(during - before, 0) + 50:
         raise FlowFailed(f"the preview kept its memory: {before:.0f} MB before, {during:.0f} MB "
                          f"with it, {after:.0f} MB after it closed")

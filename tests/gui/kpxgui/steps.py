@@ -138,3 +138,12 @@ def print_dialog_to_pdf(app, pdf):
                 return
             time.sleep(0.2)
     raise FlowFailed("the print dialog stays open after Print")
+
+
+def resident_mb(app):
+    """The program's resident memory, as the system counts it."""
+    with open(f"/proc/{app.proc.pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
