@@ -100,7 +100,12 @@ void CWeiYiDlg::OnControlChanged(int id) {
         OnChannelCheck(id);
         return;
     }
-    // Gauge numbers and the use and direction radios reach the header at the next commit.
+    // A channel moved between test and anchor pile enters or leaves the averages at once.
+    if (id >= AnchorId(1) && id <= AnchorId(kChannelCount)) {
+        CommitSwitch();
+        return;
+    }
+    // Gauge numbers and the direction radios reach the header at the next commit.
     MarkModified();
 }
 
@@ -109,10 +114,19 @@ void CWeiYiDlg::OnChannelCheck(int id) {
     const int i = id - CheckId(0);
     EnableRow(i, m_inUse[static_cast<std::size_t>(i - 1)] != 0);
     PushControls();
+    CommitSwitch();
+}
+
+void CWeiYiDlg::CommitSwitch() {
     SaveToDocument();
     MarkModified();
     // The form is no view: every view hears it, and the project and load-control forms commit.
     m_doc.UpdateAllViews(nullptr, kHintChannelsSwitched);
+    // The tables and curves average by the project block, which a read derives from the
+    // header: derive it the same way now, so they show what the saved file shows reopened.
+    m_doc.m_TestHeader.ToProjectChannels(m_doc.GetProjectInfo());
+    m_doc.RecalcAverages();
+    m_doc.UpdateAllViews(nullptr, kHintDataChanged);
 }
 
 } // namespace kpx

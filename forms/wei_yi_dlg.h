@@ -42,6 +42,9 @@ private:
     FieldReader ReadControls(ReadMode mode);
     void WriteControls();
     void EnableRow(int channel, bool enable);
+    // The header, the project block's channels and the averages follow a switch; every view
+    // hears of it.
+    void CommitSwitch();
 };
 
 } // namespace kpx

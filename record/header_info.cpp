@@ -45,6 +45,10 @@ void TEST_HEADER::ToProjectInfo(PROJECT_INFO& info) const {
         info.loadIntervals[i] = loadIntervals[i];
         info.unloadIntervals[i] = unloadIntervals[i];
     }
+    ToProjectChannels(info);
+}
+
+void TEST_HEADER::ToProjectChannels(PROJECT_INFO& info) const {
     for (int c = 0; c < kChannelCount; ++c) {
         info.channelUse[c] = ChannelUseOf(channelEnabled[c], channelUse[c]);
         info.averaged[c] = averaged[c];

@@ -14,6 +14,7 @@
 #include "record/raw_record.h"
 #include "record/record_settings.h"
 #include "record/settings_records.h"
+#include "record/stored_averages.h"
 #include "record/test_data.h"
 #include "record/test_header.h"
 
@@ -194,6 +195,8 @@ private:
     std::vector<RAW_RECORD> m_ModRecords;
     std::array<CurveMark, kMaxMarks> m_Marks{};
     int m_nMarkCount = 0;
+    // Averages of the file read that the averaging rule gives otherwise.
+    StoredAverages m_StoredAverages;
 
 public:
     // New test, open, save and the document's commands (doc_save.cpp, doc_commands.cpp,

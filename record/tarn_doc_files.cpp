@@ -5,6 +5,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/archive.h"
 #include "platform/frame.h"
@@ -41,6 +42,7 @@ void CTarnDoc::DeleteContents() {
     ClearInstrumentInfo();
     m_RawRecords.clear();
     m_ModRecords.clear();
+    m_StoredAverages.Clear();
 }
 
 bool CTarnDoc::ReadDataFile(std::span<const std::uint8_t> bytes) {
@@ -91,6 +93,14 @@ template <typename Parse> bool CTarnDoc::TakeOver(Parse&& parse) {
     m_nOrigin = loaded.origin;
     if (loaded.origin != kOriginOldTestFile)
         m_nKindToWrite = loaded.kind;
+    // The readings of an analysis file keep their stored averages; those the rule gives
+    // otherwise are remembered, as the tables will recompute them.
+    if (loaded.origin == kOriginAnalysis || loaded.origin == kOriginAnalysisRaw) {
+        CTestData stored = m_TestData;
+        RecalcAverages();
+        m_StoredAverages.Keep(stored, m_TestData, m_ProjectInfo);
+        m_TestData = std::move(stored);
+    }
     if (loaded.uploadEnabled) {
         m_strSourcePath = m_strReadingPath;
         m_SourceIdentity = m_ReadingIdentity;
@@ -113,8 +123,12 @@ template <typename Parse> bool CTarnDoc::TakeOver(Parse&& parse) {
 
 std::vector<std::uint8_t> CTarnDoc::WriteAnalysisFile() const {
     const int kind = m_nKindToWrite == kKindReadingsRaw ? kKindReadingsRaw : kKindReadings;
-    return BuildAnalysisFile(m_TestHeader, m_TestData, kind,
-                             {m_RawRecords, m_ModRecords, m_RecordSettings});
+    const RawBlocks blocks{m_RawRecords, m_ModRecords, m_RecordSettings};
+    if (m_StoredAverages.Empty())
+        return BuildAnalysisFile(m_TestHeader, m_TestData, kind, blocks);
+    CTestData grades = m_TestData;
+    m_StoredAverages.PutBack(grades, m_ProjectInfo);
+    return BuildAnalysisFile(m_TestHeader, grades, kind, blocks);
 }
 
 std::vector<std::uint8_t> CTarnDoc::WriteTestFile() {

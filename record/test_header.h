@@ -114,6 +114,8 @@ struct TEST_HEADER {
 
     void FromRecordSettings(const RECORD_SETTINGS& settings);
     void ToProjectInfo(PROJECT_INFO& info) const;
+    // The channel part of ToProjectInfo: use and averaged flags of the sixteen channels.
+    void ToProjectChannels(PROJECT_INFO& info) const;
     void FromProjectInfo(const PROJECT_INFO& info);
     void ToInstrumentInfo(INSTRUMENT_INFO& info) const;
     void FromInstrumentInfo(const INSTRUMENT_INFO& info);

@@ -56,7 +56,7 @@ TEST_F(ChannelsForm, CheckingS5EnablesItsRowCommitsAndLetsTheProjectFormAverageI
     EXPECT_FALSE(RowEnabled(6));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.m_TestHeader.channelEnabled[4], 1);
-    EXPECT_EQ(spy.hints, std::vector<std::intptr_t>{kHintChannelsSwitched});
+    EXPECT_EQ(spy.hints, (std::vector<std::intptr_t>{kHintChannelsSwitched, kHintDataChanged}));
     EXPECT_TRUE(forms.Project().Controls().IsEnabled(CParaDialog::kFirstAverage + 4));
     EXPECT_FALSE(forms.Project().Controls().IsEnabled(CParaDialog::kFirstAverage + 5));
     // The load-control form committed too.
