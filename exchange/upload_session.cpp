@@ -288,6 +288,9 @@ void UploadSession::WriteBack(int type) {
     m_outcome.fileUpdated =
         m_file && (type == kUploadVerify ? m_file->WriteStationId(h.stationTestId)
                                          : m_file->WriteUploadedCount(h.uploadedCount));
+    // Our own change: the next save of the file must not take it for another program's.
+    if (m_outcome.fileUpdated)
+        m_doc.NoteOwnWrite(m_doc.GetSourcePath());
 }
 
 } // namespace kpx

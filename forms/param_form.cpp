@@ -30,6 +30,9 @@ void CParamForm::SaveQuietly() {
 void CParamForm::TellRefusal(const FieldReader& reader) {
     if (m_quiet || reader.Mode() != ReadMode::Checked || !reader.First())
         return;
+    // Also stops a save; another form has spoken for it already.
+    if (!m_doc.NoteCommitRefusal())
+        return;
     // The field in front first: a message for a form the user cannot see names nothing.
     if (m_host)
         m_host->FocusControl(reader.First()->controlId);

@@ -64,7 +64,8 @@ public:
 protected:
     void PushControls();
     // A commit's first refusal: the form brought forward with the focus on its field, then
-    // its message. Nothing during a quiet save.
+    // its message; a save it stops hears only the first form that refuses. Nothing during a
+    // quiet save.
     void TellRefusal(const FieldReader& reader);
     // The form's own refusals of a choice (error icon).
     void ErrorBox(std::string_view text);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "record/globals.h"
 #include "record/open_check.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -114,6 +116,25 @@ PromptBox OverwriteQuestion(std::string_view path) {
     return {text, kCaptionHint, MB_YESNO | MB_ICONQUESTION};
 }
 
+PromptBox ChangedOnDiskQuestion(std::string_view path) {
+    std::string text = kMsgChangedOnDiskFormat;
+    text.replace(text.find("%s"), 2, path);
+    return {text, kCaptionHint, MB_YESNO | MB_ICONQUESTION};
+}
+
+FileStamp StampOf(const struct ::stat& st) {
+    return {std::uint64_t(st.st_dev),         std::uint64_t(st.st_ino),
+            std::int64_t(st.st_size),         std::int64_t(st.st_mtim.tv_sec),
+            std::int64_t(st.st_mtim.tv_nsec), true};
+}
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return StampOf(st);
+}
+
 PromptBox OldFileFormatQuestion() {
     return {kMsgOldFileFormat, kCaptionOldFileFormat, MB_YESNOCANCEL | MB_ICONQUESTION};
 }
@@ -143,13 +164,30 @@ bool CTarnDoc::OnOpenDocument(const std::string& path) {
     return true;
 }
 
+bool CTarnDoc::CommitForms() {
+    m_commit = CommitState::Running;
+    UpdateAllViews(nullptr, kHintCommitForms);
+    const bool accepted = m_commit != CommitState::Refused;
+    m_commit = CommitState::None;
+    return accepted;
+}
+
+bool CTarnDoc::NoteCommitRefusal() {
+    if (m_commit == CommitState::Refused)
+        return false;
+    if (m_commit == CommitState::Running)
+        m_commit = CommitState::Refused;
+    return true;
+}
+
 bool CTarnDoc::OnSaveDocument(const std::string& path) {
+    if (!CommitForms())
+        return false;
     std::string written;
     return SaveDocumentTo(path, written, true);
 }
 
 bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, bool takeName) {
-    UpdateAllViews(nullptr, 10);
     int answer = 0;
     if (m_nOrigin == kOriginOldTestFile)
         answer = Ask(GetPrompt(), OldFileFormatQuestion());
@@ -159,6 +197,10 @@ bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, boo
     // Nothing changes before the user has agreed to replace a file they did not choose.
     if (NeedsOverwriteQuestion(path, plan.path) &&
         Ask(GetPrompt(), OverwriteQuestion(plan.path)) != IDYES)
+        return false;
+    // Another window or program saved over the document's file since: its work would go
+    // unseen.
+    if (ChangedOnDisk(plan.path) && Ask(GetPrompt(), ChangedOnDiskQuestion(plan.path)) != IDYES)
         return false;
 
     const int kindBefore = m_nKindToWrite;
@@ -188,6 +230,8 @@ bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, boo
         SetPathName(plan.path);
         GetFrame().AddToRecentFileList(plan.path);
     }
+    if (plan.path == GetPathName())
+        StampFile(plan.path);
     SetModifiedFlag(false);
     written = plan.path;
     return true;
@@ -204,6 +248,10 @@ bool CTarnDoc::DoFileSave() {
 }
 
 bool CTarnDoc::DoSave(const std::string& path, bool replace) {
+    // A value the forms refuse is told before any question or dialog: the user mends it
+    // first, and no file is written with the value the form no longer shows.
+    if (!CommitForms())
+        return false;
     const bool testFile = m_nOrigin == kOriginTestFile || m_nOrigin == kOriginOldTestFile;
     if (!path.empty() && !testFile) {
         std::string written;
@@ -235,8 +283,33 @@ bool CTarnDoc::DoSave(const std::string& path, bool replace) {
     if (replace) {
         SetPathName(written);
         GetFrame().AddToRecentFileList(written);
+        StampFile(written);
     }
     return true;
+}
+
+void CTarnDoc::StampFile(const std::string& path) {
+    m_strStampPath = path;
+    m_DiskStamp = StampOf(path);
+}
+
+void CTarnDoc::StampFile(const std::string& path, const FileStamp& stamp) {
+    m_strStampPath = path;
+    m_DiskStamp = stamp;
+}
+
+bool CTarnDoc::ChangedOnDisk(const std::string& path) const {
+    // Only the document's own file: a new test or a copy elsewhere has nobody's work to lose
+    // that the save dialog has not asked about.
+    if (path != GetPathName() || path != m_strStampPath || !m_DiskStamp.known)
+        return false;
+    const FileStamp now = StampOf(path);
+    return now.known && now != m_DiskStamp;
+}
+
+void CTarnDoc::NoteOwnWrite(const std::string& path) {
+    if (!path.empty() && path == m_strStampPath)
+        StampFile(path);
 }
 
 } // namespace kpx

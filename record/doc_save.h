@@ -1,9 +1,12 @@
 // The document's save decisions, its questions and the enabling of its commands, as plain data.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct stat;
 
 namespace kpx {
 
@@ -21,6 +24,9 @@ inline constexpr char kMsgOldFileFormat[] =
 inline constexpr char kCaptionOldFileFormat[] = "转换数据格式";
 // The question before a file the user did not confirm is replaced; %s is its path.
 inline constexpr char kMsgOverwriteFormat[] = "文件 %s 已存在，是否覆盖？";
+// The question before a save replaces a file that changed on disk since the document read or
+// last wrote it (another window's save, another program); %s is its path.
+inline constexpr char kMsgChangedOnDiskFormat[] = "文件 %s 已被其他程序修改。是否覆盖？";
 inline constexpr char kMsgSaveFailed[] = "保存文档失败。";
 inline constexpr char kMsgRestoreFromRaw[] =
     "从原始数据恢复将废除对数据进行的所有修改!\n您是否继续?";
@@ -69,6 +75,23 @@ bool NeedsOverwriteQuestion(std::string_view confirmed, std::string_view final);
 // Whether path is an existing file that may not be written, which a save must leave alone.
 bool IsReadOnlyFile(std::string_view path);
 PromptBox OverwriteQuestion(std::string_view path);
+PromptBox ChangedOnDiskQuestion(std::string_view path);
+
+// A file as the document last read or wrote it: another program's save (a new file renamed
+// over it) or a write in place shows as a difference.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+    bool known = false;
+
+    bool operator==(const FileStamp&) const = default;
+};
+// Unknown when nothing is at path.
+FileStamp StampOf(const std::string& path);
+FileStamp StampOf(const struct ::stat& st);
 PromptBox OldFileFormatQuestion();
 PromptBox SaveTestAsAnalysisQuestion();
 PromptBox RestoreQuestion();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/document.h"
+#include "record/doc_save.h"
 #include "record/file_writer.h"
 #include "record/instrument_info.h"
 #include "record/project_info.h"
@@ -222,6 +223,15 @@ public:
     // The framework's Save: Save As for a document without a file and for one whose file may
     // not be written (after which the document names the file written elsewhere).
     bool DoFileSave();
+    // The forms write their fields back (hint 10) before a save asks or writes anything.
+    // False when a form refused a value; that form has told the user and the save stops.
+    bool CommitForms();
+    // A form refused a value: true when the user is to be told, that is outside a commit or
+    // for the first refusal of one (one box for a save, from the form in front).
+    bool NoteCommitRefusal();
+    // The program itself wrote into path (the upload's write-back): a later save does not take
+    // it for another program's change.
+    void NoteOwnWrite(const std::string& path);
 
     // Command 32819: the save-modified question and the wizard, then BuildNewTest.
     bool OnFileNew(NewTestUi& ui);
@@ -244,12 +254,22 @@ public:
     bool OnUpdateDocCommand(CmdUI& ui) const;
 
 private:
-    // Writes the file; written receives the path actually written. takeName: the document
-    // takes a path the mapping changed as its path name.
+    // Writes the file, the forms committed; written receives the path actually written. takeName:
+    // the document takes a path the mapping changed as its path name.
     bool SaveDocumentTo(const std::string& path, std::string& written, bool takeName);
+    // The document's file as read or written now; a save asks before it replaces a file that
+    // differs from it.
+    void StampFile(const std::string& path);
+    void StampFile(const std::string& path, const FileStamp& stamp);
+    bool ChangedOnDisk(const std::string& path) const;
+
+    enum class CommitState { None, Running, Refused };
 
     FileDialogs* m_pFileDialogs = nullptr;
     int* m_pFirstOpen = nullptr;
+    CommitState m_commit = CommitState::None;
+    std::string m_strStampPath;
+    FileStamp m_DiskStamp;
     CalibrationTool* m_pCalibrationTool = nullptr;
 };
 

@@ -205,6 +205,8 @@ bool CTarnDoc::ReadFromPath(const std::string& path) {
                  : ReadFileBytes(std::span<const std::uint8_t>(whole, in.Size()));
     m_strReadingPath.clear();
     m_ReadingIdentity = {};
+    if (ok)
+        StampFile(path, StampOf(st));
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // Tests of the document's new, open and save steps, their questions and the document's commands.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -519,6 +520,93 @@ TEST_F(DocFileTest, AFileSizeLimitFailsTheSaveAndLeavesTheOldFile) {
     EXPECT_EQ(Load(dir / "p.KPX"), old);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir), {}).size(), files);
+}
+
+// Two windows on one file, or another program: a save that would replace work it has not
+// seen names the file first; No writes nothing, and the document's own saves never ask.
+TEST_F(DocFileTest, AFileChangedSinceItWasReadOrSavedIsNamedBeforeItIsReplaced) {
+    const std::string path = P("pile.KPX");
+    using Change = void (*)(const std::string&);
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"another window saved over it",
+         [](const std::string& p) {
+             CTarnDoc other;
+             ASSERT_TRUE(other.ReadFromPath(p));
+             (*other.GetTestData().GetGrade(1))[0].displacement[0] = 7.77;
+             ASSERT_TRUE(other.WriteToPath(p));
+         }},
+        {"written in place, same size, later time",
+         [](const std::string& p) {
+             Bytes b = Load(p);
+             b[b.size() - 1] ^= 1;
+             std::fstream(p, std::ios::binary | std::ios::in | std::ios::out)
+                 .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+             const fs::file_time_type t = fs::last_write_time(p);
+             fs::last_write_time(p, t + std::chrono::seconds(5));
+         }},
+        {"grown in place, same time",
+         [](const std::string& p) {
+             const fs::file_time_type t = fs::last_write_time(p);
+             std::ofstream(p, std::ios::binary | std::ios::app).put('\0');
+             fs::last_write_time(p, t);
+         }},
+    };
+    g_bCheckHeaderOnOpen = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTarnDoc first;
+        first.OnNewDocument();
+        ASSERT_TRUE(first.WriteToPath(path));
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        c.change(path);
+        const Bytes theirs = Load(path);
+        const std::size_t shown = prompt.Boxes().size();
+
+        doc.SetModifiedFlag(true);
+        prompt.Answer(IDNO);
+        EXPECT_FALSE(doc.DoFileSave());
+        ASSERT_EQ(prompt.Boxes().size(), shown + 1);
+        EXPECT_EQ(prompt.Boxes().back().text, "文件 " + path + " 已被其他程序修改。是否覆盖？");
+        EXPECT_EQ(prompt.Boxes().back().caption, "提示");
+        EXPECT_EQ(prompt.Boxes().back().flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(Load(path), theirs);
+        EXPECT_TRUE(doc.IsModified());
+
+        prompt.Answer(IDYES);
+        EXPECT_TRUE(doc.DoFileSave());
+        EXPECT_NE(Load(path), theirs);
+        EXPECT_FALSE(doc.IsModified());
+        // The file is the document's own now: its next save asks nothing.
+        doc.SetModifiedFlag(true);
+        EXPECT_TRUE(doc.DoFileSave());
+        EXPECT_EQ(prompt.Boxes().size(), shown + 2);
+    }
+}
+
+TEST_F(DocFileTest, OnlyAChangeByAnotherProgramOfTheDocumentsOwnFileAsks) {
+    g_bCheckHeaderOnOpen = 0;
+    const std::string path = P("pile.KPX");
+    CTarnDoc first;
+    first.OnNewDocument();
+    ASSERT_TRUE(first.WriteToPath(path));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    // The program's own write into the file (the upload's write-back) is no other's work.
+    std::ofstream(path, std::ios::binary | std::ios::app).put('\0');
+    doc.NoteOwnWrite(path);
+    EXPECT_TRUE(doc.DoFileSave());
+    // A file removed meanwhile holds nobody's work.
+    fs::remove(path);
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(fs::exists(path));
+    // A new test saved over a file that changed: the save dialog has asked about it.
+    ASSERT_TRUE(first.WriteToPath(path));
+    doc.OnNewDocument();
+    dialogs.Answer(path);
+    EXPECT_TRUE(doc.DoSave(""));
+    EXPECT_TRUE(prompt.Boxes().empty());
 }
 
 TEST_F(DocFileTest, FolderThatMayNotBeChangedStillTakesTheSaveOfItsWritableFile) {

@@ -45,9 +45,7 @@ def form_commit(ctx):
     app.key("Tab")
     steps.expect_no_box(app, 0.5)
     app.key("ctrl+s")
-    steps.answer_box(app, "是")
-    steps.wait_dialog(app, "the save dialog")
-    app.key("Return")
+    # Before the save's question and dialog: a refused value stops the save.
     expect_refusal(app, ctx, "form-refused", "请输入一个数字")
     focus = app.state().one("focus")
     if focus is None or focus["class"] != "QLineEdit" or "QZ静载" not in focus["window"]:
