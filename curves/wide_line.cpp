@@ -9,6 +9,7 @@
 #include "curves/curve_scale.h"
 #include "platform/dc.h"
 #include "platform/dc_types.h"
+#include "platform/line_raster.h"
 
 namespace kpx {
 
@@ -75,8 +76,25 @@ void DrawDashes(Dc& dc, Point from, Point to, int width, std::span<const int> pa
         return;
     // Printers draw the screen's pattern at its length on paper.
     const double unit = dc.IsPrinting() ? dc.GetDeviceCaps(LOGPIXELSX) / 96.0 : 1.0;
-    double at = 0.0;
-    for (std::size_t i = 0; at < length; ++i) {
+    // Only the dashes that can show are made: whole periods before the visible part are
+    // stepped over, so a far end costs no more than a near one.
+    Rect box;
+    dc.GetClipBox(&box);
+    dc.LPtoDP(&box);
+    box = box.Normalized();
+    const int reach = static_cast<int>(std::lround(DeviceWidth(dc, width))) + 2;
+    box.InflateRect(reach, reach);
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (!SegmentWithin(a.x, a.y, b.x, b.y, box, t0, t1))
+        return;
+    double period = 0.0;
+    for (int piece : pattern)
+        period += std::max(piece * unit, 1.0);
+    const double periods = std::floor(t0 * length / period);
+    double at = periods * period;
+    const double stop = t1 * length;
+    for (std::size_t i = static_cast<std::size_t>(periods) * pattern.size(); at < stop; ++i) {
         const double piece = pattern[i % pattern.size()] * unit;
         if (i % 2 == 0) {
             const Point p = Along(from, to, at / length);

@@ -24,7 +24,14 @@ struct PixelRun {
 // Walks the line from a to b, b excluded, in Bresenham order from a. dashes are on/off
 // lengths in pixels (empty: solid); phase is the position within the pattern at a. Returns
 // the phase after the last pixel, so that a connected line can continue the pattern.
+// With a clip only the pixels inside it are walked and emitted (runs cut at its edges),
+// the same pixels and pattern as the whole walk gives there, at a cost bounded by the clip.
 int RasterizeLine(Point a, Point b, std::span<const int> dashes, int phase,
-                  const std::function<void(const PixelRun&)>& emit);
+                  const std::function<void(const PixelRun&)>& emit, const Rect* clip = nullptr);
+
+// The part of the segment from a to b inside box (edges included) as fractions t0 <= t1 of
+// its way from a; false when it misses the box.
+bool SegmentWithin(double ax, double ay, double bx, double by, const Rect& box, double& t0,
+                   double& t1);
 
 } // namespace kpx

@@ -263,25 +263,35 @@ void RecordingDc::RasterLine(Point a, Point b) {
         return;
     }
     const int width = State().DevicePenWidth(pen);
+    // Only the pixels that can reach the canvas are walked.
+    Rect canvas =
+        State().DeviceBounds().Intersect({0, 0, State().Device().width, State().Device().height});
+    canvas.InflateRect(width, width);
     if (width == 1) {
         const int phase = m_styleOpen && a == m_styleEnd ? m_stylePhase : 0;
-        m_stylePhase = RasterizeLine(a, b, DashPattern(pen.style), phase, [&](const PixelRun& run) {
-            if (run.ink) {
-                FillDevice(run.Bounds(), pen.color);
-            } else if (attr.bkMode == OPAQUE) {
-                FillDevice(run.Bounds(), attr.bkColor);
-            }
-        });
+        m_stylePhase = RasterizeLine(
+            a, b, DashPattern(pen.style), phase,
+            [&](const PixelRun& run) {
+                if (run.ink) {
+                    FillDevice(run.Bounds(), pen.color);
+                } else if (attr.bkMode == OPAQUE) {
+                    FillDevice(run.Bounds(), attr.bkColor);
+                }
+            },
+            &canvas);
         m_styleEnd = b;
         m_styleOpen = true;
         return;
     }
     const int h = width / 2;
-    RasterizeLine(a, b, {}, 0, [&](const PixelRun& run) {
-        const Rect r = run.Bounds();
-        FillDevice({r.left - h, r.top - h, r.right - h + width - 1, r.bottom - h + width - 1},
-                   pen.color);
-    });
+    RasterizeLine(
+        a, b, {}, 0,
+        [&](const PixelRun& run) {
+            const Rect r = run.Bounds();
+            FillDevice({r.left - h, r.top - h, r.right - h + width - 1, r.bottom - h + width - 1},
+                       pen.color);
+        },
+        &canvas);
 }
 
 // --- primitives ---

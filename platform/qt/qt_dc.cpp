@@ -91,6 +91,32 @@ bool IsPixelImage(const QPaintDevice* d) {
 
 // units: the device's size in device units when known; images otherwise count in pixels
 // divided by their device-pixel ratio.
+// Beyond the visible area by this much, a line's pixels are not drawn.
+constexpr int kLineMargin = 2;
+// A far end is not walked past this either, whatever the device says of its size.
+constexpr int kLineLimit = 1 << 24;
+
+// The device's area in device units: the painter's whole device seen through the caller's
+// transform, or the paper with its unprintable edges.
+Rect VisibleArea(const QPainter& painter, const DeviceInfo& info, const QPoint& deviceOrigin) {
+    const Rect unbounded{-kLineLimit, -kLineLimit, kLineLimit, kLineLimit};
+    if (info.printing) {
+        const Rect paper{-info.offsetX, -info.offsetY,
+                         std::max(info.width, info.physicalWidth - info.offsetX),
+                         std::max(info.height, info.physicalHeight - info.offsetY)};
+        return paper.IsRectEmpty() ? unbounded : paper;
+    }
+    bool invertible = false;
+    const QTransform back = painter.worldTransform().inverted(&invertible);
+    if (!invertible || info.width <= 0 || info.height <= 0) {
+        return unbounded;
+    }
+    const QRect seen = back.mapRect(QRectF(0, 0, info.width, info.height)).toAlignedRect();
+    Rect r{seen.left(), seen.top(), seen.left() + seen.width(), seen.top() + seen.height()};
+    r.OffsetRect(deviceOrigin.x(), deviceOrigin.y());
+    return r.Intersect(unbounded);
+}
+
 DeviceInfo InfoFor(QPaintDevice* d, const QRect& bounds, QSize units = {}) {
     DeviceInfo info;
     info.dpiX = d->logicalDpiX();
@@ -163,6 +189,7 @@ QtDc::~QtDc() {
 
 void QtDc::Init(const QPoint& deviceOrigin) {
     m_raster = !State().Device().printing;
+    m_deviceLines = VisibleArea(*m_painter, State().Device(), deviceOrigin);
     m_glyphsOnPaper = !m_raster && m_painter->paintEngine() != nullptr &&
                       m_painter->paintEngine()->type() == QPaintEngine::Pdf;
     m_scale = m_raster ? PainterScale(*m_painter) : 1.0;
@@ -172,6 +199,12 @@ void QtDc::Init(const QPoint& deviceOrigin) {
     m_painter->setRenderHint(QPainter::TextAntialiasing, true);
     m_painter->setClipping(false);
     m_imageOrigin = QPoint(Physical(deviceOrigin.x()), Physical(deviceOrigin.y()));
+    if (m_raster && !m_unit) {
+        m_deviceLines = {Physical(m_deviceLines.left), Physical(m_deviceLines.top),
+                         Physical(m_deviceLines.right), Physical(m_deviceLines.bottom)};
+    }
+    m_deviceLines.InflateRect(kLineMargin, kLineMargin);
+    m_lineClip = m_deviceLines;
     if (!m_unit || !m_imageOrigin.isNull()) {
         // Painter coordinates become physical pixels of the target's grid: shifted by the
         // buffer's origin, then the device-pixel ratio undone.
@@ -288,8 +321,13 @@ void QtDc::ApplyClip() {
             region += PhysicalRect(r);
         }
         m_painter->setClipRegion(region);
+        const QRect box = region.boundingRect();
+        Rect within{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+        within.InflateRect(kLineMargin, kLineMargin);
+        m_lineClip = within.Intersect(m_deviceLines);
     } else {
         m_painter->setClipping(false);
+        m_lineClip = m_deviceLines;
     }
     m_clipDirty = false;
 }
@@ -384,13 +422,16 @@ void QtDc::ThinLine(Point a, Point b) {
     const QColor gap = ToQColor(attr.bkColor);
     const bool opaque = attr.bkMode == OPAQUE;
     const int phase = m_styleOpen && a == m_styleEnd ? m_stylePhase : 0;
-    m_stylePhase = RasterizeLine(a, b, m_dashes, phase, [&](const PixelRun& r) {
-        if (r.ink) {
-            m_painter->fillRect(ToQRect(r.Bounds()), ink);
-        } else if (opaque) {
-            m_painter->fillRect(ToQRect(r.Bounds()), gap);
-        }
-    });
+    m_stylePhase = RasterizeLine(
+        a, b, m_dashes, phase,
+        [&](const PixelRun& r) {
+            if (r.ink) {
+                m_painter->fillRect(ToQRect(r.Bounds()), ink);
+            } else if (opaque) {
+                m_painter->fillRect(ToQRect(r.Bounds()), gap);
+            }
+        },
+        &m_lineClip);
     m_styleEnd = b;
     m_styleOpen = true;
 }
@@ -443,22 +484,47 @@ void QtDc::StrokeDashes(const QPolygonF& poly) {
     }
     qreal phase = m_pageDashOpen && poly.front() == m_pageDashEnd ? m_pageDashPhase : 0;
     QList<QLineF> ink;
+    Rect box = m_lineClip;
+    box.InflateRect(m_lineWidth, m_lineWidth);
+    const auto inside = [&box](QPointF p) {
+        return p.x() >= box.left && p.x() <= box.right && p.y() >= box.top && p.y() <= box.bottom;
+    };
     for (qsizetype i = 1; i < poly.size(); ++i) {
         const QLineF segment(poly[i - 1], poly[i]);
         const qreal length = segment.length();
-        for (qreal at = 0; at < length;) {
+        // Only the dashes on the paper are made; the pattern runs on over the rest.
+        qreal from = 0;
+        qreal to = length;
+        const qreal phaseBefore = phase;
+        const bool cut = !inside(segment.p1()) || !inside(segment.p2());
+        if (cut) {
+            double t0 = 0;
+            double t1 = 0;
+            if (!SegmentWithin(segment.x1(), segment.y1(), segment.x2(), segment.y2(), box, t0,
+                               t1)) {
+                phase = std::fmod(phase + length, period);
+                continue;
+            }
+            from = t0 * length;
+            to = t1 * length;
+            phase = std::fmod(phase + from, period);
+        }
+        for (qreal at = from; at < to;) {
             // The entry of the pattern at the phase, and where it ends.
             qsizetype entry = 0;
             qreal end = m_pageDashes[0];
             while (end <= phase && entry + 1 < m_pageDashes.size()) {
                 end += m_pageDashes[++entry];
             }
-            const qreal run = std::min(std::max(end - phase, qreal(1e-6)), length - at);
+            const qreal run = std::min(std::max(end - phase, qreal(1e-6)), to - at);
             if (entry % 2 == 0) {
                 ink << QLineF(segment.pointAt(at / length), segment.pointAt((at + run) / length));
             }
             at += run;
             phase = std::fmod(phase + run, period);
+        }
+        if (cut) {
+            phase = std::fmod(phaseBefore + length, period);
         }
     }
     m_pageDashPhase = phase;

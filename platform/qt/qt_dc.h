@@ -159,6 +159,12 @@ private:
     // (the preview's pictures) keep drawText.
     bool m_glyphsOnPaper = false;
 
+    // Where lines can show, in physical pixels (device units on paper), a little wider: the
+    // device's area, and within the Dc's clip while it has one. Lines are cut to it first,
+    // so a far point costs no more than a near one.
+    Rect m_deviceLines;
+    Rect m_lineClip;
+
     // Dash continuation between connected lines.
     bool m_styleOpen = false;
     Point m_styleEnd;
