@@ -29,6 +29,19 @@ int IntervalFromText(std::string_view text) {
     return static_cast<int>(value);
 }
 
+int FirstIntervalOutOfRange(const NewTestValues& v) {
+    const auto outside = [](int minutes, int position) {
+        return minutes > kIntervalMax || (position == 0 && minutes < kIntervalMin);
+    };
+    for (int i = 0; i < kWizardIntervalCount; ++i)
+        if (outside(v.loadIntervals[i], i))
+            return i;
+    for (int i = 0; i < kWizardIntervalCount; ++i)
+        if (outside(v.unloadIntervals[i], i))
+            return kWizardIntervalCount + i;
+    return -1;
+}
+
 bool NewTestValuesAccepted(const NewTestValues& v) {
     for (int i = 1; i < kWizardIntervalCount; ++i)
         if (v.loadIntervals[i] <= 0 || v.unloadIntervals[i] <= 0)
@@ -37,9 +50,10 @@ bool NewTestValuesAccepted(const NewTestValues& v) {
 }
 
 bool NewTestValuesUsable(const NewTestValues& v) {
-    return NewTestValuesAccepted(v) && v.maxLoad >= kMaxLoadMin && v.maxLoad <= kMaxLoadMax &&
-           v.gradeCount >= kGradeCountMin && v.gradeCount <= kGradeCountMax &&
-           v.firstMultiple >= kFirstMultipleMin && v.firstMultiple <= kFirstMultipleMax;
+    return NewTestValuesAccepted(v) && FirstIntervalOutOfRange(v) < 0 && v.maxLoad >= kMaxLoadMin &&
+           v.maxLoad <= kMaxLoadMax && v.gradeCount >= kGradeCountMin &&
+           v.gradeCount <= kGradeCountMax && v.firstMultiple >= kFirstMultipleMin &&
+           v.firstMultiple <= kFirstMultipleMax;
 }
 
 int ConfirmNewTestValues(const NewTestValues& values, Prompt& prompt) {

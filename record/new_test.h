@@ -14,6 +14,8 @@ inline constexpr int kWizardIntervalCount = 12;
 inline constexpr int kMaxLoadMin = 1, kMaxLoadMax = 100000;
 inline constexpr int kGradeCountMin = 1, kGradeCountMax = 30;
 inline constexpr int kFirstMultipleMin = 1, kFirstMultipleMax = 9;
+// The header keeps each interval in 16 bits.
+inline constexpr int kIntervalMin = 0, kIntervalMax = 65535;
 
 inline constexpr char kMsgNewTestRefused[] = "对不起! 部分参数输入错误, 无法建立新文件!";
 inline constexpr char kCaptionNewTestRefused[] = "错误";
@@ -32,6 +34,11 @@ struct NewTestValues {
 // An interval box's text as a number: leading blanks, a sign and digits; text that is not a
 // number reads as 0, and a number too large for an int is cut to the int's range.
 int IntervalFromText(std::string_view text);
+
+// The first interval the header cannot hold, counted over the loading then the unloading
+// intervals (0..23), or -1. A negative interval counts only at position 0: elsewhere the
+// refusal below catches it.
+int FirstIntervalOutOfRange(const NewTestValues& values);
 
 // The check of the wizard's OK after its range checks: every interval at positions 1 to 11
 // above 0, a grade count that is not 0 and not below the first multiple.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/data_exchange.h"
 #include "platform/prompt.h"
 #include "platform/qt/qt_data_exchange.h"
 
@@ -119,10 +120,21 @@ void CNewFileWizard::OnInitDialog() {
 void CNewFileWizard::OnOK() {
     if (!UpdateData(true))
         return;
+    NewTestValues taken = m_values;
     for (int i = 0; i < kWizardIntervalCount; ++i) {
-        m_values.loadIntervals[i] = IntervalFromText(m_loadIntervals[i]->text().toStdString());
-        m_values.unloadIntervals[i] = IntervalFromText(m_unloadIntervals[i]->text().toStdString());
+        taken.loadIntervals[i] = IntervalFromText(m_loadIntervals[i]->text().toStdString());
+        taken.unloadIntervals[i] = IntervalFromText(m_unloadIntervals[i]->text().toStdString());
     }
+    // A saved file would keep such an interval wrapped to 16 bits; stay open for a mend.
+    if (const int refused = FirstIntervalOutOfRange(taken); refused >= 0) {
+        QLineEdit* edit = refused < kWizardIntervalCount
+                              ? m_loadIntervals[refused]
+                              : m_unloadIntervals[refused - kWizardIntervalCount];
+        DataExchange dx(true, m_prompt, &m_exchange);
+        dx.Fail(edit, IntRangeMessage(kIntervalMin, kIntervalMax));
+        return;
+    }
+    m_values = taken;
     if (ConfirmNewTestValues(m_values, m_prompt) != IDOK) {
         reject();
         return;

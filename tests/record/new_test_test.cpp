@@ -112,6 +112,34 @@ TEST(NewTestWizardTest, UsableValuesAlsoLieInTheBoxesRanges) {
     EXPECT_FALSE(NewTestValuesUsable(With(10, 2, 100001, 1)));
 }
 
+NewTestValues WithInterval(bool unloading, int pos, int minutes) {
+    NewTestValues v;
+    (unloading ? v.unloadIntervals : v.loadIntervals)[static_cast<std::size_t>(pos)] = minutes;
+    return v;
+}
+
+// The header keeps intervals in 16 bits: what it cannot hold is named, never wrapped.
+TEST(NewTestWizardTest, IntervalsTheHeaderCannotHoldAreFound) {
+    struct Case {
+        NewTestValues values;
+        int refused;
+    };
+    const std::vector<Case> cases = {
+        {NewTestValues{}, -1},
+        {WithInterval(false, 3, 65535), -1},
+        {WithInterval(false, 3, 65536), 3},
+        {WithInterval(false, 0, 70000), 0},
+        {WithInterval(true, 11, 99999), 23},
+        {WithInterval(true, 0, -1), 12},
+        {WithInterval(true, 5, -1), -1}, // the wizard's own refusal takes it
+        {WithInterval(false, 1, 2147483647), 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstIntervalOutOfRange(c.values), c.refused);
+        EXPECT_EQ(NewTestValuesUsable(c.values), c.refused < 0 && NewTestValuesAccepted(c.values));
+    }
+}
+
 TEST(NewTestWizardTest, IntervalTextReadsAsANumberOrZero) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"15", 15},
@@ -176,7 +204,7 @@ TEST(NewTestBuildTest, HeaderProjectAndDocumentState) {
     doc.SetKindToWrite(3);
 
     NewTestValues v = With(4, 2, 800, 1);
-    v.loadIntervals = {1, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 70000};
+    v.loadIntervals = {1, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 65535};
     v.unloadIntervals = {0, 2, 3, 5, 8, 9, 10, 12, 14, 15, 16, 18};
     ASSERT_TRUE(doc.BuildNewTest(v));
 
@@ -199,7 +227,7 @@ TEST(NewTestBuildTest, HeaderProjectAndDocumentState) {
         EXPECT_EQ(h.loadIntervals[i], static_cast<std::uint16_t>(v.loadIntervals[i]));
         EXPECT_EQ(h.unloadIntervals[i], static_cast<std::uint16_t>(v.unloadIntervals[i]));
     }
-    EXPECT_EQ(h.loadIntervals[11], 70000 - 65536);
+    EXPECT_EQ(h.loadIntervals[11], 65535); // the most the header holds; 70000 is refused
 
     // Loads 0, 400, 600, 800 and unloading at 400 and 0; times from the wizard's tables.
     const CTestData& data = doc.GetTestData();
@@ -215,7 +243,8 @@ TEST(NewTestBuildTest, HeaderProjectAndDocumentState) {
 }
 
 TEST(NewTestBuildTest, RefusedValuesChangeNothing) {
-    for (const NewTestValues& v : {With(3, 4, 1000, 1), With(0, 1, 1000, 1)}) {
+    for (const NewTestValues& v : {With(3, 4, 1000, 1), With(0, 1, 1000, 1),
+                                   WithInterval(false, 4, 70000), WithInterval(true, 0, -5)}) {
         CTarnDoc doc;
         doc.OnNewDocument();
         doc.SetModifiedFlag(false);

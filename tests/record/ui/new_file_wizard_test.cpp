@@ -143,6 +143,10 @@ TEST_F(WizardTest, ValueOutOfRangeKeepsTheDialogOpenWithTheRangeMessage) {
         {wizard.MaxLoadEdit(), "100001", "请输入一个 1 至 100000 之间的整数。"},
         {wizard.FirstMultipleEdit(), "10", "请输入一个 1 至 9 之间的整数。"},
         {wizard.FirstMultipleEdit(), "x", "请输入一个整数。"},
+        // Intervals the saved header could only keep wrapped to 16 bits.
+        {wizard.LoadIntervalEdit(3), "70000", "请输入一个 0 至 65535 之间的整数。"},
+        {wizard.UnloadIntervalEdit(11), "99999", "请输入一个 0 至 65535 之间的整数。"},
+        {wizard.UnloadIntervalEdit(0), "-5", "请输入一个 0 至 65535 之间的整数。"},
     };
     std::size_t boxes = 0;
     for (const Case& c : cases) {
@@ -161,13 +165,17 @@ TEST_F(WizardTest, ValueOutOfRangeKeepsTheDialogOpenWithTheRangeMessage) {
     EXPECT_TRUE(prompt.Beeps().empty());
     EXPECT_EQ(wizard.Values().gradeCount, 10); // refused values are not taken
     EXPECT_EQ(wizard.Values().maxLoad, 1000);
+    EXPECT_EQ(wizard.Values().loadIntervals, NewTestValues{}.loadIntervals);
+    EXPECT_EQ(wizard.Values().unloadIntervals, NewTestValues{}.unloadIntervals);
 
     // Corrected, the same dialog accepts.
     wizard.GradeCountEdit()->setText("30");
+    wizard.LoadIntervalEdit(3)->setText("65535");
     PressOk();
     EXPECT_EQ(prompt.Boxes().size(), boxes);
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(wizard.Values().gradeCount, 30);
+    EXPECT_EQ(wizard.Values().loadIntervals[3], 65535);
 }
 
 TEST_F(WizardTest, CancelChangesNothing) {
