@@ -405,6 +405,11 @@ void CImage::OnCurveShift() {
     const double value = RoundDisplacement(m_context.dialogs->AddNum(preset));
     if (value == 0.0)
         return;
+    if (!doc.AddFromKeepsBounds(value, 0, 0)) {
+        RefuseBeyondSettlementBound(m_context.prompt != nullptr ? *m_context.prompt
+                                                                : doc.GetPrompt());
+        return;
+    }
     doc.AddFrom(value, 0, 0);
     doc.RecalcAverages();
     doc.SetModifiedFlag(true);

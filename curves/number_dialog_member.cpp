@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/data_exchange.h"
+#include "record/tarn_doc.h"
 
 namespace kpx {
 
@@ -28,7 +29,10 @@ std::string NumberDialogMember::Take(std::string_view text) {
         m_load = *load.value;
         return {};
     }
-    const FieldResult<double> value = ParseDoubleField(text);
+    // An addend or factor beyond a settlement's bound could only carry readings past it.
+    const bool bounded = m_kind == NumberDialogKind::AddNum || m_kind == NumberDialogKind::MulNum;
+    const FieldResult<double> value =
+        bounded ? ParseDoubleField(text, -kMaxSettlement, kMaxSettlement) : ParseDoubleField(text);
     if (!value.ok())
         return value.message;
     m_value = *value.value;

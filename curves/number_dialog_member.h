@@ -27,8 +27,8 @@ public:
     // 15 digits), the load with "%d".
     std::string Text() const;
     // OK's exchange: the text into the member. Returns the framework's refusal message (not a
-    // number, or the load's range), empty when the text was taken; a refused text leaves the
-    // member as it was.
+    // number; the load's range; an addend or factor outside +-kMaxSettlement), empty when the text
+    // was taken; a refused text leaves the member as it was.
     std::string Take(std::string_view text);
     // Cancel: add 0, multiply 1.0, load -1; the move dialog keeps its member.
     void Cancel();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/data_exchange.h"
+#include "platform/prompt.h"
 #include "record/grade_builder.h"
 #include "record/rounding.h"
 
@@ -15,12 +17,12 @@ namespace {
 
 // Applies fn to every reading from (g, r) to the end of the test. Negative positions name no
 // reading, so nothing is touched.
-template <typename Fn> void ForEachFrom(CTestData& data, int g, int r, Fn fn) {
+template <typename Data, typename Fn> void ForEachFrom(Data& data, int g, int r, Fn fn) {
     if (g < 0 || r < 0)
         return;
     const int grades = data.GetGradeCount();
     for (int gi = g; gi < grades; ++gi) {
-        COneGradeData* grade = data.GetGrade(gi);
+        auto* grade = data.GetGrade(gi);
         if (!grade)
             continue;
         const int n = grade->GetSize();
@@ -29,7 +31,35 @@ template <typename Fn> void ForEachFrom(CTestData& data, int g, int r, Fn fn) {
     }
 }
 
+bool WithinBounds(double displacement) {
+    return std::fabs(displacement) <= kMaxSettlement; // false for NaN too
+}
+
+double Multiplied(double displacement, double factor) {
+    return RoundDisplacement(static_cast<long double>(displacement) * factor);
+}
+
+// Whether change(d) keeps within the bounds every averaged channel's displacement that was
+// within them, from (g, r) on.
+template <typename Change>
+bool ChangeKeepsBounds(const CTestData& data, const std::int32_t (&averaged)[kChannelCount], int g,
+                       int r, Change change) {
+    bool kept = true;
+    ForEachFrom(data, g, r, [&](const READING_REC& reading) {
+        for (int c = 0; c < kChannelCount && kept; ++c)
+            if (averaged[c] == 1 && WithinBounds(reading.displacement[c]) &&
+                !WithinBounds(change(reading.displacement[c])))
+                kept = false;
+    });
+    return kept;
+}
+
 } // namespace
+
+void RefuseBeyondSettlementBound(Prompt& prompt) {
+    prompt.MessageBox(NumberRangeMessage(-kMaxSettlement, kMaxSettlement), {},
+                      MB_OK | MB_ICONEXCLAMATION);
+}
 
 void CTarnDoc::RecalcAverages() {
     bool selected[kChannelCount];
@@ -70,9 +100,18 @@ void CTarnDoc::MultiplyFrom(double factor, int g, int r) {
     ForEachFrom(m_TestData, g, r, [&](READING_REC& reading) {
         for (int c = 0; c < kChannelCount; ++c)
             if (averaged[c] == 1)
-                reading.displacement[c] =
-                    RoundDisplacement(static_cast<long double>(reading.displacement[c]) * factor);
+                reading.displacement[c] = Multiplied(reading.displacement[c], factor);
     });
+}
+
+bool CTarnDoc::MultiplyFromKeepsBounds(double factor, int g, int r) const {
+    return ChangeKeepsBounds(m_TestData, m_ProjectInfo.averaged, g, r,
+                             [factor](double d) { return Multiplied(d, factor); });
+}
+
+bool CTarnDoc::AddFromKeepsBounds(double value, int g, int r) const {
+    return ChangeKeepsBounds(m_TestData, m_ProjectInfo.averaged, g, r,
+                             [value](double d) { return d + value; });
 }
 
 void CTarnDoc::AddFrom(double value, int g, int r) {

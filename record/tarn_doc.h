@@ -54,6 +54,12 @@ struct CurveMark {
 
 inline constexpr int kMaxMarks = 20;
 
+// Beyond this a settlement (mm) is no reading: typed cells and the add and multiply edits stop
+// at it, as a huge one would wipe out the hundredths its channels carry.
+inline constexpr double kMaxSettlement = 1e6;
+// The range message of such an edit refused: "请输入一个 -1000000 至 1000000 之间的数字。".
+void RefuseBeyondSettlementBound(Prompt& prompt);
+
 // Section shape (0 round, 1 square) and a reserved area that is only ever cleared.
 struct SectionBlock {
     std::int32_t pileShape = 0;
@@ -149,6 +155,10 @@ public:
     void RecalcReadingTimes();
     void MultiplyFrom(double factor, int g, int r);
     void AddFrom(double value, int g, int r);
+    // Whether these edits keep every displacement they change within +-kMaxSettlement; one
+    // that lay outside before is not held against them.
+    bool MultiplyFromKeepsBounds(double factor, int g, int r) const;
+    bool AddFromKeepsBounds(double value, int g, int r) const;
     void AddToReading(double value, int g, int r);
     void AddToGrade(double value, int g);
 

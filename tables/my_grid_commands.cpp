@@ -164,6 +164,10 @@ void CMyGrid::OnAddFrom(const Target& t) {
     if (value == 0.0) {
         return;
     }
+    if (!m_context.doc.AddFromKeepsBounds(value, t.grade, t.reading)) {
+        RefuseBeyondSettlementBound(GetPrompt());
+        return;
+    }
     m_context.doc.AddFrom(value, t.grade, t.reading);
     m_context.doc.RecalcAverages();
     Changed(false);
@@ -175,6 +179,10 @@ void CMyGrid::OnMultiplyFrom(const Target& t) {
     }
     const double factor = m_context.dialogs->MulNum(-1.0);
     if (factor == 1.0 || !std::isfinite(factor)) {
+        return;
+    }
+    if (!m_context.doc.MultiplyFromKeepsBounds(factor, t.grade, t.reading)) {
+        RefuseBeyondSettlementBound(GetPrompt());
         return;
     }
     m_context.doc.MultiplyFrom(factor, t.grade, t.reading);

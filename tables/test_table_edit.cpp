@@ -63,21 +63,19 @@ void ShiftTo(READING_REC& reading, double value, const PROJECT_INFO& p) {
     reading.average = value;
 }
 
-// Beyond this a settlement (mm) is no reading, and shifting the channels to it or back from it
-// would lose the hundredths they carry.
-constexpr double kMaxTypedSettlement = 1e6;
-
 // A load or settlement the table cannot keep as typed, told instead of changed silently: a load
 // saturates at the int range, a huge settlement wipes out its channels' spread.
 bool RefusedAsUnkept(bool load, double value, Prompt& prompt) {
     const bool kept = load ? std::round(value) >= INT_MIN && std::round(value) <= INT_MAX
-                           : std::fabs(value) <= kMaxTypedSettlement;
+                           : std::fabs(value) <= kMaxSettlement;
     if (kept) {
         return false;
     }
-    prompt.MessageBox(load ? IntRangeMessage(INT_MIN, INT_MAX)
-                           : NumberRangeMessage(-kMaxTypedSettlement, kMaxTypedSettlement),
-                      {}, MB_OK | MB_ICONEXCLAMATION);
+    if (load) {
+        prompt.MessageBox(IntRangeMessage(INT_MIN, INT_MAX), {}, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        RefuseBeyondSettlementBound(prompt);
+    }
     return true;
 }
 

@@ -288,6 +288,18 @@ TEST_F(CurveInteractionTest, ChangeLoadMoveToAndShiftEditTheDocument) {
     EXPECT_TRUE(rig.doc.IsModified());
 }
 
+TEST_F(CurveInteractionTest, AShiftPastTheSettlementBoundIsRefusedAndChangesNothing) {
+    const double last = Settlement(3);
+    rig.doc.SetModifiedFlag(false);
+    rig.dialogs.Answer(1e6);
+    rig.prompt.Answer(IDOK);
+    view.OnCommand(ID_CURVE_SHIFT);
+    ASSERT_EQ(rig.prompt.Boxes().size(), 1u);
+    EXPECT_EQ(rig.prompt.Boxes()[0].text, "请输入一个 -1000000 至 1000000 之间的数字。");
+    EXPECT_DOUBLE_EQ(Settlement(3), last);
+    EXPECT_FALSE(rig.doc.IsModified());
+}
+
 TEST_F(CurveInteractionTest, AnyDocumentUpdateEndsTheMenuPoint) {
     Hover(PointPixel(2));
     window.whileMenuOpen = [&] {

@@ -66,6 +66,29 @@ TEST(NumberDialogMemberTest, OkTakesNumbersAndRefusesOtherTextsKeepingTheMember)
     }
 }
 
+// An addend or a factor is bounded as a typed settlement is; the move dialog's value is not.
+TEST(NumberDialogMemberTest, AddendAndFactorLieWithinTheSettlementBound) {
+    constexpr char kRange[] = "请输入一个 -1000000 至 1000000 之间的数字。";
+    struct Case {
+        const char* text;
+        const char* message; // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {"1e300", kRange}, {"-1e300", kRange}, {"1000000.01", kRange},
+        {"1000000", ""},   {"-1000000", ""},   {"1e-300", ""},
+    };
+    for (NumberDialogKind kind : {NumberDialogKind::AddNum, NumberDialogKind::MulNum}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            NumberDialogMember member(kind, 7.25);
+            EXPECT_EQ(member.Take(c.text), c.message);
+            EXPECT_EQ(member.Value() == 7.25, *c.message != 0);
+        }
+    }
+    NumberDialogMember move(NumberDialogKind::Moveto, 1.0);
+    EXPECT_EQ(move.Take("2e6"), "");
+}
+
 TEST(NumberDialogMemberTest, LoadIsAnIntegerFromOneTo100000) {
     struct Case {
         const char* text;

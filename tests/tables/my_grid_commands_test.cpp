@@ -2,6 +2,7 @@
 // with their questions and dialogs, and the cell they act on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "platform/command_ids.h"
@@ -234,6 +235,65 @@ TEST(TableCommandTest, MultiplyInvertsTheAveragedChannelsFromTheReadingOn) {
     rig.dialogs.Answer(1.0);
     rig.table.OnCommand(ID_MULTIPLY_FROM);
     EXPECT_FALSE(rig.doc.IsModified());
+}
+
+// A result beyond a typed cell's bound is refused as the cell refuses it, and nothing changes,
+// though the addend or factor alone lies within it.
+TEST(TableCommandTest, AddAndMultiplyResultsStayWithinTheSettlementBound) {
+    constexpr char kRange[] = "请输入一个 -1000000 至 1000000 之间的数字。";
+    struct Case {
+        const char* name;
+        int command;
+        double answer;
+        int focusGrade; // reading 1 of it
+        double result;  // its average after, NAN when refused
+    };
+    const Case cases[] = {
+        {"1e300 added", ID_ADD_FROM, 1e300, 3, NAN},
+        {"600000 added to 500000", ID_ADD_FROM, 600000, 6, NAN},
+        {"500000 added to 500000", ID_ADD_FROM, 500000, 6, 1e6},
+        {"900000 by 2", ID_MULTIPLY_FROM, 2.0, 5, NAN},
+        {"by 1e300", ID_MULTIPLY_FROM, 1e300, 6, NAN},
+        {"500000 by -2", ID_MULTIPLY_FROM, -2.0, 6, -1e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool refused = std::isnan(c.result);
+        TableRig<CLoadTable> rig;
+        rig.SetChannel(2, 1, 0, 2e6); // before the focus: never looked at
+        rig.SetChannel(3, 1, 0, 500000.0);
+        rig.SetChannel(4, 1, 0, 3e6); // outside already: not held against the edit
+        rig.SetChannel(5, 1, 0, 900000.0);
+        rig.SetChannel(6, 1, 0, 500000.0);
+        rig.doc.SetModifiedFlag(false);
+        const CTestData before = rig.doc.GetTestData();
+        rig.table.SetFocusCell(2, c.focusGrade + 1);
+        rig.dialogs.Answer(c.answer);
+        if (refused) {
+            rig.prompt.Answer(IDOK);
+        }
+        rig.table.OnCommand(c.command);
+        EXPECT_TRUE(rig.prompt.Unexpected().empty());
+        if (!refused) {
+            EXPECT_TRUE(rig.prompt.Boxes().empty());
+            EXPECT_TRUE(rig.doc.IsModified());
+            EXPECT_DOUBLE_EQ(rig.Average(c.focusGrade, 1), c.result);
+            continue;
+        }
+        ASSERT_EQ(rig.prompt.Boxes().size(), 1u);
+        EXPECT_EQ(rig.prompt.Boxes()[0].text, kRange);
+        EXPECT_EQ(rig.prompt.Boxes()[0].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_FALSE(rig.doc.IsModified());
+        for (int g = 0; g < before.GetGradeCount(); ++g) {
+            for (int r = 0; r < before.GetReadingCount(g); ++r) {
+                READING_REC was, now;
+                before.GetReading(was, g, r);
+                rig.doc.GetTestData().GetReading(now, g, r);
+                EXPECT_EQ(now.displacement[0], was.displacement[0]) << g << "," << r;
+                EXPECT_EQ(now.average, was.average) << g << "," << r;
+            }
+        }
+    }
 }
 
 // A reading-interval dialog that writes only the project's intervals.
