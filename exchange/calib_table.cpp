@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "platform/data_exchange.h"
+
 namespace kpx {
 
 namespace {
@@ -32,8 +34,35 @@ std::string CalibFixed2(double value) {
     return std::string(buffer, r.ptr);
 }
 
-std::string NormaliseColumn1(std::string_view text) {
-    return CalibFixed2(CalibNumber(text));
+std::optional<double> CalibCellNumber(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    std::string_view inner =
+        first == std::string_view::npos ? std::string_view() : text.substr(first, last - first + 1);
+    if (inner.size() >= 2 && inner.front() == '"' && inner.back() == '"')
+        inner = inner.substr(1, inner.size() - 2);
+    // The field parser refuses infinity, NaN and what a double cannot hold.
+    return ParseDoubleField(inner).value;
+}
+
+bool CalibCellAcceptable(std::string_view text, int column) {
+    if (column == 2 && text.find_first_not_of(" \t") == std::string_view::npos)
+        return true;
+    return CalibCellNumber(text).has_value();
+}
+
+int FindNonNumberRow(const std::vector<CalibRow>& rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (!CalibCellAcceptable(rows[r].column1, 1) || !CalibCellAcceptable(rows[r].column2, 2))
+            return int(r) + 1;
+    return 0;
+}
+
+std::optional<std::string> NormaliseColumn1(std::string_view text) {
+    const std::optional<double> number = CalibCellNumber(text);
+    if (!number)
+        return std::nullopt;
+    return CalibFixed2(*number);
 }
 
 CalibRowsResult MakeCalibRows(std::string_view maxRange, std::string_view interval) {

@@ -1,6 +1,7 @@
 // A calibration table of a displacement gauge or a jack, the numbers of its texts, its rows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,19 @@ double CalibNumber(std::string_view text);
 // "%.2f" in the C locale.
 std::string CalibFixed2(double value);
 
-// What column 1 holds once an edit of it is committed: "%.2f" of its number.
-std::string NormaliseColumn1(std::string_view text);
+// The number a cell's text holds: a finite number in the program's field notation, blanks
+// round it allowed, and the double quotes a spreadsheet program puts round a value it saves;
+// nothing for any other text ("abc", "", "7mm", "1,5", "inf", "nan", "1e400").
+std::optional<double> CalibCellNumber(std::string_view text);
+// Whether a cell of column 1 or 2 may hold text: a number; column 2 may also be empty, as
+// made rows leave it for the user to fill.
+bool CalibCellAcceptable(std::string_view text, int column);
+// The number from 1 of the first row with a cell that is not acceptable, 0 when there is none.
+int FindNonNumberRow(const std::vector<CalibRow>& rows);
+
+// What column 1 holds once an edit of it is committed: "%.2f" of its number; nothing when the
+// text holds no number.
+std::optional<std::string> NormaliseColumn1(std::string_view text);
 
 // Rows from range and interval: the integer part n of range / interval (to within a relative
 // 1e-9, so that 0.3 / 0.1 gives 3), then rows 0 .. n with column 1 "%.2f" of i x interval

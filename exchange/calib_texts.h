@@ -65,6 +65,10 @@ inline constexpr char kMsgCalibTooFewLines[] =
 inline constexpr char kMsgCalibNotGbk[] =
     "文件 %s 第 %d 行含有无法识别的字符，率定表文件应为 GBK 编码。";
 inline constexpr char kMsgCalibTooLarge[] = "文件 %s 太大，不是率定表文件。";
+// A row whose cell is not a number (column 2 may be empty): told on opening, refused on saving.
+inline constexpr char kMsgCalibOpenedNonNumber[] =
+    "文件 %s 第 %d 行的数值不是数字，请修改后再保存。";
+inline constexpr char kMsgCalibNonNumberRow[] = "第 %d 行的数值不是数字，请修改后再保存。";
 inline constexpr char kMsgCalibUnsavableText[] =
     "%s含有无法保存的字符（换行或 GBK 编码中没有的字符），请修改后再保存。";
 

@@ -8,6 +8,7 @@
 
 #include "exchange/calib_file.h"
 #include "exchange/calib_texts.h"
+#include "platform/data_exchange.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
 #include "record/doc_save.h"
@@ -78,16 +79,23 @@ bool CalibToolState::OnDblclkList(int row, int column) {
     return true;
 }
 
-void CalibToolState::OnKillfocusCellEdit(const std::string& text) {
+bool CalibToolState::OnKillfocusCellEdit(const std::string& text) {
     if (!IsEditing())
-        return;
+        return true;
     CalibRow& row = m_rows[std::size_t(m_editRow)];
-    if (m_editColumn == 1)
-        row.column1 = NormaliseColumn1(text);
+    const int column = m_editColumn;
+    // Ended first: the box may take the focus from the editor.
+    CancelCellEdit();
+    if (!CalibCellAcceptable(text, column)) {
+        Tell(std::string(kMsgEnterNumber), MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (column == 1)
+        row.column1 = *NormaliseColumn1(text);
     else
         row.column2 = text;
     m_modified = true;
-    CancelCellEdit();
+    return true;
 }
 
 void CalibToolState::CancelCellEdit() {
@@ -202,6 +210,9 @@ void CalibToolState::OpenExisting() {
     m_fields.date = std::move(read.table.date);
     m_fields.maxRange = std::move(read.table.maxRange);
     m_fields.interval = std::move(read.table.interval);
+    // Opened all the same, so that the row can be mended here; a save refuses it until then.
+    if (const int row = FindNonNumberRow(m_rows))
+        Tell(Format(kMsgCalibOpenedNonNumber, path.c_str(), row), MB_ICONWARNING);
 }
 
 bool CalibToolState::OnOK() {
@@ -248,6 +259,10 @@ bool CalibToolState::Write(const std::string& path) {
         const std::string where = problem.field < 4 ? std::string(FieldName(problem.field))
                                                     : Format("第 %d 行", problem.row);
         Tell(Format(kMsgCalibUnsavableText, where.c_str()), MB_ICONWARNING);
+        return false;
+    }
+    if (const int row = FindNonNumberRow(table.rows)) {
+        Tell(Format(kMsgCalibNonNumberRow, row), MB_ICONWARNING);
         return false;
     }
     int error = 0;

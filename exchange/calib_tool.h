@@ -58,8 +58,9 @@ public:
     int EditRow() const { return m_editRow; }
     int EditColumn() const { return m_editColumn; }
     // The editor's text goes into the cell (column 1 as "%.2f" of its number) and the table
-    // is modified; without an edit nothing happens.
-    void OnKillfocusCellEdit(const std::string& text);
+    // is modified; without an edit nothing happens. A text that is no number (column 2 may be
+    // empty) is refused with the field message and the cell keeps its text: false then.
+    bool OnKillfocusCellEdit(const std::string& text);
     // The edit ends without changing the cell.
     void CancelCellEdit();
 

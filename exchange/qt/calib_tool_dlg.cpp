@@ -250,17 +250,18 @@ void CLvDingToolDlg::PlaceCellEdit() {
         m_cellEdit->setGeometry(m_list->visualItemRect(item));
 }
 
-void CLvDingToolDlg::OnKillfocusCellEdit() {
+bool CLvDingToolDlg::OnKillfocusCellEdit() {
     if (!m_state.IsEditing()) {
         m_cellEdit->hide();
-        return;
+        return true;
     }
     const int row = m_state.EditRow();
-    m_state.OnKillfocusCellEdit(m_cellEdit->text().toStdString());
+    const bool taken = m_state.OnKillfocusCellEdit(m_cellEdit->text().toStdString());
     if (m_cellEdit->hasFocus())
         m_list->setFocus(Qt::OtherFocusReason);
     m_cellEdit->hide();
     ShowRow(row);
+    return taken;
 }
 
 void CLvDingToolDlg::OnCancelCellEdit() {
@@ -293,8 +294,9 @@ void CLvDingToolDlg::OnTableSource() {
 }
 
 void CLvDingToolDlg::OnOK() {
-    if (m_state.IsEditing())
-        OnKillfocusCellEdit();
+    // A refused cell is for the user to see before anything is saved.
+    if (m_state.IsEditing() && !OnKillfocusCellEdit())
+        return;
     if (!UpdateData(true))
         return;
     const bool close = m_state.OnOK();

@@ -57,7 +57,8 @@ private:
     void DoDataExchange(DataExchange& dx);
     void OnInitDialog();
     void OnDblclkList(int row, int column);
-    void OnKillfocusCellEdit();
+    // False when the cell refused the editor's text.
+    bool OnKillfocusCellEdit();
     void OnCancelCellEdit();
     void OnNewEntries();
     void OnTableType();

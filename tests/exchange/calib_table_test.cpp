@@ -2,6 +2,7 @@
 #include "exchange/calib_table.h"
 
 #include <clocale>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,14 +87,50 @@ TEST(CalibRowsTest, MoreThanTenThousandRowsAreRefused) {
 TEST(CalibNumberTest, ColumnOneIsTheTwoDecimalsOfItsNumber) {
     struct Case {
         const char* typed;
-        const char* committed;
+        const char* committed; // null: no number, refused
     };
     const Case cases[] = {
-        {"1.5", "1.50"}, {"1", "1.00"},   {"  7.25mm", "7.25"}, {"1,5", "1.00"},     {"", "0.00"},
-        {"abc", "0.00"}, {"-3", "-3.00"}, {"1e3", "1000.00"},   {"12.344", "12.34"},
+        {"1.5", "1.50"},
+        {"1", "1.00"},
+        {" 7.25 ", "7.25"},
+        {"-3", "-3.00"},
+        {"1e3", "1000.00"},
+        {"12.344", "12.34"},
+        {"\"2.5\"", "2.50"},
+        // What is no finite number never becomes one.
+        {"  7.25mm", nullptr},
+        {"1,5", nullptr},
+        {"", nullptr},
+        {"abc", nullptr},
+        {"inf", nullptr},
+        {"nan", nullptr},
+        {"1e400", nullptr},
+        {"-1e400", nullptr},
+        {"inf,1,5", nullptr},
+        {"0x10", nullptr},
+        {"\"", nullptr},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(NormaliseColumn1(c.typed), c.committed) << c.typed;
+    for (const Case& c : cases) {
+        const std::optional<std::string> committed = NormaliseColumn1(c.typed);
+        if (c.committed)
+            EXPECT_EQ(committed, c.committed) << c.typed;
+        else
+            EXPECT_FALSE(committed.has_value()) << c.typed << " -> " << *committed;
+    }
+}
+
+TEST(CalibNumberTest, ColumnTwoMayBeEmptyAndRowsAreCheckedCellByCell) {
+    EXPECT_TRUE(CalibCellAcceptable("", 2));
+    EXPECT_TRUE(CalibCellAcceptable("  ", 2));
+    EXPECT_FALSE(CalibCellAcceptable("", 1));
+    EXPECT_TRUE(CalibCellAcceptable("1611.5", 2));
+    for (const char* bad : {"inf", "nan", "1e400", "Hz", "1,5"})
+        EXPECT_FALSE(CalibCellAcceptable(bad, 2)) << bad;
+
+    EXPECT_EQ(FindNonNumberRow({}), 0);
+    EXPECT_EQ(FindNonNumberRow({{"0.00", ""}, {"2.50", "\"1611\""}}), 0);
+    EXPECT_EQ(FindNonNumberRow({{"0.00", ""}, {"inf", "1"}, {"x", ""}}), 2);
+    EXPECT_EQ(FindNonNumberRow({{"0.00", "1"}, {"2.50", "nan"}}), 2);
 }
 
 TEST(CalibNumberTest, ADecimalCommaLocaleChangesNothing) {

@@ -158,8 +158,8 @@ TEST_F(CalibToolTest, EditingACell) {
     EXPECT_TRUE(tool->IsModified());
     Edit(1, 2, "1.5");
     EXPECT_EQ(tool->Rows()[1].column2, "1.5");
-    Edit(2, 1, "abc");
-    EXPECT_EQ(tool->Rows()[2].column1, "0.00");
+    Edit(1, 2, "");
+    EXPECT_EQ(tool->Rows()[1].column2, "") << "column 2 may be emptied again";
 
     // A cancelled edit changes nothing; a commit without an edit neither.
     ASSERT_TRUE(tool->OnDblclkList(0, 2));
@@ -173,6 +173,62 @@ TEST_F(CalibToolTest, EditingACell) {
     EXPECT_FALSE(tool->OnDblclkList(0, 1));
     EXPECT_EQ(Shown(), Texts{kMsgCalibChooseSource});
     EXPECT_FALSE(tool->IsEditing());
+}
+
+// As every number cell of the program: what is no number is refused and changes nothing.
+TEST_F(CalibToolTest, ACellThatIsNoNumberIsRefusedAndKeepsItsText) {
+    MakeTable();
+    for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{
+             {1, "abc"}, {1, ""}, {1, "1e400"}, {1, "inf,1,5"}, {2, "nan"}, {2, "17Hz"}}) {
+        SCOPED_TRACE(text);
+        const CalibRow before = tool->Rows()[2];
+        prompt.Answer(IDOK);
+        ASSERT_TRUE(tool->OnDblclkList(2, column));
+        EXPECT_FALSE(tool->OnKillfocusCellEdit(text));
+        EXPECT_EQ(Shown(), Texts{"请输入一个数字。"});
+        EXPECT_EQ(prompt.Boxes().back().flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
+        EXPECT_EQ(tool->Rows()[2], before);
+        EXPECT_FALSE(tool->IsModified());
+        EXPECT_FALSE(tool->IsEditing());
+    }
+    // Unmodified, the new table is not saved behind the user's back either.
+    prompt.Answer(IDNO);
+    EXPECT_TRUE(tool->OnOK());
+    EXPECT_EQ(Shown(), Texts{kAskCalibSaveUnmodified});
+    EXPECT_TRUE(Names().empty());
+}
+
+// A file may hold what the editor refuses: it opens with a word, and is not saved so.
+TEST_F(CalibToolTest, AFileRowThatIsNoNumberIsToldAndNotSavedBack) {
+    const auto path = dir / "W9.wld";
+    const std::string file = Utf8ToGbk("位移计率定表\n编号：,W9\n率定日期：,D\n"
+                                       "率定最大量程（mm）：,10\n率定间隔（mm）：,5\n"
+                                       "位移（mm）,频率（Hz）\n0.00,1523\ninf,1,5\n10.00,\n");
+    test::StoreBytes(path, file);
+    prompt.Answer(IDOK);
+    dialogs.Answer(path.string());
+    ChooseSource(kCalibSourceOpenTable);
+    EXPECT_EQ(Shown(), Texts{"文件 " + path.string() + " 第 2 行的数值不是数字，请修改后再保存。"});
+    ASSERT_EQ(tool->Rows().size(), 3u);
+    EXPECT_EQ(tool->Rows()[1], (CalibRow{"inf", "1,5"})) << "shown as the file has it";
+
+    // Another cell mended: the save still refuses the row, and the file stays as it was.
+    Edit(0, 2, "1524");
+    prompt.Answer(IDYES);
+    prompt.Answer(IDOK);
+    EXPECT_FALSE(tool->OnOK());
+    EXPECT_EQ(Shown(), (Texts{kAskCalibSave, "第 2 行的数值不是数字，请修改后再保存。"}));
+    EXPECT_EQ(LoadBytes(path), test::AsBytes(file));
+
+    // The row mended, the table saves.
+    Edit(1, 1, "5");
+    Edit(1, 2, "1611");
+    prompt.Answer(IDYES);
+    EXPECT_TRUE(tool->OnOK());
+    EXPECT_EQ(Shown(), Texts{kAskCalibSave});
+    const CalibReadResult saved = ReadCalibFile(LoadBytes(path));
+    EXPECT_EQ(saved.table.rows,
+              (std::vector<CalibRow>{{"0.00", "1524"}, {"5.00", "1611"}, {"10.00", ""}}));
 }
 
 TEST_F(CalibToolTest, ChangingTheType) {
@@ -531,14 +587,12 @@ TEST_F(CalibToolTest, AFailedSaveSaysWhyAndKeepsTableAndFile) {
 
 TEST_F(CalibToolTest, TextsTheFileCannotHoldAreRefused) {
     MakeTable();
-    Edit(1, 2, "16😀");
-    prompt.Answer(IDYES);
+    // A cell takes numbers only, so such a text never reaches a row.
     prompt.Answer(IDOK);
-    EXPECT_FALSE(tool->OnOK());
-    const Texts shown = Shown();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].rfind("第 2 行含有无法保存的字符", 0), 0u) << shown[1];
-    EXPECT_TRUE(Names().empty());
+    ASSERT_TRUE(tool->OnDblclkList(1, 2));
+    EXPECT_FALSE(tool->OnKillfocusCellEdit("16😀"));
+    EXPECT_EQ(Shown(), Texts{"请输入一个数字。"});
+    EXPECT_EQ(tool->Rows()[1].column2, "");
 
     Edit(1, 2, "16");
     tool->Fields().date = "2024\n05";

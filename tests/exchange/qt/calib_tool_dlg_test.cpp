@@ -170,6 +170,33 @@ TEST_F(CalibDialogTest, ADoubleClickEditsACell) {
     EXPECT_TRUE(dialog->List()->hasFocus());
 }
 
+TEST_F(CalibDialogTest, ANonNumberIsRefusedByEnterAndByOkTheCellKeepsItsText) {
+    Show();
+    MakeRows("10", "2.5");
+    QLineEdit* edit = dialog->CellEdit();
+    DoubleClick(1, 1);
+    ASSERT_TRUE(edit->isVisible());
+    Type("abc");
+    prompt.Answer(IDOK);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, "请输入一个数字。");
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(Cell(1, 1), "2.50");
+    EXPECT_FALSE(dialog->State().IsModified());
+
+    // The dialog's OK with the editor still open stops at the refusal: no save question.
+    DoubleClick(2, 1);
+    Type("1e400");
+    prompt.Answer(IDOK);
+    dialog->accept();
+    ASSERT_EQ(prompt.Boxes().size(), 2u);
+    EXPECT_EQ(prompt.Boxes()[1].text, "请输入一个数字。");
+    EXPECT_EQ(Cell(2, 1), "5.00");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(prompt.Unexpected().empty());
+}
+
 TEST_F(CalibDialogTest, F2EditsTheCurrentCellEscCancelsTabCommits) {
     Show();
     MakeRows("10", "2.5");
