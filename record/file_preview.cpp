@@ -261,7 +261,8 @@ InfoPanel BuildInfoPanel(const PreviewState& s) {
     if (s.oldFile) {
         panel.kind = InfoPanel::Kind::Text;
         panel.text = "\n\n\n   老版本RWB文件\n 无法预览详细数据 ！";
-    } else if (s.status == kPreviewNotATestFile) {
+    } else if (s.status == kPreviewNotATestFile && !s.loadedPath.empty()) {
+        // The dialog starts with this status; until a file is chosen there is nothing to say.
         panel.kind = InfoPanel::Kind::Text;
         panel.text = "\n\n\n   该文件不是QZ静载文件\n 无法打开 ！";
     } else if (s.status == kPreviewNewerVersion) {

@@ -79,7 +79,7 @@ struct InfoPanel {
 };
 
 // The lines need the preview on; the texts of an old file, a file that is not a test file and
-// a newer version show whether it is on or not.
+// a newer version show whether it is on or not. Before a file is chosen there is the cross.
 InfoPanel BuildInfoPanel(const PreviewState& state);
 // The slice of the client rectangle that line index is centred in.
 Rect InfoLineRect(const Rect& client, int index, int slices);

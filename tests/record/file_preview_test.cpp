@@ -462,6 +462,19 @@ TEST_F(PreviewTest, TextsAndCrossesOfTheOtherCases) {
     }
 }
 
+TEST(InfoPanelTest, NothingIsSaidBeforeAFileIsChosen) {
+    PreviewState fresh;
+    ASSERT_EQ(fresh.status, kPreviewNotATestFile); // what File > Open finds without a load
+    EXPECT_EQ(BuildInfoPanel(fresh).kind, InfoPanel::Kind::Cross);
+    EXPECT_EQ(BuildInfoPanel(fresh).text, "");
+    fresh.previewOn = 0;
+    EXPECT_EQ(BuildInfoPanel(fresh).kind, InfoPanel::Kind::Cross);
+    // A selection that names no file says nothing either.
+    fresh.previewOn = 1;
+    fresh.LoadPreview("");
+    EXPECT_EQ(BuildInfoPanel(fresh).kind, InfoPanel::Kind::Cross);
+}
+
 TEST(InfoLineTest, EqualSlicesOfTheClientHeight) {
     const Rect client{0, 0, 180, 140};
     EXPECT_EQ(InfoLineRect(client, 0, 7), (Rect{0, 0, 180, 20}));

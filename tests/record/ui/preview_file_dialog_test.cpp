@@ -292,9 +292,9 @@ TEST_F(PreviewDialogTest, OpensWithTheCallersSettingsAndThePreviewBelowTheList) 
     EXPECT_EQ(PictureRightEdge(dlg), ListRightEdge(dlg));
     EXPECT_GT(dlg.PictureWnd()->width(), 100);
 
-    // Nothing is loaded yet: the status the dialog starts with speaks in the info panel.
-    EXPECT_EQ(BuildInfoPanel(dlg.State()).text, "\n\n\n   该文件不是QZ静载文件\n 无法打开 ！");
-    ExpectInfoInk(dlg.InfoWnd(), BuildInfoPanel(dlg.State()));
+    // Nothing is chosen yet, so nothing is said: both panels show the empty preview.
+    EXPECT_EQ(BuildInfoPanel(dlg.State()).kind, InfoPanel::Kind::Cross);
+    ExpectCross(dlg.InfoWnd());
     ExpectCross(dlg.PictureWnd());
 
     for (const int grow : {180, -120}) {
@@ -553,6 +553,40 @@ TEST_F(PreviewDialogTest, InfoLinesAreSingleCentredUnclippedLinesInTheInfoFont) 
     }
     EXPECT_NE(std::find(dc.Log().begin(), dc.Log().end(), "Fill [0,0,264,147) #D4D0C8"),
               dc.Log().end());
+}
+
+TEST_F(PreviewDialogTest, ALongSiteNameIsCutToThePanelInWholeCharacters) {
+    TEST_HEADER h = Header(1);
+    CopyToField(h.siteName, Utf8ToGbk("长江大桥北岸引桥第三标段桩基础静载试验检测工程项目部"));
+    std::vector<RAW_RECORD> raw(2);
+    std::vector<RECORD_SETTINGS> settings(2);
+    const QString path = Store("long.KPX", BuildAnalysisFile(h, Grades(), 3, {raw, {}, settings}));
+    PreviewState state;
+    state.LoadPreview(path.toStdString());
+    const std::string full = BuildInfoPanel(state).lines.at(0);
+
+    RecordingDc dc;
+    const Rect client{0, 0, 264, 147};
+    CFileInfoWnd::Paint(dc, client, state);
+    std::vector<std::string> texts;
+    for (const std::string& line : dc.Log()) {
+        if (line.rfind("Text ", 0) == 0) {
+            const std::size_t open = line.find('"');
+            texts.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+        }
+    }
+    ASSERT_EQ(texts.size(), 7u);
+    const std::string& drawn = texts[0];
+    ASSERT_LT(drawn.size(), full.size());
+    EXPECT_EQ(full.rfind(drawn, 0), 0u) << drawn;
+    // As much as fits, and not one character more.
+    RecordingDc measure;
+    measure.SelectObject(MakeFont(kInfoFontHeight, kInfoFontWeight, kInfoFontFace));
+    EXPECT_LE(measure.GetTextExtent(drawn).cx, client.Width());
+    const std::string oneMore = full.substr(0, drawn.size() + 3); // the next ideograph
+    EXPECT_GT(measure.GetTextExtent(oneMore).cx, client.Width());
+    // The short lines are drawn whole.
+    EXPECT_EQ(texts[6], " 包含原始记录：是");
 }
 
 TEST_F(PreviewDialogTest, CurveIsOneBlackPolylineWithACircleOnEveryLaterPoint) {
