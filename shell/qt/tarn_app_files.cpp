@@ -8,6 +8,7 @@
 #include "platform/prompt.h"
 #include "platform/replace_file.h"
 #include "platform/view.h"
+#include "record/file_messages.h"
 #include "record/open_command.h"
 #include "record/tarn_doc.h"
 #include "record/ui/preview_file_dialog.h"
@@ -33,6 +34,24 @@ std::string AbsolutePath(const std::string& path) {
     return QFile::encodeName(full).toStdString();
 }
 
+// Counts an open's boxes and notes the user's No to the unfinished-test question: a declined
+// open has failed at nothing.
+class OpenPrompt : public CountingPrompt {
+public:
+    using CountingPrompt::CountingPrompt;
+    int MessageBox(std::string_view text, std::string_view caption, unsigned flags) override {
+        const int answer = CountingPrompt::MessageBox(text, caption, flags);
+        if (text == kMsgUnfinished && answer != IDYES) {
+            m_declined = true;
+        }
+        return answer;
+    }
+    bool Declined() const { return m_declined; }
+
+private:
+    bool m_declined = false;
+};
+
 } // namespace
 
 bool CTarnApp::SaveModified() {
@@ -56,11 +75,14 @@ OpenResult CTarnApp::OpenDocument(const std::string& given) {
     const std::string path = AbsolutePath(given);
     RemoveStaleTemporaries(path);
     // A refusal that has not spoken (not a regular file, no access) must still be told.
-    CountingPrompt counting(*m_prompt);
+    OpenPrompt counting(*m_prompt);
     m_doc->SetPrompt(&counting);
     const bool opened = m_doc->OnOpenDocument(path);
     m_doc->SetPrompt(m_prompt);
     if (!opened) {
+        if (counting.Declined()) {
+            return OpenResult::Cancelled;
+        }
         if (counting.BoxCount() == 0) {
             m_prompt->MessageBox(std::string(kMsgCannotOpenFile) + "\n" + path, {},
                                  MB_OK | MB_ICONERROR);
@@ -125,7 +147,8 @@ void CTarnApp::OnOpenRecentFile(int id) {
         return;
     }
     const std::string path = m_recent.Paths()[index];
-    // Only a file that no longer opens leaves the list; a cancelled save question keeps it.
+    // Only a file that no longer opens leaves the list; a cancelled save question or a declined
+    // unfinished test keeps it.
     if (OpenDocument(path) == OpenResult::Failed) {
         const auto& paths = m_recent.Paths();
         for (std::size_t i = 0; i < paths.size(); ++i) {

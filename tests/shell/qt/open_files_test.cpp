@@ -177,6 +177,30 @@ TEST(OpenFilesTest, ARecentFileThatNoLongerOpensIsDropped) {
     EXPECT_EQ(stored.Paths(), (std::vector<std::string>{kept}));
 }
 
+TEST(OpenFilesTest, ADeclinedUnfinishedTestKeepsItsRecentEntry) {
+    FrameRig rig;
+    const std::string kept = rig.File("kept.RWB", test::ReadableTestFile());
+    const std::string unfinished = rig.File("unfinished.RWB", test::UnfinishedFile());
+    rig.prompt.Answer(IDYES);
+    ASSERT_TRUE(rig.app->OpenDocumentFile(unfinished));
+    ASSERT_TRUE(rig.app->OpenDocumentFile(kept));
+    const std::vector<std::string> both{kept, unfinished};
+    ASSERT_EQ(rig.app->RecentFiles().Paths(), both);
+
+    // No to the question opens nothing and drops nothing; Yes then opens it from the list.
+    rig.prompt.Answer(IDNO);
+    EXPECT_TRUE(rig.Frame().Router().Execute(ID_FILE_MRU_FILE1 + 1));
+    ASSERT_EQ(rig.prompt.Boxes().size(), 2u);
+    EXPECT_EQ(rig.prompt.Boxes()[1].text, kMsgUnfinished);
+    EXPECT_EQ(rig.app->RecentFiles().Paths(), both);
+    EXPECT_EQ(rig.Doc().GetPathName(), kept);
+    rig.prompt.Answer(IDYES);
+    EXPECT_TRUE(rig.Frame().Router().Execute(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(rig.Doc().GetPathName(), unfinished);
+    EXPECT_EQ(rig.app->RecentFiles().Paths(), (std::vector<std::string>{unfinished, kept}));
+    EXPECT_TRUE(rig.prompt.Unexpected().empty());
+}
+
 TEST(OpenFilesTest, ADroppedFileOpensWithTheHeaderCheck) {
     FrameRig rig;
     rig.Show();
