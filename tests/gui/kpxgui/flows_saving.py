@@ -2,12 +2,13 @@
 
 import ctypes
 import os
+import select
 import signal
 import struct
 import time
 
 from . import steps
-from .flows import (READING, close_without_saving, flow, loading_table, save_as_analysis,
+from .flows import (READING, close_without_saving, edit_cell, flow, loading_table, save_as_analysis,
                     start_sample, type_good_reading, wait_open)
 from .flows_tables import long_test_file
 from .session import FlowFailed
@@ -133,4 +134,157 @@ def refused_form_value_save(ctx):
     got = (fields["interval"]["text"], fields["start"]["text"])
     if got != ("45", "20"):
         raise FlowFailed(f"reopened, the mended values read {got}")
+    close_without_saving(again)
+
+
+@flow("two windows on one file: the later save names the file changed by the other, No keeps it")
+def two_windows_one_file(ctx):
+    analysis = analysis_file(ctx)
+    name = os.path.basename(analysis)
+    first = start_sample(ctx, path=analysis)
+    second = start_sample(ctx, path=analysis)
+    activate(first)
+    type_good_reading(first, "7.77")
+    before = read_bytes(analysis)
+    first.key("ctrl+s")
+    theirs = wait_written(analysis, before, "the first window's save")
+    steps.expect_no_box(first, 0.3)
+
+    activate(second)
+    loading_table(second)
+    edit_cell(second, OTHER_READING, "8.88", "Return")
+    steps.expect_no_box(second, 0.3)
+    second.key("ctrl+s")
+    box = steps.wait_box(second)
+    ctx.shot(second, "changed-on-disk")
+    if "已被其他程序修改。是否覆盖？" not in box["text"] or name not in box["text"]:
+        raise FlowFailed(f"the second save said {box['text']!r}")
+    steps.answer_box(second, "否")
+    time.sleep(0.5)
+    if read_bytes(analysis) != theirs:
+        raise FlowFailed("No in the question still replaced the other window's save")
+    if not save_enabled(second):
+        raise FlowFailed("after No the second window's edit looks saved (保存 greyed)")
+
+    second.key("ctrl+s")
+    box = steps.wait_box(second)
+    if "已被其他程序修改" not in box["text"]:
+        raise FlowFailed(f"the second save, asked again, said {box['text']!r}")
+    steps.answer_box(second, "是")
+    ours = wait_written(analysis, theirs, "the save after Yes")
+    steps.expect_no_box(second, 0.3)
+    # Its own file now: the next save of the same window asks nothing.
+    edit_cell(second, (OTHER_READING[0] + 1, OTHER_READING[1]), "8.5", "Return")
+    steps.expect_no_box(second, 0.3)
+    second.key("ctrl+s")
+    wait_written(analysis, ours, "the window's next save")
+    steps.expect_no_box(second, 0.5)
+    close_without_saving(second)
+    close_without_saving(first)
+
+
+def gone_pid():
+    """The id of a process that has ended and been reaped."""
+    child = os.fork()
+    if child == 0:
+        os._exit(0)
+    os.waitpid(child, 0)
+    return child
+
+
+def stale_temporary(path, size=64 * 1024):
+    """What a killed save leaves beside its file: our pattern with the id of a gone process."""
+    temp = f"{path}.kpx-{gone_pid()}.aB3dE9"
+    with open(temp, "wb") as f:
+        f.write(b"\0" * size)
+    return temp
+
+
+def temporaries(path):
+    folder, base = os.path.split(path)
+    return sorted(n for n in os.listdir(folder) if n.startswith(base + ".kpx-"))
+
+
+@flow("a killed save's temporary goes at the next open and the next save of that file")
+def stale_temporaries_swept(ctx):
+    analysis = analysis_file(ctx)
+    left = stale_temporary(analysis)
+    app = start_sample(ctx, path=analysis)
+    if os.path.exists(left):
+        raise FlowFailed(f"opening {os.path.basename(analysis)} left {os.path.basename(left)}")
+    left = stale_temporary(analysis)
+    type_good_reading(app, "6.5")
+    before = read_bytes(analysis)
+    app.key("ctrl+s")
+    wait_written(analysis, before, "the save")
+    if temporaries(analysis):
+        raise FlowFailed(f"after the save beside the file: {temporaries(analysis)}")
+    close_without_saving(app)
+
+
+IN_CREATE = 0x100
+
+
+def watch_creations(folder):
+    """An inotify descriptor on folder's new names (the standard library has no binding)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    fd = libc.inotify_init1(os.O_CLOEXEC)
+    if fd < 0 or libc.inotify_add_watch(fd, folder.encode(), IN_CREATE) < 0:
+        raise FlowFailed(f"inotify on {folder}: errno {ctypes.get_errno()}")
+    return fd
+
+
+def created_names(fd, timeout=0.5):
+    if not select.select([fd], [], [], timeout)[0]:
+        return []
+    data = os.read(fd, 65536)
+    names, at = [], 0
+    while at + 16 <= len(data):
+        _, _, _, length = struct.unpack_from("iIII", data, at)
+        names.append(data[at + 16:at + 16 + length].rstrip(b"\0").decode())
+        at += 16 + length
+    return names
+
+
+@flow("kill -9 during the save of a 100,000-record test: its temporary goes at the next open")
+def killed_long_save(ctx):
+    source = long_test_file(ctx)
+    app = ctx.start([source], tag="long")
+    wait_open(app, source)
+    app.wait("the splash to close", lambda s: not s.of("window", **{"class": "kpx::CSplashWnd"}),
+             10.0)
+    type_good_reading(app, "4.5")
+    target = save_as_analysis(ctx, app, source)
+    close_without_saving(app)
+    base = os.path.basename(target)
+    left = None
+    for attempt in range(4):
+        app = ctx.start([target], tag=f"long-{attempt}")
+        wait_open(app, target)
+        app.wait("the splash to close",
+                 lambda s: not s.of("window", **{"class": "kpx::CSplashWnd"}), 10.0)
+        type_good_reading(app, f"{5 + attempt}.5")
+        fd = watch_creations(os.path.dirname(target))
+        try:
+            app.key("ctrl+s")
+            deadline = time.monotonic() + 20
+            while left is None and time.monotonic() < deadline and app.alive():
+                if any(n.startswith(base + ".kpx-") for n in created_names(fd)):
+                    os.kill(app.proc.pid, signal.SIGKILL)
+                    app.proc.wait(10)
+                    left = (temporaries(target) or [None])[0]
+                    break
+        finally:
+            os.close(fd)
+        if left:
+            break
+        close_without_saving(app)  # the save won the race; edit and try again
+    if not left:
+        raise FlowFailed("no kill landed inside a save in four tries")
+    size = os.path.getsize(os.path.join(os.path.dirname(target), left))
+    ctx.shot(app, "killed-save")
+    again = ctx.start([target], tag="after-kill")
+    wait_open(again, target)
+    if temporaries(target):
+        raise FlowFailed(f"opening after the kill left {temporaries(target)} ({size} bytes)")
     close_without_saving(again)
