@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -161,21 +165,61 @@ long TemporaryOwner(const std::string& name, const std::string& base) {
     return pid;
 }
 
-bool ProcessGone(long pid) {
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+// The system's boot, in seconds since 1970; 0 when unknown.
+long long BootTime() {
+    std::ifstream stat("/proc/stat");
+    std::string key;
+    long long value = 0;
+    while (stat >> key) {
+        if (key == "btime" && stat >> value)
+            return value;
+        stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+// The process that holds the id cannot have written a file last changed at modified: it has
+// ended, is a zombie not yet reaped, or started after that (the id was given again).
+bool ProcessGone(long pid, time_t modified) {
+    if (::kill(pid_t(pid), 0) != 0)
+        return errno == ESRCH;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        return false;
+    // The name in parentheses may hold blanks; the fields after it are the state and numbers.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::istringstream fields(line.substr(close + 1));
+    std::string state;
+    fields >> state;
+    if (state == "Z" || state == "X")
+        return true;
+    std::string skip;
+    for (int i = 0; i < 18 && fields >> skip;) // fields 4 to 21
+        ++i;
+    unsigned long long startTicks = 0;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    const long long boot = BootTime();
+    if (!(fields >> startTicks) || ticks <= 0 || boot == 0)
+        return false;
+    const long long started = boot + static_cast<long long>(startTicks / ticks);
+    // A second of slack for the clocks' rounding.
+    return started > static_cast<long long>(modified) + 1;
 }
 
 // Ours, left by a process that has gone, and not locked by a writer elsewhere (a shared
 // folder seen from another machine, where the process id says nothing).
 bool IsStale(const std::string& path, long pid) {
-    if (pid == long(::getpid()) || !ProcessGone(pid))
+    if (pid == long(::getpid()))
         return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
     bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-                 ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+                 ProcessGone(pid, st.st_mtime) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return stale;
 }

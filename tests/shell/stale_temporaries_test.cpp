@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -82,6 +87,46 @@ TEST(StaleTemporaries, OnlyOursOfAGoneProcessAndUnlockedGo) {
     EXPECT_EQ(RemoveStaleTemporaries(file), 1);
     EXPECT_EQ(RemoveStaleTemporaries(dir.Path() + "missing/x.KPX"), 0);
     EXPECT_EQ(RemoveStaleTemporaries(""), 0);
+}
+
+// A killed save's process not yet reaped, or its id given to a process started since: neither
+// can be writing the temporary. A live process that started before it was written keeps it.
+TEST(StaleTemporaries, AZombieOrAnIdGivenAgainDoesNotKeepThem) {
+    TempFolder dir;
+    const std::string file = dir.Path() + "pile.KPX";
+    WriteText(file, "old test");
+    const pid_t zombie = fork();
+    if (zombie == 0)
+        _exit(0);
+    const pid_t later = fork();
+    if (later == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string ofZombie = TempOf(file, long(zombie), "Zombie");
+    const std::string ofLater = TempOf(file, long(later), "LaTeR1");
+    const std::string ofParent = TempOf(file, long(getppid()), "PaRent");
+    for (const std::string& t : {ofZombie, ofLater, ofParent})
+        WriteText(t, "");
+    // Written an hour ago, before the second child started; our parent started before now.
+    const timespec anHourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, ofLater.c_str(), anHourAgo, 0), 0);
+    // The zombie: ended, not reaped.
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(zombie) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        if (text.find(") Z ") != std::string::npos)
+            break;
+        usleep(5000);
+    }
+    EXPECT_EQ(RemoveStaleTemporaries(file), 2);
+    EXPECT_FALSE(std::filesystem::exists(ofZombie));
+    EXPECT_FALSE(std::filesystem::exists(ofLater));
+    EXPECT_TRUE(std::filesystem::exists(ofParent));
+    kill(later, SIGKILL);
+    int status = 0;
+    waitpid(later, &status, 0);
+    waitpid(zombie, &status, 0);
 }
 
 TEST(StaleTemporaries, ALaterSaveRemovesThemAndLeavesNoneOfItsOwn) {
