@@ -2,6 +2,8 @@
 // writers share.
 #include "exchange/word_office.h"
 
+#include <cmath>
+
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
 
@@ -140,6 +142,20 @@ void CWordOffice::SelectBlock(word::Table& table, int row, int col, int columns,
     if (rows > 1) {
         m_pSelection->MoveDown(word::Unit::Line, rows - 1, word::Extend::Extend);
     }
+}
+
+void CWordOffice::FitWideTableColumns(word::Table& table, int rows, const ColumnFit& fit) {
+    table.SetLeftPadding(kWideTableCellPadding);
+    table.SetRightPadding(kWideTableCellPadding);
+    const int columns = static_cast<int>(fit.widths.size());
+    for (int col = 1; col <= columns; ++col) {
+        SelectBlock(table, 1, col, 1, rows);
+        // Whole twips, rounded down, so the columns never pass the text width together.
+        const double width = fit.widths[static_cast<std::size_t>(col - 1)];
+        m_pSelection->Cells().SetWidth(std::floor(width * 20) / 20, word::kAdjustNone);
+    }
+    SelectBlock(table, 1, 1, columns, rows);
+    m_pSelection->Font().SetSize(fit.fontSize);
 }
 
 void CWordOffice::LeaveTable(word::Table& table, int row, int col) {

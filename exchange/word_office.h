@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exchange/word_automation.h"
+#include "exchange/word_report_layout.h"
 
 namespace kpx {
 
@@ -70,6 +71,9 @@ public:
     void WriteSummaryHeader(int rowCount);
     void WriteSummaryBody(CGatherTable& summary);
     void WriteDetailTable(CLoadTable& table);
+    // Whether the detailed table is too wide for a portrait page at its smallest text; the
+    // WriteDetailTable that follows then fits it to landscape pages.
+    bool DetailTableNeedsLandscape(CLoadTable& table);
     void WriteParameterBlock(std::string_view title);
     void WriteRawRecordTable(CSourceTable& table);
     // Whether the raw-record table is too wide for a portrait page at its smallest text;
@@ -100,6 +104,12 @@ private:
     void LeaveTable(word::Table& table, int row, int col);
     // The title and the empty paragraph of the title and parameter blocks.
     void WriteTitleParagraphs(std::string_view title);
+    // Each column of a table of `rows` rows, not merged yet, as wide as `fit` says, with
+    // narrow margins and its text at fit's size; leaves the whole table selected.
+    void FitWideTableColumns(word::Table& table, int rows, const ColumnFit& fit);
+    // The parameter block's rows each on one line of text across the page.
+    void FitParameterRows(word::Table& table, const std::vector<std::vector<std::string>>& cells,
+                          bool landscape);
 
     CTarnDoc& m_doc;
     Prompt* m_pPrompt = nullptr;
@@ -118,6 +128,12 @@ private:
         bool landscape = false;
     };
     RawPrepared m_rawPrepared;
+    // What DetailTableNeedsLandscape found, for the detailed table written next.
+    struct DetailPrepared {
+        CLoadTable* table = nullptr;
+        bool landscape = false;
+    };
+    DetailPrepared m_detailPrepared;
     // The summary table between its header and its body.
     word::Table* m_pSummaryTable = nullptr;
     int m_nSummaryRows = 0;

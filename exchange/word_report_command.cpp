@@ -90,8 +90,9 @@ bool WriteReportSections(CWordOffice& office, const ReportSections& sections,
     const bool raw = sections.rawRecords != 0 && sources.rawRecords != nullptr;
     const bool curves = sections.curves != 0 && sources.qs != nullptr && sources.slgt != nullptr &&
                         sources.slgq != nullptr;
-    // A raw-record table too wide for the page at its smallest text gets landscape pages of
-    // its own: section breaks in place of the page breaks around it.
+    // A table too wide for the page at its smallest text gets landscape pages of its own:
+    // section breaks in place of the page breaks where the page turns.
+    const bool detailLandscape = detail && office.DetailTableNeedsLandscape(*sources.detail);
     const bool rawLandscape = raw && office.RawRecordTableNeedsLandscape(*sources.rawRecords);
     auto endSection = [&](bool wasLandscape, bool nextLandscape, bool more) {
         if (!more || wasLandscape == nextLandscape) {
@@ -102,7 +103,8 @@ bool WriteReportSections(CWordOffice& office, const ReportSections& sections,
         selection.PageSetup().SetOrientation(nextLandscape ? word::kOrientLandscape
                                                            : word::kOrientPortrait);
     };
-    if (rawLandscape && !summary && !detail) {
+    const bool afterSummary = detail ? detailLandscape : rawLandscape;
+    if (!summary && afterSummary) {
         selection.PageSetup().SetOrientation(word::kOrientLandscape);
     }
     if (summary) {
@@ -111,12 +113,12 @@ bool WriteReportSections(CWordOffice& office, const ReportSections& sections,
         sources.summary->FillTable();
         office.WriteSummaryHeader(sources.summary->GetRowCount() + 2);
         office.WriteSummaryBody(*sources.summary);
-        endSection(false, rawLandscape && !detail, detail || raw || curves);
+        endSection(false, afterSummary, detail || raw || curves);
     }
     if (detail) {
         office.WriteTitleBlock(title + "详测表");
         office.WriteDetailTable(*sources.detail);
-        endSection(false, rawLandscape, raw || curves);
+        endSection(detailLandscape, rawLandscape, raw || curves);
     }
     if (raw) {
         office.WriteParameterBlock(title + "原始记录表");

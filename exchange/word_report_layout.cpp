@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "exchange/word_document.h"
 #include "platform/text_layout.h"
 
 namespace kpx {
@@ -51,12 +52,24 @@ double FitTextSize(double ems, double width, double largest) {
 }
 
 ColumnFit FitColumns(const std::vector<double>& ems, double total, double padding, double largest,
-                     double smallest) {
+                     double smallest, const std::vector<ColumnSpan>& spans) {
     ColumnFit fit;
     auto widthsAt = [&](double size) {
         std::vector<double> widths;
         for (const double e : ems) {
             widths.push_back(e * size + padding);
+        }
+        for (const ColumnSpan& span : spans) {
+            if (span.count == 0 || span.first + span.count > widths.size()) {
+                continue;
+            }
+            const auto from = widths.begin() + static_cast<std::ptrdiff_t>(span.first);
+            const auto to = from + static_cast<std::ptrdiff_t>(span.count);
+            const double missing = span.ems * size + padding - std::accumulate(from, to, 0.0);
+            if (missing > 0) {
+                std::for_each(from, to,
+                              [&](double& w) { w += missing / static_cast<double>(span.count); });
+            }
         }
         return widths;
     };
@@ -81,6 +94,16 @@ ColumnFit FitColumns(const std::vector<double>& ems, double total, double paddin
     fit.fontSize = smallest;
     fit.widths = spread(widthsAt(smallest));
     return fit;
+}
+
+double PageTextWidthPt(bool landscape) {
+    return (landscape ? kLandscapeTextWidthTwips : kTextWidthTwips) / 20.0;
+}
+
+ColumnFit FitWideTable(const std::vector<double>& ems, const std::vector<ColumnSpan>& spans,
+                       bool landscape) {
+    return FitColumns(ems, PageTextWidthPt(landscape), 2 * kWideTableCellPadding, kDefaultFontSize,
+                      kWideTableSmallestFontSize, spans);
 }
 
 } // namespace kpx

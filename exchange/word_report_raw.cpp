@@ -1,7 +1,6 @@
 // The report's raw-record table: one row per instrument record under a three-row header.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <map>
 #include <span>
 #include <vector>
@@ -19,9 +18,7 @@ namespace kpx {
 namespace {
 
 constexpr std::size_t kRemarkBytes = 4;
-// Narrow cell margins leave the figures the room (points, each side).
-constexpr double kRawCellPadding = 1.0;
-constexpr double kRawSmallestFontSize = 9.0;
+constexpr char kChannelsCaption[] = "实 测 读 数 (mm)";
 
 std::string TrimBlanks(std::string_view text) {
     const std::size_t a = text.find_first_not_of(' ');
@@ -109,6 +106,11 @@ public:
         return ems;
     }
 
+    // The caption over the channels.
+    std::vector<ColumnSpan> Spans() const {
+        return {{5, channels.size(), TextEms(kChannelsCaption)}};
+    }
+
     std::array<const char*, 5> leading{};
     std::array<const char*, 3> closing{};
     std::vector<std::string> channels;
@@ -123,10 +125,6 @@ private:
 
 void Widen(std::vector<double>& ems, std::size_t col, std::string_view text) {
     ems[col] = std::max(ems[col], TextEms(text));
-}
-
-double TextWidthPt(bool landscape) {
-    return (landscape ? kLandscapeTextWidthTwips : kTextWidthTwips) / 20.0;
 }
 
 } // namespace
@@ -150,9 +148,7 @@ bool CWordOffice::RawRecordTableNeedsLandscape(CSourceTable& table) {
             Widen(ems, k + 1, row[k]);
         }
     }
-    const bool landscape = !FitColumns(ems, TextWidthPt(false), 2 * kRawCellPadding,
-                                       kDefaultFontSize, kRawSmallestFontSize)
-                                .fits;
+    const bool landscape = !FitWideTable(ems, texts.Spans(), false).fits;
     m_rawPrepared = {&table, std::move(ems), landscape};
     return landscape;
 }
@@ -174,12 +170,10 @@ void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     m_rawPrepared = {};
 
     word::Table& t = AddTable(count + 3, columns);
-    t.SetLeftPadding(kRawCellPadding);
-    t.SetRightPadding(kRawCellPadding);
     for (int k = 0; k < 5; ++k) {
         Put(t, 1, k + 1, texts.leading[static_cast<std::size_t>(k)]);
     }
-    Put(t, 1, 6, "实 测 读 数 (mm)");
+    Put(t, 1, 6, kChannelsCaption);
     for (int k = 0; k < v; ++k) {
         Put(t, 2, 6 + k, texts.channels[static_cast<std::size_t>(k)]);
     }
@@ -210,21 +204,11 @@ void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     }
 
     // Every column as wide as its widest text, at the size at which all fit across the page.
-    const ColumnFit fit = FitColumns(ems, TextWidthPt(landscape), 2 * kRawCellPadding,
-                                     kDefaultFontSize, kRawSmallestFontSize);
-    for (int col = 1; col <= columns; ++col) {
-        SelectBlock(t, 1, col, 1, count + 3);
-        // Whole twips, rounded down, so the columns never pass the text width together.
-        const double width = fit.widths[static_cast<std::size_t>(col - 1)];
-        m_pSelection->Cells().SetWidth(std::floor(width * 20) / 20, word::kAdjustNone);
-    }
-
+    FitWideTableColumns(t, count + 3, FitWideTable(ems, texts.Spans(), landscape));
+    m_pSelection->Cells().SetVerticalAlignment(word::kCellAlignCenter);
     t.Cell(1, 1).Select();
     m_pSelection->MoveDown(word::Unit::Line, 2, word::Extend::Extend);
     m_pSelection->Rows().SetHeadingFormat(word::kTrue);
-    SelectBlock(t, 1, 1, columns, count + 3);
-    m_pSelection->Cells().SetVerticalAlignment(word::kCellAlignCenter);
-    m_pSelection->Font().SetSize(fit.fontSize);
 
     for (const auto& [first, length] : runs) {
         MergeDown(t, first, 1, length);

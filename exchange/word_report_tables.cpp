@@ -1,9 +1,12 @@
 // The report's summary table and detailed table.
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/word_office.h"
 #include "exchange/word_report_format.h"
+#include "exchange/word_report_layout.h"
 #include "exchange/word_report_texts.h"
 #include "record/rounding.h"
 #include "record/tarn_doc.h"
@@ -38,6 +41,92 @@ std::vector<DetailRow> DetailRows(const CTarnDoc& doc) {
     return rows;
 }
 
+// The detailed table's texts, its two header rows first; a grade's load in its first row.
+struct DetailTexts {
+    int columns = 0;
+    std::vector<std::vector<std::string>> rows;
+    // Each grade's first table row (1-based) and row count.
+    std::vector<std::pair<int, int>> blocks;
+    // The captions over two or more columns.
+    std::vector<ColumnSpan> spans;
+
+    // Each column's widest text, the captions across columns left to the spans.
+    std::vector<double> Ems() const {
+        std::vector<double> ems(static_cast<std::size_t>(columns), 0.0);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t col = 0; col < ems.size(); ++col) {
+                if (r > 0 || col == 0) {
+                    ems[col] = std::max(ems[col], TextEms(rows[r][col]));
+                }
+            }
+        }
+        return ems;
+    }
+};
+
+DetailTexts MakeDetailTexts(const CTarnDoc& doc, CLoadTable& table) {
+    const CTestData& data = doc.GetTestData();
+    const PROJECT_INFO& p = doc.GetProjectInfo();
+    table.ArrangeChannelColumns();
+    const int v = table.GetPrintChannelCount();
+    DetailTexts texts;
+    texts.columns = v + 5;
+    const auto width = static_cast<std::size_t>(texts.columns);
+    const auto at = [](int col) { return static_cast<std::size_t>(col); };
+
+    std::vector<std::string> caption(width);
+    std::vector<std::string> heading(width);
+    caption[0] = p.loadUnit == 1 ? "荷 载\n kPa" : "荷 载(kN)";
+    caption[1] = "观测时间(min)";
+    caption[3] = "读 数 (mm)";
+    caption[at(v + 3)] = p.testDirection == 2 ? "平均上拔(mm)" : "平均沉降(mm)";
+    for (const int col : {1, v + 3}) {
+        heading[at(col)] = "本 级";
+        heading[at(col + 1)] = "累 计";
+    }
+    for (int k = 0; k < v; ++k) {
+        heading[at(3 + k)] = ReportFormat("表%2d", table.GetPrintChannel(k) + 1);
+    }
+    texts.spans = {{1, 2, TextEms(caption[1])},
+                   {3, at(v), TextEms(caption[3])},
+                   {at(v + 3), 2, TextEms(caption[at(v + 3)])}};
+    texts.rows = {caption, heading};
+
+    // Sized by the rows shown, whatever grade 0 holds.
+    const std::vector<DetailRow> shown = DetailRows(doc);
+    long long before = 0; // grade times of grades 1 .. g - 1
+    int timesOf = 1;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const DetailRow& row = shown[i];
+        std::vector<std::string> cells(width);
+        for (; timesOf < row.grade; ++timesOf) {
+            before += std::max(0, data.GetGradeTime(timesOf));
+        }
+        if (i == 0 || shown[i - 1].grade != row.grade) {
+            texts.blocks.emplace_back(static_cast<int>(texts.rows.size()) + 1, 0);
+            cells[0] = ReportFormat("%d", data.GetGradeLoad(row.grade));
+        }
+        ++texts.blocks.back().second;
+        READING_REC rec;
+        data.GetReading(rec, row.grade, row.reading);
+        cells[1] = ReportFormat("%d", rec.minutes);
+        cells[2] = ReportFormat("%lld", before + rec.minutes);
+        const double first = table.CalcReadingAverage(row.grade, 0);
+        const double average = table.CalcReadingAverage(row.grade, row.reading);
+        for (int k = 0; k < v; ++k) {
+            const bool averaged = p.averaged[table.GetPrintChannel(k)] != 0;
+            cells[at(3 + k)] =
+                averaged ? ReportFormat("%.2f", table.GetPrintDisplacement(k)) : "--";
+        }
+        const double step =
+            row.reading == 0 ? 0.0 : RoundDisplacement(static_cast<long double>(average) - first);
+        cells[at(v + 3)] = ReportFormat("%.2f", step);
+        cells[at(v + 4)] = ReportFormat("%.2f", average);
+        texts.rows.push_back(std::move(cells));
+    }
+    return texts;
+}
+
 } // namespace
 
 int DetailTableRows(const CTarnDoc& doc) {
@@ -58,7 +147,7 @@ void CWordOffice::WriteSummaryHeader(int rowCount) {
     Put(t, 1, 1, "序 号");
     Put(t, 1, 2, p.loadUnit == 1 ? "荷 载\n kPa" : "荷 载\n(kN)");
     Put(t, 1, 3, "历 时(min)");
-    Put(t, 1, 5, p.testDirection == 2 ? "上拔(mm)" : "沉降10(mm)");
+    Put(t, 1, 5, p.testDirection == 2 ? "上拔(mm)" : "沉降(mm)");
     for (const int col : {3, 5}) {
         Put(t, 2, col, "本 级");
         Put(t, 2, col + 1, "累 计");
@@ -91,76 +180,49 @@ void CWordOffice::WriteSummaryBody(CGatherTable& summary) {
     m_pSummaryTable = nullptr;
 }
 
+bool CWordOffice::DetailTableNeedsLandscape(CLoadTable& table) {
+    const CNumericScope c;
+    const DetailTexts texts = MakeDetailTexts(m_doc, table);
+    const bool landscape = !FitWideTable(texts.Ems(), texts.spans, false).fits;
+    m_detailPrepared = {&table, landscape};
+    return landscape;
+}
+
 void CWordOffice::WriteDetailTable(CLoadTable& table) {
     const CNumericScope c;
-    const CTestData& data = m_doc.GetTestData();
-    const PROJECT_INFO& p = m_doc.GetProjectInfo();
-    table.ArrangeChannelColumns();
-    const int v = table.GetPrintChannelCount();
-    const int columns = v + 5;
-    // Sized by the rows shown, whatever grade 0 holds.
-    const std::vector<DetailRow> rows = DetailRows(m_doc);
-    const int shown = static_cast<int>(rows.size());
-    word::Table& t = AddTable(shown + 2, columns);
+    const bool landscape = m_detailPrepared.table == &table && m_detailPrepared.landscape;
+    m_detailPrepared = {};
+    const DetailTexts texts = MakeDetailTexts(m_doc, table);
+    const int rows = static_cast<int>(texts.rows.size());
+    const int columns = texts.columns;
+    const int v = columns - 5;
+    word::Table& t = AddTable(rows, columns);
 
     t.Cell(1, 1).Select();
     m_pSelection->MoveDown(word::Unit::Line, 1, word::Extend::Extend);
     m_pSelection->Rows().SetHeadingFormat(word::kTrue);
-    Put(t, 1, 1, p.loadUnit == 1 ? "荷 载\n kPa" : "荷 载(kN)");
-    Put(t, 1, 2, "观测时间(min)");
-    Put(t, 1, 4, "读 数 (mm)");
-    Put(t, 1, v + 4, p.testDirection == 2 ? "平均上拔(mm)" : "平均沉降(mm)");
-    for (const int col : {2, v + 4}) {
-        Put(t, 2, col, "本 级");
-        Put(t, 2, col + 1, "累 计");
-    }
-    for (int k = 0; k < v; ++k) {
-        Put(t, 2, 4 + k, ReportFormat("表%2d", table.GetPrintChannel(k) + 1));
-    }
-
-    // The grades' blocks of rows: first table row and count.
-    std::vector<std::pair<int, int>> blocks;
-    long long before = 0; // grade times of grades 1 .. g - 1
-    int timesOf = 1;
-    for (int i = 0; i < shown; ++i) {
-        const DetailRow& row = rows[static_cast<std::size_t>(i)];
-        const int at = i + 3;
-        for (; timesOf < row.grade; ++timesOf) {
-            before += std::max(0, data.GetGradeTime(timesOf));
+    for (int r = 0; r < rows; ++r) {
+        const std::vector<std::string>& row = texts.rows[static_cast<std::size_t>(r)];
+        for (int col = 0; col < columns; ++col) {
+            if (!row[static_cast<std::size_t>(col)].empty()) {
+                Put(t, r + 1, col + 1, row[static_cast<std::size_t>(col)]);
+            }
         }
-        if (i == 0 || rows[static_cast<std::size_t>(i - 1)].grade != row.grade) {
-            blocks.emplace_back(at, 0);
-            Put(t, at, 1, ReportFormat("%d", data.GetGradeLoad(row.grade)));
-        }
-        ++blocks.back().second;
-        READING_REC rec;
-        data.GetReading(rec, row.grade, row.reading);
-        Put(t, at, 2, ReportFormat("%d", rec.minutes));
-        Put(t, at, 3, ReportFormat("%lld", before + rec.minutes));
-        const double first = table.CalcReadingAverage(row.grade, 0);
-        const double average = table.CalcReadingAverage(row.grade, row.reading);
-        for (int k = 0; k < v; ++k) {
-            const bool averaged = p.averaged[table.GetPrintChannel(k)] != 0;
-            Put(t, at, 4 + k,
-                averaged ? ReportFormat("%.2f", table.GetPrintDisplacement(k)) : "--");
-        }
-        const double step =
-            row.reading == 0 ? 0.0 : RoundDisplacement(static_cast<long double>(average) - first);
-        Put(t, at, v + 4, ReportFormat("%.2f", step));
-        Put(t, at, v + 5, ReportFormat("%.2f", average));
     }
-    if (shown > 0) {
-        SelectBlock(t, 3, 1, columns, shown);
+    // Every column as wide as its widest text, at the size at which all fit across the page.
+    FitWideTableColumns(t, rows, FitWideTable(texts.Ems(), texts.spans, landscape));
+    if (rows > 2) {
+        SelectBlock(t, 3, 1, columns, rows - 2);
         m_pSelection->Cells().SetVerticalAlignment(word::kCellAlignCenter);
     }
-    for (const auto& [first, count] : blocks) {
+    for (const auto& [first, count] : texts.blocks) {
         MergeDown(t, first, 1, count);
     }
     MergeAcross(t, 1, v + 4, 2);
     MergeAcross(t, 1, 4, v);
     MergeAcross(t, 1, 2, 2);
     MergeDown(t, 1, 1, 2);
-    LeaveTable(t, blocks.empty() ? 1 : blocks.back().first, 1);
+    LeaveTable(t, texts.blocks.empty() ? 1 : texts.blocks.back().first, 1);
     m_pSelection->ParagraphFormat().SetAlignment(word::kAlignJustify);
 }
 

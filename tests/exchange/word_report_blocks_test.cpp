@@ -135,6 +135,49 @@ TEST_F(WordReportTest, ParameterBlockCellsAndIntervalLists) {
     EXPECT_EQ(RowTexts(t, 9)[0], "卸载读数间隔：0    15    15    30    30    30    ...  分");
 }
 
+class ParameterBlockFitTest : public WordReportTest, public ::testing::WithParamInterface<int> {};
+
+// Every parameter text on one line, as on paper, on a portrait page (6 channels) and on the
+// raw-record table's landscape page (16), with the long texts of a jack number and a
+// calibration equation: each cell holds its text at the block's one size with its margins,
+// trailing blanks aside, and each row ends at the block's right edge. A row whose texts fit
+// its cells as split keeps them.
+TEST_P(ParameterBlockFitTest, EveryTextFitsItsCell) {
+    RecordFileShape shape;
+    shape.channels = GetParam();
+    Load(shape);
+    CopyToField(doc.GetInstrumentInfo().jackNo, "QF500-2013-0457");
+    doc.m_TestHeader.pressureCalc = 2;
+    doc.m_TestHeader.equationK = 49.0871f;
+    doc.m_TestHeader.equationB = -0.3125f;
+    const bool landscape = Office().RawRecordTableNeedsLandscape(raw);
+    EXPECT_EQ(landscape, GetParam() == 16);
+    // As the report turns the page for the raw-record section.
+    Office().Application()->Selection().PageSetup().SetOrientation(
+        landscape ? word::kOrientLandscape : word::kOrientPortrait);
+    Office().WriteParameterBlock("原始记录表");
+    ExpectNoFailure();
+    const WordTable& t = *Tables()[0];
+    ASSERT_EQ(t.rows.size(), 10u);
+    const int total = landscape ? kLandscapeTextWidthTwips : kTextWidthTwips;
+    const double size = t.rows[0].cells[0].paragraphs[0].runs[0].format.size;
+    EXPECT_GE(size, 9.0);
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        EXPECT_EQ(t.rows[r].Width(), total) << r;
+        for (const WordCell& cell : t.rows[r].cells) {
+            const WordRun& run = cell.paragraphs[0].runs[0];
+            EXPECT_EQ(run.format.size, size) << r;
+            const std::string text = run.text.substr(0, run.text.find_last_not_of(' ') + 1);
+            const int margins = (cell.marginLeft < 0 ? t.cellMarginLeft : cell.marginLeft) +
+                                (cell.marginRight < 0 ? t.cellMarginRight : cell.marginRight);
+            EXPECT_LE(TextEms(text) * size * 20 + margins, cell.width) << "\"" << text << "\"";
+        }
+    }
+    EXPECT_NEAR(t.rows[0].cells[0].width, 2 * t.rows[0].cells[1].width, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, ParameterBlockFitTest, ::testing::Values(6, 16));
+
 TEST_F(WordReportTest, IntervalListsEndWhereTheyStartRepeating) {
     struct Case {
         std::int32_t values[12];

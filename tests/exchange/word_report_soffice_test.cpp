@@ -1,7 +1,7 @@
 // The Word report and the spreadsheet file of a test file as the real components read them:
 // kpx_export writes them, LibreOffice (a profile of its own per run) converts the report to
-// PDF and reads the spreadsheet back; pdftotext finds the report's texts in order, and page 1
-// and the curve page are rendered for a look (build/<dir>/shots).
+// PDF and reads the spreadsheet back; pdftotext finds the report's texts in order, and page 1,
+// the table pages and the curve page are rendered for a look (build/<dir>/shots).
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "exchange/word_report_format.h"
+#include "exchange/word_report_texts.h"
+#include "record/file_writer.h"
 #include "record/tarn_doc.h"
 #include "tests/exchange/soffice_convert.h"
 #include "tests/tables/record_files.h"
@@ -175,10 +177,72 @@ int PageCount(const std::string& text) {
     return pages;
 }
 
-// Every number and time of the raw-record table comes out whole: each field the spreadsheet
-// file holds for the records is found as often as a whole word in the raw-record pages. With
-// 16 channels those pages are landscape.
-TEST_F(ReportSofficeTest, EveryRawRecordFigureIsOnOneLine) {
+// The file of a shape with a jack number and a calibration equation, whose texts are long.
+std::vector<std::uint8_t> WithJackTexts(const test::RecordFileShape& shape) {
+    CTarnDoc doc;
+    EXPECT_TRUE(doc.ReadFileBytes(test::RecordTestFile(shape)));
+    TEST_HEADER& h = doc.m_TestHeader;
+    CopyToField(h.jackNo, "QF500-2013-0457");
+    h.jackCount = 2;
+    h.pressureCalc = 2;
+    h.equationK = 49.0871f;
+    h.equationB = -0.3125f;
+    return BuildTestFile(
+        h, {doc.GetRawRecords(), doc.GetModificationRecords(), doc.GetRecordSettings()});
+}
+
+// What the detailed table shows of the document's readings: each grade's load, each shown
+// reading's minutes, cumulative minutes and averaged channels' displacements.
+std::map<std::string, int> DetailFigures(const CTarnDoc& doc) {
+    const CNumericScope c;
+    const CTestData& data = doc.GetTestData();
+    const PROJECT_INFO& p = doc.GetProjectInfo();
+    std::map<std::string, int> figures;
+    long long before = 0;
+    for (int g = 1; g < data.GetGradeCount(); ++g) {
+        ++figures[ReportFormat("%d", data.GetGradeLoad(g))];
+        const int from = g == 1 || doc.GetPrintOptions().zeroMinuteRows != 0 ? 0 : 1;
+        for (int r = from; r < data.GetReadingCount(g); ++r) {
+            READING_REC rec;
+            data.GetReading(rec, g, r);
+            ++figures[ReportFormat("%d", rec.minutes)];
+            ++figures[ReportFormat("%lld", before + rec.minutes)];
+            for (int ch = 0; ch < kChannelCount; ++ch) {
+                if (p.averaged[ch] != 0) {
+                    ++figures[ReportFormat("%.2f", rec.displacement[ch])];
+                }
+            }
+        }
+        before += data.GetGradeTime(g);
+    }
+    return figures;
+}
+
+// pdftotext puts blanks where the face changes (Latin to CJK) and makes runs of them one.
+std::string WithoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+int PageOf(const std::string& text, std::size_t at) {
+    int page = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        page += text[i] == '\f';
+    }
+    return page;
+}
+
+bool IsLandscape(const std::string& pdf, int page) {
+    const test::ToolRun info =
+        test::RunTool({"pdfinfo", "-f", std::to_string(page), "-l", std::to_string(page), pdf}, 30);
+    return info.output.find("841.89 x 595.") != std::string::npos;
+}
+
+// Every number and time of the detailed and raw-record tables and every line of the parameter
+// block comes out whole: each figure the readings (detailed table) or the spreadsheet file
+// (raw records) hold is found as often as a whole word in its section, each parameter text on
+// one line. With 16 channels both tables are on landscape pages.
+TEST_F(ReportSofficeTest, EveryFigureOfTheTablesAndParameterIsOnOneLine) {
     for (const int channels : {6, 16}) {
         SCOPED_TRACE(channels);
         test::RecordFileShape shape;
@@ -186,16 +250,52 @@ TEST_F(ReportSofficeTest, EveryRawRecordFigureIsOnOneLine) {
         shape.readingsPerGrade = 4;
         shape.channels = channels;
         const std::string name = "raw" + std::to_string(channels);
-        UseFile(shape, name);
+        file = (dir / (name + ".RWB")).string();
+        const std::vector<std::uint8_t> bytes = WithJackTexts(shape);
+        test::WriteFileBytes(file, bytes);
         std::string pdf;
         const std::string text = ReportText(name, pdf);
         ASSERT_FALSE(text.empty());
-        const std::size_t from = text.find("原始记录表");
-        const std::size_t to = text.find("工程名称： ", from);
+        CTarnDoc doc;
+        ASSERT_TRUE(doc.ReadFileBytes(bytes));
+
+        // The detailed table.
+        const std::size_t detailFrom = text.find("详测表");
+        const std::size_t from = text.find("原始记录表", detailFrom);
+        ASSERT_NE(detailFrom, std::string::npos);
         ASSERT_NE(from, std::string::npos);
+        std::map<std::string, int> inDetail;
+        for (const std::string& t : Tokens(text.substr(detailFrom, from - detailFrom))) {
+            ++inDetail[t];
+        }
+        const std::map<std::string, int> detailFigures = DetailFigures(doc);
+        ASSERT_GT(detailFigures.size(), 20u);
+        for (const auto& [figure, times] : detailFigures) {
+            EXPECT_GE(inDetail[figure], times)
+                << "\"" << figure << "\" of the detailed table is broken across lines";
+        }
+        const int detailPage = PageOf(text, detailFrom);
+        EXPECT_LE(PageOf(text, from) - detailPage, 2) << "the detailed table's pages";
+        EXPECT_EQ(IsLandscape(pdf, detailPage), channels == 16);
+        EXPECT_TRUE(
+            test::PdfPagePng(pdf, detailPage, 60, (Shots() / ("report_detail_" + name)).string()));
+
+        // The raw-record section: its parameter block, then its table.
+        const std::size_t to = text.find("工程名称： ", from);
         ASSERT_NE(to, std::string::npos);
+        const std::string rawSection = text.substr(from, to - from);
+        {
+            const CNumericScope c;
+            const std::string lines = WithoutBlanks(rawSection);
+            for (const std::vector<std::string>& row : ParameterBlockCells(doc)) {
+                for (const std::string& cell : row) {
+                    EXPECT_NE(lines.find(WithoutBlanks(cell)), std::string::npos)
+                        << "\"" << cell << "\" is broken across lines";
+                }
+            }
+        }
         std::map<std::string, int> found;
-        for (const std::string& t : Tokens(text.substr(from, to - from))) {
+        for (const std::string& t : Tokens(rawSection)) {
             ++found[t];
         }
 
@@ -219,15 +319,11 @@ TEST_F(ReportSofficeTest, EveryRawRecordFigureIsOnOneLine) {
         for (const auto& [figure, times] : expected) {
             EXPECT_GE(found[figure], times) << "\"" << figure << "\" is broken across lines";
         }
-        int page = 1;
-        for (std::size_t i = 0; i < from; ++i) {
-            page += text[i] == '\f';
-        }
-        const test::ToolRun info = test::RunTool(
-            {"pdfinfo", "-f", std::to_string(page), "-l", std::to_string(page), pdf}, 30);
-        const bool landscape = info.output.find("841.89 x 595.") != std::string::npos;
-        EXPECT_EQ(landscape, channels == 16) << info.output;
-        EXPECT_TRUE(test::PdfPagePng(pdf, page, 100, (Shots() / ("report_" + name)).string()));
+        const int page = PageOf(text, from);
+        EXPECT_EQ(IsLandscape(pdf, page), channels == 16);
+        EXPECT_TRUE(test::PdfPagePng(pdf, page, 60, (Shots() / ("report_" + name)).string()));
+        EXPECT_TRUE(
+            test::PdfPagePng(pdf, page + 1, 60, (Shots() / ("report_" + name + "_2")).string()));
     }
 }
 

@@ -39,7 +39,7 @@ TEST_F(WordReportTest, SummaryTableHeaderBodyAndClosingRow) {
     ASSERT_EQ(t.rows.size(), static_cast<std::size_t>(grades + 3));
     EXPECT_EQ(t.style, word::kGridStyle);
     EXPECT_EQ(RowTexts(t, 0),
-              (std::vector<std::string>{"序 号", "荷 载\n(kN)", "历 时(min)", "沉降10(mm)"}));
+              (std::vector<std::string>{"序 号", "荷 载\n(kN)", "历 时(min)", "沉降(mm)"}));
     EXPECT_EQ(Spans(t, 0), (std::vector<int>{1, 1, 2, 2}));
     EXPECT_EQ(RowTexts(t, 1),
               (std::vector<std::string>{"^", "^", "本 级", "累 计", "本 级", "累 计"}));
@@ -299,8 +299,33 @@ TEST_P(RawRecordFitTest, EveryFigureFitsItsColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, RawRecordFitTest, ::testing::Values(4, 6, 16));
 
-// The report puts a landscape raw-record table on pages of their own and turns back after it.
-TEST_F(WordReportTest, AWideRawRecordTableGetsALandscapeSectionBetweenPortraitOnes) {
+class DetailFitTest : public WordReportTest, public ::testing::WithParamInterface<int> {};
+
+// With 4, 6 and 16 channels every figure and heading of the detailed table stays whole on its
+// line, its captions across their columns included; with 16 on landscape pages.
+TEST_P(DetailFitTest, EveryFigureFitsItsColumn) {
+    RecordFileShape shape;
+    shape.channels = GetParam();
+    shape.loadingGrades = 8;
+    shape.settling = true;
+    Load(shape);
+    const bool landscape = Office().DetailTableNeedsLandscape(detail);
+    EXPECT_EQ(landscape, GetParam() == 16);
+    Office().WriteDetailTable(detail);
+    ExpectNoFailure();
+    const WordTable& t = *Tables()[0];
+    ASSERT_EQ(t.rows[2].cells.size(), static_cast<std::size_t>(detail.GetPrintChannelCount() + 5));
+    const double size = t.rows[2].cells[1].paragraphs[0].runs[0].format.size;
+    EXPECT_GE(size, 9.0);
+    EXPECT_LE(size, 10.5);
+    ExpectTextsFit(t, landscape ? kLandscapeTextWidthTwips : kTextWidthTwips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, DetailFitTest, ::testing::Values(4, 6, 16));
+
+// Each table too wide for a portrait page gets landscape pages of its own, in one section
+// when they follow each other, and the report turns back after them.
+TEST_F(WordReportTest, WideTablesGetALandscapeSectionBetweenPortraitOnes) {
     RecordFileShape shape;
     shape.channels = 16;
     Load(shape);
@@ -312,30 +337,51 @@ TEST_F(WordReportTest, AWideRawRecordTableGetsALandscapeSectionBetweenPortraitOn
         std::filesystem::temp_directory_path() / ("kpx_word_wide_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     ReportSources sources{&summary, &detail, &raw, &qs, &slgt, &slgq};
+    struct Case {
+        ReportSections chosen;
+        std::vector<bool> sections; // landscape, section by section
+    } cases[] = {
+        {{1, 1, 1, 1}, {false, true, false}},
+        {{0, 1, 0, 1}, {true, false}},
+        {{1, 1, 0, 0}, {false, true}},
+        {{0, 1, 1, 0}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chosen.summary << c.chosen.detail
+                                        << c.chosen.rawRecords << c.chosen.curves);
+        test::RecordingApplication* app = nullptr;
+        const std::unique_ptr<CWordOffice> office = test::RecordingOffice(doc, prompt, app);
+        ASSERT_TRUE(office->Start());
+        ASSERT_TRUE(WriteReportSections(*office, c.chosen, sources, folder.string() + "/"));
+        EXPECT_EQ(app->Log().firstFailure, "");
+        std::vector<bool> sections;
+        for (const WordBlock& block : app->Model().body) {
+            if (const auto* p = std::get_if<WordParagraph>(&block); p && p->endsSection) {
+                sections.push_back(p->sectionLandscape);
+            }
+        }
+        sections.push_back(app->Model().landscape);
+        EXPECT_EQ(sections, c.sections);
+    }
+    // All four: the parameter block spans the wider page, the two wide tables fill it as
+    // their columns come (rounded down to whole twips), the rest the narrow page.
     ASSERT_TRUE(
         WriteReportSections(Office(), ReportSections{1, 1, 1, 1}, sources, folder.string() + "/"));
     std::filesystem::remove_all(folder);
     ExpectNoFailure();
-    std::vector<bool> sections;
-    for (const WordBlock& block : Model().body) {
-        if (const auto* p = std::get_if<WordParagraph>(&block); p && p->endsSection) {
-            sections.push_back(p->sectionLandscape);
-        }
-    }
-    sections.push_back(Model().landscape);
-    EXPECT_EQ(sections, (std::vector<bool>{false, true, false}));
-    // The parameter block and the raw-record table span the wider page, the rest the narrow.
     std::vector<int> widths;
     for (const WordTable* t : Tables()) {
         widths.push_back(t->rows.back().Width());
     }
     ASSERT_EQ(widths.size(), 6u);
-    for (const std::size_t portrait : {0u, 1u, 4u, 5u}) {
+    for (const std::size_t portrait : {0u, 4u, 5u}) {
         EXPECT_EQ(widths[portrait], kTextWidthTwips) << portrait;
     }
     EXPECT_EQ(widths[2], kLandscapeTextWidthTwips);
-    EXPECT_GT(widths[3], kTextWidthTwips); // its columns, rounded down to whole twips
-    EXPECT_LE(widths[3], kLandscapeTextWidthTwips);
+    for (const std::size_t wide : {1u, 3u}) {
+        EXPECT_GT(widths[wide], kTextWidthTwips) << wide;
+        EXPECT_LE(widths[wide], kLandscapeTextWidthTwips) << wide;
+    }
 }
 
 } // namespace
