@@ -178,9 +178,9 @@ long long BootTime() {
     return 0;
 }
 
-// The process that holds the id cannot have written a file last changed at modified: it has
-// ended, is a zombie not yet reaped, or started after that (the id was given again).
-bool ProcessGone(long pid, time_t modified) {
+} // namespace
+
+bool ProcessGoneSince(long pid, time_t modified) {
     if (::kill(pid_t(pid), 0) != 0)
         return errno == ESRCH;
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -209,6 +209,8 @@ bool ProcessGone(long pid, time_t modified) {
     return started > static_cast<long long>(modified) + 1;
 }
 
+namespace {
+
 // Ours, left by a process that has gone, and not locked by a writer elsewhere (a shared
 // folder seen from another machine, where the process id says nothing).
 bool IsStale(const std::string& path, long pid) {
@@ -219,7 +221,7 @@ bool IsStale(const std::string& path, long pid) {
         return false;
     struct stat st {};
     bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-                 ProcessGone(pid, st.st_mtime) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+                 ProcessGoneSince(pid, st.st_mtime) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return stale;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -38,5 +39,9 @@ std::string TemporaryPattern(const std::string& path, long pid);
 // midway: only our own pattern for this very path, only regular files of this user, and only
 // when the process that made one is gone and nobody holds its lock. Returns how many went.
 int RemoveStaleTemporaries(const std::string& path);
+
+// The process with this id cannot have written a file last changed at modified: it has ended,
+// is a zombie not yet reaped, or started after that (the id was given again).
+bool ProcessGoneSince(long pid, time_t modified);
 
 } // namespace kpx

@@ -20,6 +20,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/part_file.h"
 #include "platform/prompt.h"
 #include "platform/qt/pdf_unicode_mend.h"
 #include "platform/qt/qt_dc.h"
@@ -262,12 +263,14 @@ bool WriteReportPdf(CLeftView& view, Prompt& prompt, const QString& path, QWidge
         return false;
     }
     const int total = info.GetMaxPage();
-    // Written beside the target and put in its place only when whole.
+    // Written beside the target and put in its place only when whole; what a killed run left
+    // beside it goes first, and a signal that ends this one takes its part file with it.
     const QFileInfo target(path);
-    const QString part =
-        target.absoluteDir().filePath(QStringLiteral(".%1.%2.part")
-                                          .arg(target.fileName())
-                                          .arg(QCoreApplication::applicationPid()));
+    const std::string targetPath = QFile::encodeName(target.absoluteFilePath()).toStdString();
+    RemoveStalePartFiles(targetPath);
+    const std::string partPath = PartFilePath(targetPath, long(QCoreApplication::applicationPid()));
+    const QString part = QFile::decodeName(QByteArray::fromStdString(partPath));
+    const PartFileOnSignal removedOnSignal(partPath);
     PrintOutcome outcome = PrintOutcome::Failed;
     {
         QPrinter printer(QPrinter::HighResolution);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "platform/qt/qt_profile.h"
@@ -118,6 +119,45 @@ TEST_F(PrintPdfToolTest, ThePrintOptionsAndPageSetupComeFromTheProfile) {
     EXPECT_TRUE(text.contains(QString::fromUtf8("第1页")));
     // The profile is read, not written.
     EXPECT_EQ(QFileInfo(conf).lastModified(), stored);
+}
+
+// A run ended by a signal takes its part file along; one killed outright leaves it, and the
+// next run to that file sweeps it away.
+TEST_F(PrintPdfToolTest, AStoppedRunLeavesNoPartFileBehind) {
+    test::RecordFileShape shape;
+    shape.loadingGrades = 10;
+    shape.readingsPerGrade = 1500; // long enough to be caught while it prints
+    const QString longFile = m_dir.filePath(QStringLiteral("long.RWB"));
+    test::WriteFileBytes(longFile.toStdString(), test::RecordTestFile(shape));
+    const QString pdf = m_dir.filePath(QStringLiteral("out.pdf"));
+    const auto parts = [&] {
+        return QDir(m_dir.path())
+            .entryList({QStringLiteral(".out.pdf.*.part")}, QDir::Hidden | QDir::Files);
+    };
+    for (const bool outright : {false, true}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KPX_PRINT_PDF_PATH), {longFile, pdf});
+        ASSERT_TRUE(p.waitForStarted());
+        for (int i = 0; i < 600 && parts().isEmpty(); ++i)
+            QThread::msleep(50);
+        ASSERT_EQ(parts().size(), 1) << "no part file while printing";
+        if (outright)
+            p.kill();
+        else
+            p.terminate();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << outright;
+        EXPECT_EQ(parts().size(), outright ? 1 : 0) << outright;
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    const test::ToolRun again = Run({m_file, pdf});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_TRUE(parts().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 TEST_F(PrintPdfToolTest, UnreadableFilesAndWrongCommandLinesWriteNothing) {
