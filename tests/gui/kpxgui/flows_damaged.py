@@ -12,11 +12,14 @@ INCOMPLETE = "文件不完整"
 READING_COUNT_AT = 1896
 # The window must answer a query or a tab switch within this, a paint included.
 ANSWER_SECONDS = 3.0
+# A start, the file read and the window painted, before the box and after it.
+OPEN_SECONDS = 4.0
+RAW_BLOCKS = 200
 
 
 def analysis_file_bytes():
-    """A small kind-3 file: six readings, then 40 raw blocks whose bytes read as readings with
-    loads near 1.6e9 and settlements near 1e147 once the count claims more."""
+    """A small kind-3 file: six readings, then raw blocks whose bytes read as readings of wild
+    loads and settlements once the count claims more."""
     out = bytearray(b"MROVA".ljust(10, b"\0"))
     out += struct.pack("<d", 2013.0917) + struct.pack("<i", 3)
     out = out.ljust(256, b"\0")
@@ -31,8 +34,15 @@ def analysis_file_bytes():
         struct.pack_into("<d", reading, 16, 0.5 * i)
         struct.pack_into("<d", reading, 144, 0.5 * i)
         out += reading
-    out += struct.pack("<ii", 0, 39)
-    out += b"\x5e" * (40 * (184 + 68))
+    out += struct.pack("<ii", 0, RAW_BLOCKS - 1)
+    for i in range(RAW_BLOCKS):
+        # As an instrument writes them: a time of 2014, loads, pressures and readings.
+        grade, load = i // 7, 400 * (i // 7)
+        out += struct.pack("<qiiiiiii4x", 1400000000 + 60 * i, 0, 1, grade, i % 7, load,
+                           load + 3, load - 2)
+        out += struct.pack("<dd", 2.5 + i, 2.4 + i)
+        out += struct.pack("<16d", *[0.25 * i + 0.01 * c for c in range(16)])
+        out += bytes(68)
     return bytes(out)
 
 
@@ -62,12 +72,20 @@ def answers_promptly(app, what, ask):
 def damaged_file_opens(ctx):
     path = damaged_file(ctx)
     app = ctx.start([path], tag="damaged")
+    # The window behind the box is painted before it comes, the curve after it goes: each in
+    # moments (far points once took seconds a line).
+    started = time.monotonic()
     box = steps.wait_box(app, 20.0)
+    if time.monotonic() - started > OPEN_SECONDS:
+        raise FlowFailed(f"the box came after {time.monotonic() - started:.1f} s")
     if INCOMPLETE not in box["text"]:
         raise FlowFailed(f"the box for the damaged file says {box['text']!r}")
     ctx.shot(app, "incomplete-box")
     steps.answer_box(app)
+    started = time.monotonic()
     wait_open(app, path)
+    if time.monotonic() - started > OPEN_SECONDS:
+        raise FlowFailed(f"the window answered {time.monotonic() - started:.1f} s after the box")
     app.wait("the splash to close",
              lambda s: not s.of("window", **{"class": "kpx::CSplashWnd"}), 10.0)
     # Every curve is painted as its tab comes up, and every table; each answers at once.
