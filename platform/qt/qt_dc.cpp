@@ -192,6 +192,8 @@ void QtDc::Init(const QPoint& deviceOrigin) {
     m_deviceLines = VisibleArea(*m_painter, State().Device(), deviceOrigin);
     m_glyphsOnPaper = !m_raster && m_painter->paintEngine() != nullptr &&
                       m_painter->paintEngine()->type() == QPaintEngine::Pdf;
+    m_picture = m_painter->paintEngine() != nullptr &&
+                m_painter->paintEngine()->type() == QPaintEngine::Picture;
     m_scale = m_raster ? PainterScale(*m_painter) : 1.0;
     m_unit = m_scale == 1.0;
     m_dashScale = m_raster ? m_scale : State().Device().dpiX / 96.0;
@@ -805,6 +807,60 @@ const QList<QGlyphRun>& QtDc::LayOut(const QtFontEntry& font, std::string_view u
     return font.texts.AddGlyphs(utf8, std::move(runs));
 }
 
+bool QtDc::DrawInItsFaces(const QPointF& baseline, const QString& text) {
+    // A picture plays each run of a line back on the baseline of the font it was recorded
+    // with, so a fallback face's run (the Chinese of a Latin face) would sit lower by the
+    // difference of their ascents: each run goes in its own face instead.
+    const QFont font = m_painter->font();
+    if (m_facesFont != m_font) {
+        m_facesRaw = QRawFont::fromFont(font);
+        m_facesFont = m_font;
+    }
+    const QList<uint> characters = text.toUcs4();
+    if (std::all_of(characters.begin(), characters.end(),
+                    [&](uint c) { return c <= ' ' || m_facesRaw.supportsCharacter(c); })) {
+        return false;
+    }
+    QTextLayout layout(text, font, m_painter->device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const auto faceAt = [&](int at, int length) {
+        const QList<QGlyphRun> glyphs = line.glyphRuns(at, length);
+        return glyphs.isEmpty() ? QString() : glyphs.first().rawFont().familyName();
+    };
+    const auto lengthAt = [&](int at) {
+        return at + 1 < text.size() && text.at(at).isHighSurrogate() ? 2 : 1;
+    };
+    int start = 0;
+    QString face = faceAt(0, lengthAt(0));
+    for (int at = lengthAt(0);; at += lengthAt(at)) {
+        const bool end = at >= text.size();
+        const QString here = end ? QString() : faceAt(at, lengthAt(at));
+        // A character without glyphs of its own (a blank) stays with the run it is in.
+        if (end || (!here.isEmpty() && here != face)) {
+            QFont runFont = font;
+            if (!face.isEmpty()) {
+                runFont.setFamilies({face});
+            }
+            m_painter->setFont(runFont);
+            m_painter->drawText(baseline + QPointF(line.cursorToX(start), 0),
+                                text.mid(start, at - start));
+            if (end) {
+                break;
+            }
+            start = at;
+            face = here;
+        }
+    }
+    m_painter->setFont(font);
+    return true;
+}
+
 void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const Rect* opaque) {
     ApplyClip();
     const DcAttributes& attr = State().Attributes();
@@ -852,7 +908,10 @@ void QtDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const R
             // A text just measured for the first time has no glyphs kept worth a search;
             // drawText gives the same pixels, and they are laid out and kept when it comes
             // again.
-            m_painter->drawText(baseline, ToQString(run.text));
+            const QString& text = ToQString(run.text);
+            if (!m_picture || !DrawInItsFaces(baseline, text)) {
+                m_painter->drawText(baseline, text);
+            }
         } else if (const QList<QGlyphRun>* kept = m_font->texts.FindGlyphs(run.text)) {
             for (const QGlyphRun& g : *kept) {
                 m_painter->drawGlyphRun(baseline, g);

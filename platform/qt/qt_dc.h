@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPen>
 #include <QPolygon>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <QTransform>
@@ -117,6 +118,9 @@ private:
     bool FirstSight(std::string_view utf8) const;
     // Lays out a line in the font and keeps its glyphs, on a baseline at 0.
     const QList<QGlyphRun>& LayOut(const QtFontEntry& font, std::string_view utf8) const;
+    // On the preview's pictures: a line with characters its font lacks, drawn a run of each
+    // face at a time; false (nothing drawn) when the font has them all.
+    bool DrawInItsFaces(const QPointF& baseline, const QString& text);
     bool PenIsNull() const;
     // A one-pixel line between physical pixels, b excluded.
     void ThinLine(Point a, Point b);
@@ -158,6 +162,11 @@ private:
     // Glyph runs reach a PDF as the same glyphs and text as drawText's; other print engines
     // (the preview's pictures) keep drawText.
     bool m_glyphsOnPaper = false;
+    // The print preview records pages as pictures.
+    bool m_picture = false;
+    // The face the current font draws in before any fallback, for DrawInItsFaces.
+    std::shared_ptr<const QtFontEntry> m_facesFont;
+    QRawFont m_facesRaw;
 
     // Where lines can show, in physical pixels (device units on paper), a little wider: the
     // device's area, and within the Dc's clip while it has one. Lines are cut to it first,

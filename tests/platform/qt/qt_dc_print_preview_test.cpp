@@ -1,6 +1,7 @@
 // Paper and print preview agree: styled one-pixel pens keep their dash length on the page
-// whether it is written to a PDF or recorded by the preview and shown there at any zoom, and
-// texts cut to their rectangles show in the preview as on paper, on every page.
+// whether it is written to a PDF or recorded by the preview and shown there at any zoom,
+// texts cut to their rectangles show in the preview as on paper, on every page, and Latin and
+// Chinese of one line stand on one baseline in both.
 #include <QApplication>
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -274,6 +275,99 @@ TEST(QtDcPrintPreview, TextsCutToTheirRectanglesShowAndLeaveTheNextPageWhole) {
     const ShownPage two = ShowPage(preview, 2);
     EXPECT_GT(InkInBand(two, 149, 151), 0);
     EXPECT_GT(InkInBand(two, 199, 211), 0);
+}
+
+// A line of a Latin face with Chinese in it, as "ZH-23号" is printed.
+void DrawMixedLine(QPrinter& printer) {
+    QtDc dc(&printer);
+    dc.SetMapMode(MM_LOMETRIC);
+    LogFont font;
+    font.height = 80;
+    font.faceName = "Times New Roman";
+    dc.SelectObject(font);
+    Rect line{200, -300, 1800, -500};
+    dc.DrawText("ZHZH号号号ZHZH", &line, DT_SINGLELINE | DT_NOCLIP);
+}
+
+// How far the Chinese in the middle of the line reaches below its Latin start, in mm: the
+// lowest ink of the middle fifth less that of the first sixth, within the band of the line.
+double ChineseBelowLatinMm(const QImage& image, const QRect& band, double pixelsPerMm) {
+    int first = -1;
+    int last = -1;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+    }
+    const auto lowest = [&](int from, int to) {
+        int bottom = -1;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = from; x < to; ++x) {
+                bottom = qGray(image.pixel(x, y)) < 128 ? y : bottom;
+            }
+        }
+        return bottom;
+    };
+    const int width = last - first;
+    return (lowest(first + width * 2 / 5, first + width * 3 / 5) -
+            lowest(first, first + width / 6)) /
+           pixelsPerMm;
+}
+
+TEST(QtDcPrintPreview, LatinAndChineseOfOneLineShareTheirBaselineAsOnPaper) {
+    test::EnsurePaintingApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("mixed.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setFullPage(true);
+        printer.setPageLayout(A4());
+        DrawMixedLine(printer);
+    }
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                  dir.filePath(QStringLiteral("mixed"))});
+    ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0);
+    const QImage page(dir.filePath(QStringLiteral("mixed.png")));
+    ASSERT_FALSE(page.isNull());
+    const double paperPerMm = 300 / 25.4;
+    // The line lies between 28 and 52 mm down, 15 to 190 mm across.
+    const auto band = [](double perMm, QPoint origin) {
+        return QRect(origin + QPoint(int(15 * perMm), int(28 * perMm)),
+                     origin + QPoint(int(190 * perMm), int(52 * perMm)));
+    };
+    const double onPaper = ChineseBelowLatinMm(page, band(paperPerMm, {}), paperPerMm);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(A4());
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
+                     [](QPrinter* target) { DrawMixedLine(*target); });
+    preview.resize(1800, 2500);
+    preview.setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview.setZoomFactor(1.5);
+    preview.show();
+    preview.updatePreview();
+    QApplication::processEvents();
+    const QImage shown = preview.grab().toImage();
+    // The paper's top-left corner: where its white starts across a middle row and down.
+    const auto [left, right] = WhiteSpan(shown, shown.height() / 2);
+    int top = 0;
+    while (top < shown.height() && qGray(shown.pixel(left + 5, top)) <= 240) {
+        ++top;
+    }
+    const double shownPerMm = (right - left + 1) / 210.0;
+    const double inPreview = ChineseBelowLatinMm(shown, band(shownPerMm, {left, top}), shownPerMm);
+    EXPECT_NEAR(inPreview, onPaper, 0.3) << "on paper " << onPaper << " mm";
 }
 
 } // namespace
