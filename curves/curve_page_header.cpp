@@ -9,6 +9,7 @@
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
 #include "record/tarn_doc.h"
+#include "tables/print_cell_text.h"
 
 namespace kpx {
 
@@ -76,7 +77,9 @@ void DrawCurvePageHeader(Dc& dc, const CTarnDoc& doc) {
 
     const PageHeaderTexts texts = CurvePageHeaderTexts(doc);
     const int width = right - left;
-    const unsigned cellFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+    // Every text is fitted to its cell as the printed tables fit theirs: many grades leave
+    // the table's columns narrower than their numbers.
+    const unsigned cellFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     // Cells end where the next begins; the last ends at the frame.
     auto row = [&](int index, const std::vector<std::string>& cells, std::vector<int> starts) {
         const int rowTop = top - index * s;
@@ -87,7 +90,7 @@ void DrawCurvePageHeader(Dc& dc, const CTarnDoc& doc) {
                 dc.LineTo(starts[c], rowTop - s);
             }
             Rect r{starts[c], rowTop, starts[c + 1], rowTop - s};
-            dc.DrawText(cells[c], &r, cellFormat);
+            PrintCellText(&dc, cells[c], r, cellFormat);
         }
     };
     row(0, texts.row1, {left, left + 2 * width / 3});
@@ -100,22 +103,21 @@ void DrawCurvePageHeader(Dc& dc, const CTarnDoc& doc) {
         const int x1 = left + headWidth;
         const int loadTop = top - 2 * s;
         const int settleTop = top - 3 * s;
-        const unsigned centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
-        Rect head{left, loadTop, x1, loadTop - s};
-        dc.DrawText(kPa ? "荷载(kPa)" : "荷载(kN)", &head, centred);
-        head = {left, settleTop, x1, settleTop - s};
-        dc.DrawText(doc.GetProjectInfo().testDirection == 2 ? "上拔(mm)" : "沉降(mm)", &head,
-                    centred);
+        const unsigned centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        PrintCellText(&dc, kPa ? "荷载(kPa)" : "荷载(kN)", Rect{left, loadTop, x1, loadTop - s},
+                      centred);
+        PrintCellText(&dc, doc.GetProjectInfo().testDirection == 2 ? "上拔(mm)" : "沉降(mm)",
+                      Rect{left, settleTop, x1, settleTop - s}, centred);
         const int n = std::min(data.GetLoadGradeCount(), data.GetGradeCount());
         for (int i = 0; i < n; ++i) {
             const int cx0 = x1 + static_cast<int>(static_cast<long long>(i) * (right - x1) / n);
             const int cx1 = x1 + static_cast<int>(static_cast<long long>(i + 1) * (right - x1) / n);
             dc.MoveTo(cx0, loadTop);
             dc.LineTo(cx0, loadTop - 2 * s);
-            Rect load{cx0, loadTop, cx1, loadTop - s};
-            dc.DrawText(FormatText("%d", data.GetGradeLoad(i)), &load, centred);
-            Rect settle{cx0, settleTop, cx1, settleTop - s};
-            dc.DrawText(FormatText("%6.2f", data.GetGradeSettlement(i)), &settle, centred);
+            PrintCellText(&dc, FormatText("%d", data.GetGradeLoad(i)),
+                          Rect{cx0, loadTop, cx1, loadTop - s}, centred);
+            PrintCellText(&dc, FormatText("%6.2f", data.GetGradeSettlement(i)),
+                          Rect{cx0, settleTop, cx1, settleTop - s}, centred);
         }
     }
     dc.SetTextColor(oldText);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
@@ -108,6 +109,87 @@ TEST(CurvePageHeader, NoLoadingGradeGivesAnEmptyTable) {
         const std::vector<std::string> texts = Texts(*dc);
         EXPECT_THAT(texts, Contains("沉降(mm)"));
         EXPECT_EQ(texts.size(), 7u); // five project cells and two headings
+    }
+}
+
+// A drawn text in device pixels.
+struct DrawnText {
+    std::string text;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+std::vector<DrawnText> DrawnTexts(const RecordingDc& dc) {
+    std::vector<DrawnText> out;
+    for (const std::string& line : dc.Log()) {
+        DrawnText t;
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.find('"', open + 1);
+        if (line.rfind("Text ", 0) != 0 ||
+            std::sscanf(line.c_str(), "Text (%d,%d)", &t.left, &t.top) != 2 ||
+            std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &t.width, &t.height) != 2)
+            continue;
+        t.text = line.substr(open + 1, close - open - 1);
+        out.push_back(t);
+    }
+    return out;
+}
+
+// The x of every vertical line drawn between device rows top and bottom.
+std::vector<int> ColumnLines(const RecordingDc& dc, int top, int bottom) {
+    std::vector<int> xs;
+    for (const std::string& line : dc.Log()) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(line.c_str(), "Line (%d,%d)-(%d,%d)", &x0, &y0, &x1, &y1) == 4 &&
+            x0 == x1 && std::min(y0, y1) <= top && std::max(y0, y1) >= bottom)
+            xs.push_back(x0);
+    }
+    std::sort(xs.begin(), xs.end());
+    return xs;
+}
+
+// Loads and settlements of many grades, "21.85 ... 47.66" as in the report, go into columns
+// narrower than they are: each stays inside its own column and the frame, and a header that
+// fits (six grades) is drawn as before, at the header's size with its numbers as formatted.
+TEST(CurvePageHeader, EveryGradeNumberStaysInsideItsColumn) {
+    for (const int grades : {6, 16, 24}) {
+        CTarnDoc doc;
+        SetProject(doc);
+        std::vector<test::CurveGrade> test{{1, 0, 0.0}};
+        for (int g = 1; g < grades; ++g)
+            test.push_back({1, 1250 * g, 21.85 + (47.66 - 21.85) * (g - 1) / (grades - 2)});
+        FillTest(doc, test);
+        auto dc = Page();
+        DrawCurvePageHeader(*dc, doc);
+
+        const PAGE_SETUP& page = doc.GetPageSetup();
+        Point frame[2] = {
+            {page.marginLeft, -page.marginTop - 2 * page.rowHeight},
+            {page.paperWidth - page.marginRight, -page.marginTop - 4 * page.rowHeight}};
+        dc->LPtoDP(frame, 2);
+        std::vector<int> columns = ColumnLines(*dc, frame[0].y + 1, frame[1].y - 1);
+        columns.push_back(frame[1].x);
+        ASSERT_EQ(columns.size(), static_cast<std::size_t>(grades + 1)) << grades;
+        const std::vector<DrawnText> texts = DrawnTexts(*dc);
+        const int headerHeight = std::find_if(texts.begin(), texts.end(), [](const DrawnText& t) {
+                                     return t.text == "荷载(kN)";
+                                 })->height;
+        int numbers = 0;
+        for (const DrawnText& t : texts) {
+            const int middle = t.left + t.width / 2;
+            if (t.top < frame[0].y || middle < columns.front())
+                continue;
+            ++numbers;
+            const auto right = std::upper_bound(columns.begin(), columns.end(), middle);
+            ASSERT_NE(right, columns.end()) << grades << " " << t.text;
+            EXPECT_GE(t.left, *(right - 1)) << grades << " " << t.text;
+            EXPECT_LE(t.left + t.width, *right) << grades << " " << t.text;
+            EXPECT_LE(t.top + t.height, frame[1].y) << grades << " " << t.text;
+            if (grades == 6) {
+                EXPECT_EQ(t.height, headerHeight) << t.text;
+                EXPECT_TRUE(t.text.find('.') == std::string::npos || t.text.size() == 6) << t.text;
+            }
+        }
+        EXPECT_EQ(numbers, 2 * grades);
     }
 }
 
