@@ -99,6 +99,9 @@ void Cs_lgt::DrawCurve(Dc& dc) {
     dc.SelectObject(s.solidPoints == 1 ? SolidBrush(s.pointColor) : NullBrush());
     const int r = s.pointDiameter / 2;
     const bool kPa = m_bKPa != 0;
+    // Grades that end close together would stack their loads into one blot: a label that
+    // would overlap one already drawn is left out.
+    std::vector<Rect> drawnLabels;
     for (const Row& row : m_rows) {
         for (const Cell& c : row.cells) {
             if (c.drawn)
@@ -112,8 +115,13 @@ void Cs_lgt::DrawCurve(Dc& dc) {
         const Size size = dc.GetTextExtent(label);
         const int left = c.x + 4 * r;
         const int top = c.y + s.markFontHeight / 2;
-        DrawTextLine(dc, label, Rect{left, top, left + size.cx, top - size.cy},
-                     DT_LEFT | DT_NOCLIP);
+        const Rect place{left, top, left + size.cx, top - size.cy};
+        const Rect box = place.Normalized();
+        if (std::any_of(drawnLabels.begin(), drawnLabels.end(),
+                        [&](const Rect& other) { return !box.Intersect(other).IsRectEmpty(); }))
+            continue;
+        drawnLabels.push_back(box);
+        DrawTextLine(dc, label, place, DT_LEFT | DT_NOCLIP);
     }
     dc.RestoreDC(saved);
 }

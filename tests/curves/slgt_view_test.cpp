@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "curves/log_axes.h"
 #include "platform/command_ids.h"
 #include "record/update_hint.h"
@@ -140,6 +142,47 @@ TEST_F(SlgtViewTest, TheLoadLabelStandsRightOfTheLastPointAndLevelWithIt) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// Grades that end close together would stack their load labels: one that would overlap a
+// label already drawn is left out, the first grade's always stands, and grades far apart keep
+// every label.
+TEST_F(SlgtViewTest, LoadLabelsThatWouldOverlapAreLeftOut) {
+    struct Case {
+        int count;
+        double step; // mm of settlement a grade
+        bool all;    // every grade's label drawn
+    };
+    for (const Case c : {Case{24, 0.1, false}, Case{6, 10.0, true}}) {
+        std::vector<GradeReadings> grades{{1, 0, 1, 0.0}};
+        for (int g = 1; g <= c.count; ++g)
+            grades.push_back({1, 200 * g, 4, c.step * g});
+        FillReadings(rig.doc, grades);
+        const auto dc = Paint();
+        std::vector<Rect> labels;
+        std::vector<std::string> texts;
+        for (const std::string& line : dc->Log()) {
+            const std::size_t open = line.find('"');
+            const std::size_t close = line.find('"', open + 1);
+            if (line.rfind("Text ", 0) != 0 || line.find(" kN\"") == std::string::npos)
+                continue;
+            Rect r;
+            int w = 0, h = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "Text (%d,%d)", &r.left, &r.top), 2);
+            ASSERT_EQ(std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h), 2);
+            r.right = r.left + w;
+            r.bottom = r.top + h;
+            for (const Rect& other : labels)
+                EXPECT_TRUE(r.Intersect(other).IsRectEmpty())
+                    << c.step << " " << line.substr(open, close - open + 1);
+            labels.push_back(r);
+            texts.push_back(line.substr(open + 1, close - open - 1));
+        }
+        ASSERT_FALSE(texts.empty()) << c.step;
+        EXPECT_EQ(texts.front(), "200 kN") << c.step;
+        EXPECT_EQ(texts.size() == static_cast<std::size_t>(c.count), c.all)
+            << c.step << " " << texts.size();
+    }
 }
 
 TEST_F(SlgtViewTest, UpliftKeepsTheTimeAxisName) {
