@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/text_layout.h"
+#include "platform/utf8_text.h"
 
 namespace kpx {
 namespace {

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "exchange/word_document.h"
-#include "platform/text_layout.h"
+#include "platform/utf8_text.h"
 
 namespace kpx {
 

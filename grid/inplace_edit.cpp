@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "grid/grid_codes.h"
-#include "platform/text_layout.h"
+#include "platform/utf8_text.h"
 
 namespace kpx {
 

@@ -6,6 +6,7 @@
 
 #include "platform/line_raster.h"
 #include "platform/text_layout.h"
+#include "platform/utf8_text.h"
 
 namespace kpx {
 

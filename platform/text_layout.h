@@ -35,13 +35,7 @@ struct TextBlock {
 TextBlock LayoutText(std::string_view text, const Rect& rect, unsigned format, int lineHeight,
                      const TextWidthFn& width);
 
-// --- UTF-8 helpers shared by the backends ---
-
-// The code point at text[i] and the index after it; malformed bytes count as one U+FFFD.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i);
 // East Asian wide and full-width characters: CJK ideographs, kana, hangul, full-width forms.
 bool IsWideCodePoint(char32_t c);
-// Code points in the text.
-std::size_t CountCodePoints(std::string_view text);
 
 } // namespace kpx

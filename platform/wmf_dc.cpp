@@ -10,6 +10,7 @@
 
 #include "platform/gbk_text.h"
 #include "platform/text_layout.h"
+#include "platform/utf8_text.h"
 #include "platform/wmf_records.h"
 
 namespace kpx {

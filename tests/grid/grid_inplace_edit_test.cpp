@@ -7,7 +7,7 @@
 
 #include "grid/grid_codes.h"
 #include "grid/inplace_edit.h"
-#include "platform/text_layout.h"
+#include "platform/utf8_text.h"
 #include "tests/grid/grid_fake_window.h"
 
 namespace kpx {
