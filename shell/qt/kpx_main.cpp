@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "platform/qt/font_config_warm_up.h"
-#include "shell/qt/gui_probe.h"
 #include "shell/qt/main_frame.h"
-#include "shell/qt/startup_probe.h"
 #include "shell/qt/tarn_app.h"
 #include "shell/shell_command.h"
+#ifdef KPX_WITH_GUI_PROBE
+#include "probe/gui_probe.h"
+#include "probe/startup_probe.h"
+#endif
 
 namespace {
 
@@ -98,12 +100,16 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("KPX"));
     fonts.Wait();
+#ifdef KPX_WITH_GUI_PROBE
     kpx::GuiProbe::InstallFromEnvironment();
+#endif
 
     kpx::CTarnApp theApp;
     if (!theApp.InitInstance(args)) {
         return theApp.ExitCode();
     }
+#ifdef KPX_WITH_GUI_PROBE
     kpx::StartupProbe::Install(theApp.MainFrame());
+#endif
     return theApp.Run(app);
 }

@@ -5,7 +5,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "shell/qt/startup_probe.h"
+#include "probe/startup_probe.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

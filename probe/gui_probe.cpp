@@ -1,5 +1,5 @@
 // The window probe's questions and answers.
-#include "shell/qt/gui_probe.h"
+#include "probe/gui_probe.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
