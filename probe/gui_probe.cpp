@@ -20,7 +20,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "curves/ui/curve_widget.h"
+#include "curves/qt/curve_widget.h"
 #include "grid/qt/grid_widget.h"
 #include "grid/qt/sheet_strip_widget.h"
 

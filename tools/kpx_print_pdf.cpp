@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "curves/ui/curve_pane_widget.h"
+#include "curves/qt/curve_pane_widget.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "platform/qt/app_fonts.h"
@@ -21,8 +21,8 @@
 #include "record/globals.h"
 #include "record/tarn_doc.h"
 #include "tables/pane_report_curves.h"
-#include "tables/ui/pane_requests_frame.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/pane_requests_frame.h"
+#include "tables/qt/table_pane_widget.h"
 #include "tools/stderr_prompt.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/command_ids.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "record/tarn_doc.h"
-#include "record/ui/wizard_new_test_ui.h"
+#include "record/qt/wizard_new_test_ui.h"
 #include "shell/qt/main_frame.h"
 
 namespace kpx {

@@ -19,9 +19,9 @@
 #include <functional>
 
 #include "curves/down_view.h"
-#include "curves/ui/curve_pane_widget.h"
-#include "curves/ui/qt_curve_dialogs.h"
-#include "curves/ui/qt_reading_edit_dialogs.h"
+#include "curves/qt/curve_pane_widget.h"
+#include "curves/qt/qt_curve_dialogs.h"
+#include "curves/qt/qt_reading_edit_dialogs.h"
 #include "forms/qt/up_view.h"
 #include "platform/command_ids.h"
 #include "platform/profile.h"
@@ -42,7 +42,7 @@
 #include "shell/qt/tarn_app.h"
 #include "shell/qt/zoom_combo.h"
 #include "tables/pane_report_curves.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/table_pane_widget.h"
 
 namespace kpx {
 

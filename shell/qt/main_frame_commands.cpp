@@ -11,8 +11,8 @@
 #include "curves/qs_view.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
-#include "curves/ui/curve_pane_widget.h"
-#include "curves/ui/qt_reading_edit_dialogs.h"
+#include "curves/qt/curve_pane_widget.h"
+#include "curves/qt/qt_reading_edit_dialogs.h"
 #include "exchange/qt/word_export_command.h"
 #include "options/qt/qt_color_chooser.h"
 #include "options/qt/run_option_dialog.h"
@@ -22,7 +22,7 @@
 #include "shell/qt/main_frame.h"
 #include "shell/updater_start.h"
 #include "tables/interval_sync.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/table_pane_widget.h"
 
 namespace kpx {
 

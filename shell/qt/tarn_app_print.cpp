@@ -13,8 +13,8 @@
 #include "shell/qt/tarn_app.h"
 #include "tables/left_view.h"
 #include "tables/report_print.h"
-#include "tables/ui/report_printer.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/report_printer.h"
+#include "tables/qt/table_pane_widget.h"
 
 namespace kpx {
 

@@ -18,7 +18,7 @@
 #include "tables/load_table.h"
 #include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
-#include "tests/tables/ui/table_showcase.h"
+#include "tests/tables/qt/table_showcase.h"
 
 namespace kpx {
 namespace {

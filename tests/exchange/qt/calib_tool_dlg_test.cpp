@@ -29,7 +29,7 @@
 #include "platform/qt/qt_file_dialogs.h"
 #include "record/tarn_doc.h"
 #include "tests/platform/qt/qt_test_env.h"
-#include "tests/record/ui/screenshots.h"
+#include "tests/record/qt/screenshots.h"
 
 namespace kpx {
 namespace {

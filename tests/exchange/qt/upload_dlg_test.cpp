@@ -19,7 +19,7 @@
 #include "tests/exchange/station_server.h"
 #include "tests/exchange/upload_fixtures.h"
 #include "tests/platform/qt/qt_test_env.h"
-#include "tests/record/ui/screenshots.h"
+#include "tests/record/qt/screenshots.h"
 
 namespace kpx {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "forms/param_forms.h"
 #include "tests/forms/qt/pane_rig.h"
-#include "tests/record/ui/screenshots.h"
+#include "tests/record/qt/screenshots.h"
 
 namespace kpx {
 namespace {

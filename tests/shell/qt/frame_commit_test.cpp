@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/ui/qt_reading_edit_dialogs.h"
+#include "curves/qt/qt_reading_edit_dialogs.h"
 #include "platform/command_ids.h"
 #include "platform/view.h"
 #include "record/tarn_doc.h"

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "curves/down_view.h"
-#include "curves/ui/curve_pane_widget.h"
-#include "curves/ui/curve_widget.h"
+#include "curves/qt/curve_pane_widget.h"
+#include "curves/qt/curve_widget.h"
 #include "grid/qt/grid_widget.h"
 #include "grid/qt/inplace_edit_widget.h"
 #include "grid/qt/sheet_strip_widget.h"
@@ -26,7 +26,7 @@
 #include "tables/change_table.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/table_pane_widget.h"
 #include "tests/shell/qt/frame_rig.h"
 
 namespace kpx {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "curves/down_view.h"
-#include "curves/ui/curve_pane_widget.h"
-#include "curves/ui/curve_widget.h"
+#include "curves/qt/curve_pane_widget.h"
+#include "curves/qt/curve_widget.h"
 #include "grid/qt/grid_widget.h"
 #include "grid/qt/sheet_strip_widget.h"
 #include "platform/file_dialog.h"
@@ -30,7 +30,7 @@
 #include "shell/qt/main_frame.h"
 #include "shell/qt/tarn_app.h"
 #include "tables/load_table.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/table_pane_widget.h"
 #include "tests/qt_scaled_screens.h"
 #include "tests/tables/record_files.h"
 

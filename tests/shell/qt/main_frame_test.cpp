@@ -12,9 +12,9 @@
 
 #include "curves/down_view.h"
 #include "curves/image_view.h"
-#include "curves/ui/curve_pane_widget.h"
-#include "curves/ui/curve_widget.h"
-#include "curves/ui/qt_reading_edit_dialogs.h"
+#include "curves/qt/curve_pane_widget.h"
+#include "curves/qt/curve_widget.h"
+#include "curves/qt/qt_reading_edit_dialogs.h"
 #include "grid/qt/grid_widget.h"
 #include "grid/qt/inplace_edit_widget.h"
 #include "grid/qt/sheet_strip_widget.h"
@@ -28,7 +28,7 @@
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/table_pane_widget.h"
 #include "tests/shell/qt/frame_rig.h"
 
 namespace kpx {

@@ -16,11 +16,11 @@
 #include "record/globals.h"
 #include "record/open_command.h"
 #include "record/tarn_doc.h"
-#include "record/ui/new_file_wizard.h"
-#include "record/ui/preview_file_dialog.h"
-#include "record/ui/wizard_new_test_ui.h"
+#include "record/qt/new_file_wizard.h"
+#include "record/qt/preview_file_dialog.h"
+#include "record/qt/wizard_new_test_ui.h"
 #include "shell/qt/doc_command_target.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/table_pane_widget.h"
 #include "tests/shell/qt/frame_rig.h"
 
 namespace kpx {

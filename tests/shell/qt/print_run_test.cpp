@@ -16,7 +16,7 @@
 
 #include "platform/print_info.h"
 #include "tables/left_view.h"
-#include "tables/ui/table_pane_widget.h"
+#include "tables/qt/table_pane_widget.h"
 #include "tests/shell/qt/frame_rig.h"
 
 namespace kpx {
