@@ -36,6 +36,13 @@ void CImage::PrepareMetafileDC(Dc& dc, int colourMode, double factor) {
     m_dZoomY = picture.zoomY;
     ScaleCurveLayout(*m_pLayout, m_dZoomX, m_dZoomY, false, IsUplift(), LayoutHeight());
     kpx::ScaleCurveStyle(*m_pStyle, m_dZoomX, m_dZoomY, false);
+    auto textLength = [&](int v) { return -ScaleLayoutY(v, -picture.textZoom); };
+    const CURVE_LAYOUT& layout = m_pGraph->layout;
+    m_pLayout->labelFontHeight = textLength(layout.labelFontHeight);
+    m_pLayout->titleFontHeight = textLength(layout.titleFontHeight);
+    m_pLayout->majorTick = textLength(layout.majorTick);
+    m_pLayout->minorTick = textLength(layout.minorTick);
+    m_pStyle->markFontHeight = textLength(m_pGraph->style.markFontHeight);
     if (colourMode == kExportBlackWhite)
         MakeMonochrome(*m_pLayout, *m_pStyle);
     dc.SetBkMode(TRANSPARENT);
@@ -102,7 +109,7 @@ void CImage::OnExportImage() {
 
 bool CImage::ExportMetafileForWord(const std::string& basePath) {
     return WriteMetafile(basePath + std::string(ExportSuffix(m_nControlId)), kExportBlackWhite,
-                         1.5);
+                         kReportPictureFactor);
 }
 
 void CImage::OnPrint(Dc& dc, CPrintInfo&) {

@@ -1,6 +1,7 @@
 // Curve placement on the page and in exported pictures.
 #include "curves/print_placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curves/curve_scale.h"
@@ -147,6 +148,7 @@ PictureScale ExportPictureScale(double factor, int layoutWidth, int layoutHeight
     PictureScale p;
     p.zoomY = -2.0;
     p.zoomX = factor > 0.0 && std::isfinite(factor) ? 2.0 / factor : 2.0;
+    p.textZoom = std::min(-p.zoomY, p.zoomX * kReportPictureFactor);
     p.width = TruncToInt(layoutWidth * p.zoomX);
     p.height = TruncToInt(-(layoutHeight * p.zoomY));
     return p;

@@ -41,11 +41,16 @@ std::string_view ExportSuffix(int viewId);
 // no extension) and the suffix appended.
 std::string ExportFileName(std::string_view pathOrTitle, std::string_view suffix);
 
+// The report's pictures: 3 : 2, height to width.
+inline constexpr double kReportPictureFactor = 1.5;
+
 // The exported picture: 200 mm high and 200 mm / factor wide (factor = height : width; 0
-// counts as 1), in 0.1 mm.
+// counts as 1), in 0.1 mm. Its fonts and ticks scale as its height, but never grow wider
+// against the picture than in the report's picture, so that a narrow one still holds them.
 struct PictureScale {
     double zoomX = 2.0;
     double zoomY = -2.0;
+    double textZoom = 2.0;
     int width = 2000;
     int height = 2000;
 };

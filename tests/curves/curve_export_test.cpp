@@ -1,16 +1,21 @@
 // Metafile export: the picture read back record by record, its independence of the screen,
 // the names and sizes, and failed writes.
 #include "curves/qs_view.h"
+#include "curves/slgq_view.h"
+#include "curves/slgt_view.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
 
+#include "curves/export_dialog_values.h"
+#include "curves/print_placement.h"
 #include "platform/command_ids.h"
 #include "platform/recording_dc.h"
 #include "platform/replace_file.h"
@@ -131,6 +136,54 @@ TEST_F(CurveExportTest, PictureSizesByAspectAndTheUpliftPicture) {
     EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [](const test::WmfFont& f) {
         return f.face == "Times New Roman" && f.height == -120 && f.charSet == 134;
     }));
+}
+
+// The smallest and the largest aspect the export dialog takes, and the report's: every text of
+// all three curves stays inside the picture (a picture 20 mm wide once lost its title's end,
+// the displacement labels and the axis name).
+TEST_F(CurveExportTest, EveryTextFitsThePictureAtEveryAspect) {
+    Cs_lgt slgt(rig.context);
+    Cs_lgQ slgq(rig.context);
+    for (CImage* curve : std::initializer_list<CImage*>{&view, &slgt, &slgq}) {
+        for (const unsigned ratio : {kExportRatioMin, kExportRatioDefault, 300u, kExportRatioMax}) {
+            const double factor = ExportFactor(ratio);
+            RecordingDc dc(RecordingDc::Printer(2540, 300000, 30000));
+            curve->PrepareMetafileDC(dc, kExportColour, factor);
+            curve->OnDraw(dc);
+            const PictureScale picture = ExportPictureScale(factor, 1000, 1000);
+            Point corner{picture.width, -picture.height};
+            dc.LPtoDP(&corner);
+            int texts = 0;
+            for (const std::string& line : dc.Log()) {
+                const std::size_t open = line.find('"');
+                const std::size_t close = line.find('"', open + 1);
+                int x = 0, top = 0, w = 0, h = 0;
+                if (line.rfind("Text ", 0) != 0 ||
+                    std::sscanf(line.c_str(), "Text (%d,%d)", &x, &top) != 2 ||
+                    std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h) != 2)
+                    continue;
+                ++texts;
+                // The ink: blanks that pad a text leave none (a wide character counts two).
+                const std::string text = line.substr(open + 1, close - open - 1);
+                int units = 0;
+                for (const unsigned char ch : text)
+                    units += ch < 0x80 ? 1 : (ch >= 0xC0 ? 2 : 0);
+                const std::size_t first = text.find_first_not_of(' ');
+                const std::size_t last = text.find_last_not_of(' ');
+                if (units > 0 && first != std::string::npos) {
+                    x += static_cast<int>(first) * w / units;
+                    w -= static_cast<int>(first + text.size() - 1 - last) * w / units;
+                }
+                const std::string what = std::to_string(curve->ControlId()) + " " +
+                                         std::to_string(ratio) + " " + line.substr(0, close + 1);
+                EXPECT_GE(x, 0) << what;
+                EXPECT_LE(x + w, corner.x) << what;
+                EXPECT_GE(top, 0) << what;
+                EXPECT_LE(top + h, corner.y) << what;
+            }
+            EXPECT_GT(texts, 10) << ratio;
+        }
+    }
 }
 
 TEST_F(CurveExportTest, TheCommandProposesTheNameAndRespectsBothCancels) {
