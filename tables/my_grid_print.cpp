@@ -11,7 +11,7 @@
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
 #include "tables/my_grid.h"
-#include "tables/print_cell_text.h"
+#include "platform/print_cell_text.h"
 
 namespace kpx {
 

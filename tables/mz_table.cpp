@@ -12,7 +12,7 @@
 #include "platform/sys_colors.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
-#include "tables/print_cell_text.h"
+#include "platform/print_cell_text.h"
 
 namespace kpx {
 

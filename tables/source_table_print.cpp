@@ -13,7 +13,7 @@
 #include "platform/local_time.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
-#include "tables/print_cell_text.h"
+#include "platform/print_cell_text.h"
 #include "tables/source_table.h"
 
 namespace kpx {

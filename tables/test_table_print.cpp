@@ -8,7 +8,7 @@
 #include "record/rounding.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
-#include "tables/print_cell_text.h"
+#include "platform/print_cell_text.h"
 #include "tables/test_table.h"
 
 namespace kpx {

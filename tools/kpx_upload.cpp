@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/upload_session.h"
-#include "exchange/upload_socket.h"
-#include "exchange/upload_state.h"
+#include "upload/upload_session.h"
+#include "upload/upload_socket.h"
+#include "upload/upload_state.h"
 #include "platform/command_ids.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"

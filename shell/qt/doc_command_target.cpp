@@ -2,8 +2,8 @@
 #include "shell/qt/doc_command_target.h"
 
 #include "curves/channel_setup_command.h"
-#include "exchange/qt/calib_qt_tool.h"
-#include "exchange/qt/upload_dlg.h"
+#include "calibration/qt/calib_qt_tool.h"
+#include "upload/qt/upload_dlg.h"
 #include "platform/command_ids.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "record/tarn_doc.h"

@@ -13,7 +13,7 @@
 #include "curves/slgt_view.h"
 #include "curves/qt/curve_pane_widget.h"
 #include "curves/qt/qt_reading_edit_dialogs.h"
-#include "exchange/qt/word_export_command.h"
+#include "report/qt/word_export_command.h"
 #include "options/qt/qt_color_chooser.h"
 #include "options/qt/run_option_dialog.h"
 #include "platform/command_ids.h"

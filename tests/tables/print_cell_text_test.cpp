@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/recording_dc.h"
-#include "tables/print_cell_text.h"
+#include "platform/print_cell_text.h"
 #include "tests/tables/printed_boxes.h"
 
 namespace kpx {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/curves/curve_rig.h"
-#include "tests/exchange/soffice_convert.h"
+#include "tests/report/soffice_convert.h"
 
 namespace kpx {
 namespace {

@@ -1,0 +1,229 @@
+// The report's summary table and detailed table.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "report/word_office.h"
+#include "report/word_report_format.h"
+#include "report/word_report_layout.h"
+#include "report/word_report_texts.h"
+#include "record/rounding.h"
+#include "record/tarn_doc.h"
+#include "tables/gather_table.h"
+#include "tables/load_table.h"
+
+namespace kpx {
+
+namespace {
+
+void Put(word::Table& t, int row, int col, std::string_view text) {
+    t.Cell(row, col).Range().InsertAfter(text);
+}
+
+// One shown row of the detailed table.
+struct DetailRow {
+    int grade = 0;
+    int reading = 0;
+};
+
+// Grade 0 is not shown; grade 1 shows its 0-minute reading, later grades only with the
+// 0-minute-rows option.
+std::vector<DetailRow> DetailRows(const CTarnDoc& doc) {
+    const CTestData& data = doc.GetTestData();
+    const bool zeroMinuteRows = doc.GetPrintOptions().zeroMinuteRows != 0;
+    std::vector<DetailRow> rows;
+    for (int g = 1; g < data.GetGradeCount(); ++g) {
+        for (int r = (g == 1 || zeroMinuteRows) ? 0 : 1; r < data.GetReadingCount(g); ++r) {
+            rows.push_back({g, r});
+        }
+    }
+    return rows;
+}
+
+// The detailed table's texts, its two header rows first; a grade's load in its first row.
+struct DetailTexts {
+    int columns = 0;
+    std::vector<std::vector<std::string>> rows;
+    // Each grade's first table row (1-based) and row count.
+    std::vector<std::pair<int, int>> blocks;
+    // The captions over two or more columns.
+    std::vector<ColumnSpan> spans;
+
+    // Each column's widest text, the captions across columns left to the spans.
+    std::vector<double> Ems() const {
+        std::vector<double> ems(static_cast<std::size_t>(columns), 0.0);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t col = 0; col < ems.size(); ++col) {
+                if (r > 0 || col == 0) {
+                    ems[col] = std::max(ems[col], TextEms(rows[r][col]));
+                }
+            }
+        }
+        return ems;
+    }
+};
+
+DetailTexts MakeDetailTexts(const CTarnDoc& doc, CLoadTable& table) {
+    const CTestData& data = doc.GetTestData();
+    const PROJECT_INFO& p = doc.GetProjectInfo();
+    table.ArrangeChannelColumns();
+    const int v = table.GetPrintChannelCount();
+    DetailTexts texts;
+    texts.columns = v + 5;
+    const auto width = static_cast<std::size_t>(texts.columns);
+    const auto at = [](int col) { return static_cast<std::size_t>(col); };
+
+    std::vector<std::string> caption(width);
+    std::vector<std::string> heading(width);
+    caption[0] = p.loadUnit == 1 ? "荷 载\n kPa" : "荷 载(kN)";
+    caption[1] = "观测时间(min)";
+    caption[3] = "读 数 (mm)";
+    caption[at(v + 3)] = p.testDirection == 2 ? "平均上拔(mm)" : "平均沉降(mm)";
+    for (const int col : {1, v + 3}) {
+        heading[at(col)] = "本 级";
+        heading[at(col + 1)] = "累 计";
+    }
+    for (int k = 0; k < v; ++k) {
+        heading[at(3 + k)] = ReportFormat("表%2d", table.GetPrintChannel(k) + 1);
+    }
+    texts.spans = {{1, 2, TextEms(caption[1])},
+                   {3, at(v), TextEms(caption[3])},
+                   {at(v + 3), 2, TextEms(caption[at(v + 3)])}};
+    texts.rows = {caption, heading};
+
+    // Sized by the rows shown, whatever grade 0 holds.
+    const std::vector<DetailRow> shown = DetailRows(doc);
+    long long before = 0; // grade times of grades 1 .. g - 1
+    int timesOf = 1;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const DetailRow& row = shown[i];
+        std::vector<std::string> cells(width);
+        for (; timesOf < row.grade; ++timesOf) {
+            before += std::max(0, data.GetGradeTime(timesOf));
+        }
+        if (i == 0 || shown[i - 1].grade != row.grade) {
+            texts.blocks.emplace_back(static_cast<int>(texts.rows.size()) + 1, 0);
+            cells[0] = ReportFormat("%d", data.GetGradeLoad(row.grade));
+        }
+        ++texts.blocks.back().second;
+        READING_REC rec;
+        data.GetReading(rec, row.grade, row.reading);
+        cells[1] = ReportFormat("%d", rec.minutes);
+        cells[2] = ReportFormat("%lld", before + rec.minutes);
+        const double first = table.CalcReadingAverage(row.grade, 0);
+        const double average = table.CalcReadingAverage(row.grade, row.reading);
+        for (int k = 0; k < v; ++k) {
+            const bool averaged = p.averaged[table.GetPrintChannel(k)] != 0;
+            cells[at(3 + k)] =
+                averaged ? ReportFormat("%.2f", table.GetPrintDisplacement(k)) : "--";
+        }
+        const double step =
+            row.reading == 0 ? 0.0 : RoundDisplacement(static_cast<long double>(average) - first);
+        cells[at(v + 3)] = ReportFormat("%.2f", step);
+        cells[at(v + 4)] = ReportFormat("%.2f", average);
+        texts.rows.push_back(std::move(cells));
+    }
+    return texts;
+}
+
+} // namespace
+
+int DetailTableRows(const CTarnDoc& doc) {
+    return static_cast<int>(DetailRows(doc).size()) + 2;
+}
+
+void CWordOffice::WriteSummaryHeader(int rowCount) {
+    const CNumericScope c;
+    const PROJECT_INFO& p = m_doc.GetProjectInfo();
+    m_nSummaryRows = std::max(rowCount, 3);
+    word::Table& t = AddTable(m_nSummaryRows, 6);
+    m_pSummaryTable = &t;
+
+    t.Cell(1, 1).Select();
+    m_pSelection->MoveDown(word::Unit::Line, 1, word::Extend::Extend);
+    m_pSelection->Rows().SetHeadingFormat(word::kTrue);
+
+    Put(t, 1, 1, "序 号");
+    Put(t, 1, 2, p.loadUnit == 1 ? "荷 载\n kPa" : "荷 载\n(kN)");
+    Put(t, 1, 3, "历 时(min)");
+    Put(t, 1, 5, p.testDirection == 2 ? "上拔(mm)" : "沉降(mm)");
+    for (const int col : {3, 5}) {
+        Put(t, 2, col, "本 级");
+        Put(t, 2, col + 1, "累 计");
+    }
+    // Right to left, so the cells still to merge keep their numbers.
+    MergeAcross(t, 1, 5, 2);
+    MergeAcross(t, 1, 3, 2);
+    MergeDown(t, 1, 2, 2);
+    MergeDown(t, 1, 1, 2);
+}
+
+void CWordOffice::WriteSummaryBody(CGatherTable& summary) {
+    if (m_pSummaryTable == nullptr) {
+        return;
+    }
+    const CNumericScope c;
+    word::Table& t = *m_pSummaryTable;
+    const int last = m_nSummaryRows;
+    const int rows = std::min(summary.GetRowCount() - 1, last - 3);
+    for (int i = 1; i <= rows; ++i) {
+        for (int col = 0; col < CGatherTable::kColumns; ++col) {
+            Put(t, i + 2, col + 1, summary.GetItemText(i, col));
+        }
+    }
+    MergeAcross(t, last, 1, CGatherTable::kColumns);
+    m_pSelection->ParagraphFormat().SetAlignment(word::kAlignJustify);
+    m_pSelection->TypeText(SummaryClosingText(m_doc));
+    LeaveTable(t, last, 1);
+    m_pSelection->ParagraphFormat().SetAlignment(word::kAlignJustify);
+    m_pSummaryTable = nullptr;
+}
+
+bool CWordOffice::DetailTableNeedsLandscape(CLoadTable& table) {
+    const CNumericScope c;
+    const DetailTexts texts = MakeDetailTexts(m_doc, table);
+    const bool landscape = !FitWideTable(texts.Ems(), texts.spans, false).fits;
+    m_detailPrepared = {&table, landscape};
+    return landscape;
+}
+
+void CWordOffice::WriteDetailTable(CLoadTable& table) {
+    const CNumericScope c;
+    const bool landscape = m_detailPrepared.table == &table && m_detailPrepared.landscape;
+    m_detailPrepared = {};
+    const DetailTexts texts = MakeDetailTexts(m_doc, table);
+    const int rows = static_cast<int>(texts.rows.size());
+    const int columns = texts.columns;
+    const int v = columns - 5;
+    word::Table& t = AddTable(rows, columns);
+
+    t.Cell(1, 1).Select();
+    m_pSelection->MoveDown(word::Unit::Line, 1, word::Extend::Extend);
+    m_pSelection->Rows().SetHeadingFormat(word::kTrue);
+    for (int r = 0; r < rows; ++r) {
+        const std::vector<std::string>& row = texts.rows[static_cast<std::size_t>(r)];
+        for (int col = 0; col < columns; ++col) {
+            if (!row[static_cast<std::size_t>(col)].empty()) {
+                Put(t, r + 1, col + 1, row[static_cast<std::size_t>(col)]);
+            }
+        }
+    }
+    // Every column as wide as its widest text, at the size at which all fit across the page.
+    FitWideTableColumns(t, rows, FitWideTable(texts.Ems(), texts.spans, landscape));
+    if (rows > 2) {
+        SelectBlock(t, 3, 1, columns, rows - 2);
+        m_pSelection->Cells().SetVerticalAlignment(word::kCellAlignCenter);
+    }
+    for (const auto& [first, count] : texts.blocks) {
+        MergeDown(t, first, 1, count);
+    }
+    MergeAcross(t, 1, v + 4, 2);
+    MergeAcross(t, 1, 4, v);
+    MergeAcross(t, 1, 2, 2);
+    MergeDown(t, 1, 1, 2);
+    LeaveTable(t, texts.blocks.empty() ? 1 : texts.blocks.back().first, 1);
+    m_pSelection->ParagraphFormat().SetAlignment(word::kAlignJustify);
+}
+
+} // namespace kpx
