@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "upload/upload_state.h"
 #include "tests/upload/upload_fixtures.h"
+#include "upload/upload_state.h"
 
 namespace kpx {
 namespace {
@@ -184,6 +184,13 @@ protected:
         return session.Run();
     }
 
+    // A document of its own with the fixture's header and three records, for one case.
+    void CopyTest(CTarnDoc& fresh) const {
+        fresh.m_TestHeader = test::FixtureHeader();
+        fresh.GetRawRecords() = doc.GetRawRecords();
+        fresh.GetInstrumentInfo().rawCount = 3;
+    }
+
     CTarnDoc doc;
     UploadStateWord state;
     ScriptedTransport transport;
@@ -269,9 +276,7 @@ TEST_F(UploadSessionTest, BadRepliesAreAnsweredByTheSamePacketAgain) {
     };
     for (const Case& c : cases) {
         CTarnDoc fresh;
-        fresh.m_TestHeader = test::FixtureHeader();
-        fresh.GetRawRecords() = doc.GetRawRecords();
-        fresh.GetInstrumentInfo().rawCount = 3;
+        CopyTest(fresh);
         UploadStateWord word;
         ScriptedTransport t(word);
         t.script.push_back({Act::kReply, Reply(kStationId, 0)});
@@ -409,9 +414,7 @@ TEST_F(UploadSessionTest, AStopDuringAReceiveWaitsForItAndCountsWhatCame) {
     };
     for (const Case& c : cases) {
         CTarnDoc fresh;
-        fresh.m_TestHeader = test::FixtureHeader();
-        fresh.GetRawRecords() = doc.GetRawRecords();
-        fresh.GetInstrumentInfo().rawCount = 3;
+        CopyTest(fresh);
         UploadStateWord word;
         ScriptedTransport t(word);
         t.script = c.script;
@@ -478,9 +481,7 @@ TEST_F(UploadSessionTest, AStopEndsEveryKindOfWait) {
     };
     for (const Case& c : cases) {
         CTarnDoc fresh;
-        fresh.m_TestHeader = test::FixtureHeader();
-        fresh.GetRawRecords() = doc.GetRawRecords();
-        fresh.GetInstrumentInfo().rawCount = 3;
+        CopyTest(fresh);
         UploadStateWord word;
         ScriptedTransport t(word);
         UploadOptions o = options;
@@ -524,9 +525,7 @@ TEST_F(UploadSessionTest, TheEndReplyNeitherMakesNorSpoilsTheResult) {
     for (const auto& [name, end] : ends) {
         for (const bool complete : {true, false}) {
             CTarnDoc fresh;
-            fresh.m_TestHeader = test::FixtureHeader();
-            fresh.GetRawRecords() = doc.GetRawRecords();
-            fresh.GetInstrumentInfo().rawCount = 3;
+            CopyTest(fresh);
             UploadStateWord word;
             ScriptedTransport t(word);
             t.script = {{Act::kReply, Reply(kStationId, 0)}, {Act::kReply, Reply(1, 5)}};

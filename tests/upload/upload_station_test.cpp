@@ -17,12 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include "upload/upload_session.h"
-#include "upload/upload_socket.h"
-#include "upload/upload_state.h"
 #include "platform/profile.h"
 #include "tests/upload/station_server.h"
 #include "tests/upload/upload_fixtures.h"
+#include "upload/upload_session.h"
+#include "upload/upload_socket.h"
+#include "upload/upload_state.h"
 
 namespace kpx {
 namespace {
@@ -38,6 +38,20 @@ std::vector<int> OneTo(int n) {
     std::vector<int> v(static_cast<std::size_t>(n));
     std::iota(v.begin(), v.end(), 1);
     return v;
+}
+
+// A listening socket on a free port of 127.0.0.1, with its address; -1 when none could be made.
+int LoopbackListener(int backlog, sockaddr_in& addr) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener, backlog) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &size) != 0)
+        return -1;
+    return listener;
 }
 
 class StationUploadTest : public ::testing::Test {
@@ -561,14 +575,9 @@ TEST_F(StationUploadTest, AReplyWaitingBeforeTheIdentificationIsNotTheTestId) {
 
 // A peer that has gone makes a send fail; it never raises a signal that ends the program.
 TEST(UploadSocket, SendingToAClosedPeerReportsTheLossWithoutASignal) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &size), 0);
+    const int listener = LoopbackListener(1, addr);
+    ASSERT_GE(listener, 0);
     UploadStateWord state;
     state.SetRunning();
     CUploadSocket socket(state);
@@ -624,14 +633,9 @@ TEST_F(StationUploadTest, ANameThatCannotBeResolvedIsReported) {
 
 // A listener whose queue is full lets a connect hang: its deadline and the stop end it.
 TEST_F(StationUploadTest, AConnectThatHangsEndsAtItsDeadlineOrAtTheStop) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &size), 0);
+    const int listener = LoopbackListener(0, addr);
+    ASSERT_GE(listener, 0);
     std::vector<int> fillers;
     bool hangs = false;
     for (int i = 0; i < 4 && !hangs; ++i) {
