@@ -212,7 +212,8 @@ TEST_F(FreshetTransportTest, SelfSignedCertificateOnlyWhenTrusted) {
     EXPECT_NE(refused.error, "");
     EXPECT_EQ(refused.heads, 0);
     EXPECT_TRUE(refused.body.empty());
-    EXPECT_GE(server.FailedHandshakes(), 1);
+    // The server's side of the refused handshake may end a moment after the client's.
+    EXPECT_TRUE(test::WaitFor([&] { return server.FailedHandshakes() >= 1; }, 5000));
 
     QtTransport trusted(Trusting());
     const Collector ok = Fetch(trusted, server.Url("/update.txt"));
