@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/replace_file.h"
@@ -56,26 +56,7 @@ std::string PartFilePath(const std::string& target, long pid) {
 }
 
 int RemoveStalePartFiles(const std::string& target) {
-    namespace fs = std::filesystem;
-    const fs::path path(target);
-    const std::string name = path.filename().string();
-    if (name.empty())
-        return 0;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    int removed = 0;
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const long pid = PartOwner(it->path().filename().string(), name);
-        if (pid == 0 || pid == long(::getpid()))
-            continue;
-        struct stat st {};
-        const std::string file = it->path().string();
-        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-            ProcessGoneSince(pid, st.st_mtime) && ::unlink(file.c_str()) == 0)
-            ++removed;
-    }
-    return removed;
+    return RemoveFilesOfGoneWriters(target, PartOwner);
 }
 
 PartFileOnSignal::PartFileOnSignal(const std::string& part) {

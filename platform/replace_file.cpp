@@ -178,8 +178,8 @@ long long BootTime() {
     return 0;
 }
 
-} // namespace
-
+// The process with this id cannot have written a file last changed at modified: it has ended,
+// is a zombie not yet reaped, or started after that (the id was given again).
 bool ProcessGoneSince(long pid, time_t modified) {
     if (::kill(pid_t(pid), 0) != 0)
         return errno == ESRCH;
@@ -209,8 +209,6 @@ bool ProcessGoneSince(long pid, time_t modified) {
     return started > static_cast<long long>(modified) + 1;
 }
 
-namespace {
-
 // Ours, left by a process that has gone, and not locked by a writer elsewhere (a shared
 // folder seen from another machine, where the process id says nothing).
 bool IsStale(const std::string& path, long pid) {
@@ -232,7 +230,7 @@ std::string TemporaryPattern(const std::string& path, long pid) {
     return path + kTempMark + std::to_string(pid) + ".XXXXXX";
 }
 
-int RemoveStaleTemporaries(const std::string& path) {
+int RemoveFilesOfGoneWriters(const std::string& path, WriterOfFile writer) {
     namespace fs = std::filesystem;
     if (path.empty())
         return 0;
@@ -248,8 +246,7 @@ int RemoveStaleTemporaries(const std::string& path) {
     int removed = 0;
     // Stepped without exceptions: a folder that fails midway just ends the search.
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const long pid = TemporaryOwner(name, base);
+        const long pid = writer(it->path().filename().string(), base);
         if (pid == 0)
             continue;
         const std::string file = it->path().string();
@@ -257,6 +254,10 @@ int RemoveStaleTemporaries(const std::string& path) {
             ++removed;
     }
     return removed;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    return RemoveFilesOfGoneWriters(path, TemporaryOwner);
 }
 
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -40,8 +39,11 @@ std::string TemporaryPattern(const std::string& path, long pid);
 // when the process that made one is gone and nobody holds its lock. Returns how many went.
 int RemoveStaleTemporaries(const std::string& path);
 
-// The process with this id cannot have written a file last changed at modified: it has ended,
-// is a zombie not yet reaped, or started after that (the id was given again).
-bool ProcessGoneSince(long pid, time_t modified);
+// The id of the process that wrote the file named name beside a target named base, by the
+// pattern of its name; 0 for a name of another pattern.
+using WriterOfFile = long (*)(const std::string& name, const std::string& base);
+// Removes the files beside path that writer ties to a process, under the same rule as the
+// temporaries: regular files of this user, their process gone, nobody holding their lock.
+int RemoveFilesOfGoneWriters(const std::string& path, WriterOfFile writer);
 
 } // namespace kpx

@@ -816,9 +816,16 @@ bool QtDc::DrawInItsFaces(const QPointF& baseline, const QString& text) {
         m_facesRaw = QRawFont::fromFont(font);
         m_facesFont = m_font;
     }
-    const QList<uint> characters = text.toUcs4();
-    if (std::all_of(characters.begin(), characters.end(),
-                    [&](uint c) { return c <= ' ' || m_facesRaw.supportsCharacter(c); })) {
+    bool lacking = false;
+    for (qsizetype i = 0; i < text.size() && !lacking; ++i) {
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        lacking = c > U' ' && !m_facesRaw.supportsCharacter(c);
+    }
+    if (!lacking) {
         return false;
     }
     QTextLayout layout(text, font, m_painter->device());
