@@ -123,9 +123,10 @@ PromptBox ChangedOnDiskQuestion(std::string_view path) {
 }
 
 FileStamp StampOf(const struct ::stat& st) {
-    return {std::uint64_t(st.st_dev),         std::uint64_t(st.st_ino),
-            std::int64_t(st.st_size),         std::int64_t(st.st_mtim.tv_sec),
-            std::int64_t(st.st_mtim.tv_nsec), true};
+    return {{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), true},
+            std::int64_t(st.st_size),
+            std::int64_t(st.st_mtim.tv_sec),
+            std::int64_t(st.st_mtim.tv_nsec)};
 }
 
 FileStamp StampOf(const std::string& path) {
@@ -301,10 +302,10 @@ void CTarnDoc::StampFile(const std::string& path, const FileStamp& stamp) {
 bool CTarnDoc::ChangedOnDisk(const std::string& path) const {
     // Only the document's own file: a new test or a copy elsewhere has nobody's work to lose
     // that the save dialog has not asked about.
-    if (path != GetPathName() || path != m_strStampPath || !m_DiskStamp.known)
+    if (path != GetPathName() || path != m_strStampPath || !m_DiskStamp.file.known)
         return false;
     const FileStamp now = StampOf(path);
-    return now.known && now != m_DiskStamp;
+    return now.file.known && now != m_DiskStamp;
 }
 
 void CTarnDoc::NoteOwnWrite(const std::string& path) {

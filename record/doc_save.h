@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "record/file_writer.h"
+
 struct stat;
 
 namespace kpx {
@@ -80,12 +82,10 @@ PromptBox ChangedOnDiskQuestion(std::string_view path);
 // A file as the document last read or wrote it: another program's save (a new file renamed
 // over it) or a write in place shows as a difference.
 struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
+    FileIdentity file;
     std::int64_t size = 0;
     std::int64_t mtimeSec = 0;
     std::int64_t mtimeNsec = 0;
-    bool known = false;
 
     bool operator==(const FileStamp&) const = default;
 };

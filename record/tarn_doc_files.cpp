@@ -198,7 +198,8 @@ bool CTarnDoc::ReadFromPath(const std::string& path) {
         GetPrompt().MessageBox(kMsgOpenFailed, kCaptionError, MB_OK | MB_ICONERROR);
         return false;
     }
-    m_ReadingIdentity = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), true};
+    const FileStamp stamp = StampOf(st);
+    m_ReadingIdentity = stamp.file;
     m_strReadingPath = path;
     const bool ok =
         streamed ? TakeOver([&in](LoadedTest& out) { return ParseCurrentMrovaFile(in, out); })
@@ -206,7 +207,7 @@ bool CTarnDoc::ReadFromPath(const std::string& path) {
     m_strReadingPath.clear();
     m_ReadingIdentity = {};
     if (ok)
-        StampFile(path, StampOf(st));
+        StampFile(path, stamp);
     return ok;
 }
 
