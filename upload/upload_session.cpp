@@ -9,11 +9,11 @@
 #include <unistd.h>
 #include <utility>
 
-#include "upload/upload_socket.h"
-#include "upload/upload_state.h"
 #include "record/file_format.h"
 #include "record/file_writer.h"
 #include "record/tarn_doc.h"
+#include "upload/upload_socket.h"
+#include "upload/upload_state.h"
 
 namespace kpx {
 
@@ -222,13 +222,17 @@ bool UploadSession::FindReply(const std::vector<std::uint8_t>& bytes, std::uint1
     return false;
 }
 
+bool UploadSession::DropWaiting() {
+    std::vector<std::uint8_t> stale;
+    return m_transport.TakeWaiting(stale);
+}
+
 UploadSession::Step UploadSession::Exchange(const UPLOAD_PACKET& packet, std::uint16_t sequence,
                                             std::int32_t& ack) {
     // Nothing that came before the first send can answer this packet: a reply that was already
     // waiting would be taken for its answer (and, before the identification, its ack for the
     // test id). A resend keeps what came since, which may be the late answer.
-    std::vector<std::uint8_t> stale;
-    if (!m_transport.TakeWaiting(stale))
+    if (!DropWaiting())
         return Step::kLost;
     for (;;) {
         if (!m_state.IsRunning())
@@ -267,8 +271,7 @@ UploadSession::Step UploadSession::Exchange(const UPLOAD_PACKET& packet, std::ui
 void UploadSession::SendEnd() {
     UPLOAD_PACKET packet;
     BuildUploadPacket(m_doc, packet, kUploadEnd, m_options.addend);
-    std::vector<std::uint8_t> stale;
-    if (!m_transport.TakeWaiting(stale))
+    if (!DropWaiting())
         return;
     const auto deadline = After(m_options.times.endWait);
     if (m_transport.Send(packet.bytes, deadline) != IoResult::kDone)

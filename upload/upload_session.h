@@ -95,6 +95,9 @@ private:
     bool FindReply(const std::vector<std::uint8_t>& bytes, std::uint16_t sequence,
                    std::int32_t& ack) const;
     void SendEnd();
+    // What has arrived and not been read is no answer to what goes next; false when the
+    // connection turned out to be gone.
+    bool DropWaiting();
     // The test id or the count changed: into the file at once, so that a process killed
     // after any acknowledgement leaves a file that agrees with the station.
     void WriteBack(int type);
