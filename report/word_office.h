@@ -124,7 +124,6 @@ private:
     // What RawRecordTableNeedsLandscape found, for the raw-record table written next.
     struct RawPrepared {
         CSourceTable* table = nullptr;
-        std::vector<double> ems;
         bool landscape = false;
     };
     RawPrepared m_rawPrepared;

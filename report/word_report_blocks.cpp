@@ -145,7 +145,7 @@ void CWordOffice::FitParameterRows(word::Table& table,
             break;
         }
     }
-    const int totalTwips = landscape ? kLandscapeTextWidthTwips : kTextWidthTwips;
+    const int totalTwips = PageTextWidthTwips(landscape);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const int row = static_cast<int>(r) + 1;
         const int count = static_cast<int>(rows[r].widths.size());

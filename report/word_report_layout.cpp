@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "report/docx/word_document.h"
 #include "platform/utf8_text.h"
+#include "report/docx/word_document.h"
 
 namespace kpx {
 
@@ -96,8 +96,12 @@ ColumnFit FitColumns(const std::vector<double>& ems, double total, double paddin
     return fit;
 }
 
+int PageTextWidthTwips(bool landscape) {
+    return landscape ? kLandscapeTextWidthTwips : kTextWidthTwips;
+}
+
 double PageTextWidthPt(bool landscape) {
-    return (landscape ? kLandscapeTextWidthTwips : kTextWidthTwips) / 20.0;
+    return PageTextWidthTwips(landscape) / 20.0;
 }
 
 ColumnFit FitWideTable(const std::vector<double>& ems, const std::vector<ColumnSpan>& spans,

@@ -38,7 +38,8 @@ ColumnFit FitColumns(const std::vector<double>& ems, double total, double paddin
 inline constexpr double kWideTableCellPadding = 1.0;
 inline constexpr double kWideTableSmallestFontSize = 9.0;
 
-// The text width in points of a portrait or a landscape page.
+// The text width of a portrait or a landscape page, in twips and in points.
+int PageTextWidthTwips(bool landscape);
 double PageTextWidthPt(bool landscape);
 
 // The columns of a wide table across the page, at 10.5 points down to the smallest size.

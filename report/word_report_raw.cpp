@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "platform/data_exchange.h"
+#include "record/tarn_doc.h"
 #include "report/docx/word_document.h"
 #include "report/word_office.h"
 #include "report/word_report_format.h"
 #include "report/word_report_layout.h"
-#include "platform/data_exchange.h"
-#include "record/tarn_doc.h"
 #include "tables/source_table.h"
 
 namespace kpx {
@@ -149,13 +149,13 @@ bool CWordOffice::RawRecordTableNeedsLandscape(CSourceTable& table) {
         }
     }
     const bool landscape = !FitWideTable(ems, texts.Spans(), false).fits;
-    m_rawPrepared = {&table, std::move(ems), landscape};
+    m_rawPrepared = {&table, landscape};
     return landscape;
 }
 
 void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     const CNumericScope c;
-    // Arranged, filled and measured just before, for the choice of the page.
+    // Arranged and filled just before, for the choice of the page.
     const bool prepared = m_rawPrepared.table == &table;
     const bool landscape = prepared && m_rawPrepared.landscape;
     if (!prepared) {
@@ -166,8 +166,9 @@ void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     const int v = static_cast<int>(texts.channels.size());
     const int columns = texts.Columns();
     const int count = texts.Count();
-    std::vector<double> ems = prepared ? m_rawPrepared.ems : texts.HeaderEms();
     m_rawPrepared = {};
+    // Measured again as the rows are written: little beside writing them.
+    std::vector<double> ems = texts.HeaderEms();
 
     word::Table& t = AddTable(count + 3, columns);
     for (int k = 0; k < 5; ++k) {
@@ -188,17 +189,13 @@ void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
         if (texts.StartsRun(i)) {
             runs.emplace_back(at, 0);
             const std::string load = texts.Load(i);
-            if (!prepared) {
-                Widen(ems, 0, load);
-            }
+            Widen(ems, 0, load);
             Put(t, at, 1, load);
         }
         ++runs.back().second;
         const std::vector<std::string> row = texts.Row(i);
         for (std::size_t k = 0; k < row.size(); ++k) {
-            if (!prepared) {
-                Widen(ems, k + 1, row[k]);
-            }
+            Widen(ems, k + 1, row[k]);
             Put(t, at, static_cast<int>(k) + 2, row[k]);
         }
     }

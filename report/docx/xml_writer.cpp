@@ -3,7 +3,6 @@
 #include "platform/utf8_text.h"
 
 namespace kpx {
-namespace {} // namespace
 
 XmlWriter::XmlWriter() {
     m_out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
