@@ -8,8 +8,8 @@
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
-#include "record/tarn_doc.h"
 #include "platform/print_cell_text.h"
+#include "record/tarn_doc.h"
 
 namespace kpx {
 

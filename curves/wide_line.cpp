@@ -64,8 +64,10 @@ Point Along(Point a, Point b, double t) {
             TruncToInt(a.y + (b.y - a.y) * t + (b.y >= a.y ? 0.5 : -0.5))};
 }
 
-// The pen's pattern along from..to, each dash as the strokes of the width.
-void DrawDashes(Dc& dc, Point from, Point to, int width, std::span<const int> pattern) {
+// The pen's pattern along from..to, each dash as the strokes of the width (deviceWidth in
+// device pixels).
+void DrawDashes(Dc& dc, Point from, Point to, int width, long deviceWidth,
+                std::span<const int> pattern) {
     Point a = from;
     Point b = to;
     dc.LPtoDP(&a);
@@ -82,7 +84,7 @@ void DrawDashes(Dc& dc, Point from, Point to, int width, std::span<const int> pa
     dc.GetClipBox(&box);
     dc.LPtoDP(&box);
     box = box.Normalized();
-    const int reach = static_cast<int>(std::lround(DeviceWidth(dc, width))) + 2;
+    const int reach = static_cast<int>(deviceWidth) + 2;
     box.InflateRect(reach, reach);
     double t0 = 0.0;
     double t1 = 1.0;
@@ -132,7 +134,9 @@ void DrawWideLine(Dc& dc, int x, int y, int width) {
     // A width of one device pixel is the pen's own line, as the solid pen of that width is
     // one pixel too: strokes would round onto the same pixels or the next, each with a
     // pattern of its own.
-    if (width <= 1 || pattern.empty() || std::lround(DeviceWidth(dc, width)) <= 1) {
+    const long deviceWidth =
+        width <= 1 || pattern.empty() ? 0 : std::lround(DeviceWidth(dc, width));
+    if (deviceWidth <= 1) {
         dc.LineTo(x, y);
         return;
     }
@@ -141,7 +145,7 @@ void DrawWideLine(Dc& dc, int x, int y, int width) {
     if (from == to)
         return;
     const LogPen old = dc.SelectObject(LogPen{PS_SOLID, 0, pen.color});
-    DrawDashes(dc, from, to, width, pattern);
+    DrawDashes(dc, from, to, width, deviceWidth, pattern);
     dc.SelectObject(old);
     const int h = width / 2;
     for (const Point end : {from, to})

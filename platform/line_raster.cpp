@@ -129,13 +129,18 @@ int RasterizeLine(Point a, Point b, std::span<const int> dashes, int phase,
         open = false;
     };
 
-    const long long m0 = MinorAt(first, major, minor);
-    int x = static_cast<int>(a.x + sx * (xMajor ? first : m0));
-    int y = static_cast<int>(a.y + sy * (xMajor ? m0 : first));
-    // Scaled by 2: the error of the minor coordinate, as the walk from a would have it.
-    long long err = static_cast<long long>(Wide(2) * minor * first - Wide(2) * major * m0);
-    if (period > 0) {
-        phase = static_cast<int>((static_cast<long long>(phase) + first) % period);
+    int x = a.x;
+    int y = a.y;
+    long long err = 0; // scaled by 2: error of the minor coordinate
+    if (first > 0) {
+        // Started inside the line: where, and with what error, the walk from a would be.
+        const long long m0 = MinorAt(first, major, minor);
+        x = static_cast<int>(a.x + sx * (xMajor ? first : m0));
+        y = static_cast<int>(a.y + sy * (xMajor ? m0 : first));
+        err = static_cast<long long>(Wide(2) * minor * first - Wide(2) * major * m0);
+        if (period > 0) {
+            phase = static_cast<int>((static_cast<long long>(phase) + first) % period);
+        }
     }
     for (long long i = first; i < end; ++i) {
         const bool ink = period == 0 || inkAt(phase);
