@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "record/test_header.h"
+
 namespace kpx {
 
 class Prompt;
@@ -14,8 +16,7 @@ inline constexpr int kWizardIntervalCount = 12;
 inline constexpr int kMaxLoadMin = 1, kMaxLoadMax = 100000;
 inline constexpr int kGradeCountMin = 1, kGradeCountMax = 30;
 inline constexpr int kFirstMultipleMin = 1, kFirstMultipleMax = 9;
-// The header keeps each interval in 16 bits.
-inline constexpr int kIntervalMin = 0, kIntervalMax = 65535;
+inline constexpr int kIntervalMin = 0, kIntervalMax = kMaxStoredInterval;
 
 inline constexpr char kMsgNewTestRefused[] = "对不起! 部分参数输入错误, 无法建立新文件!";
 inline constexpr char kCaptionNewTestRefused[] = "错误";

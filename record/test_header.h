@@ -17,6 +17,9 @@ inline constexpr std::size_t kHeaderSizeA = 1864; // files up to 2013.0411
 inline constexpr std::size_t kHeaderSizeB = 1864; // after 2013.0411, before 2013.0826
 inline constexpr std::size_t kHeaderSizeC = 1632; // exactly 2013.0826
 
+// The largest interval the header's 16-bit fields hold, in minutes.
+inline constexpr std::int32_t kMaxStoredInterval = 65535;
+
 struct TEST_HEADER {
     char signature[14] = {}; // "MROVA"
     std::uint8_t pad14[2] = {};

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "record/test_header.h"
+
 namespace kpx {
 
 class CTarnDoc;
-
-// The largest interval the header's 16-bit fields hold, in minutes.
-inline constexpr std::int32_t kMaxStoredInterval = 65535;
 
 // Copies the 12 loading and 12 unloading intervals of PROJECT_INFO into TEST_HEADER. A
 // value the header cannot hold is brought into 0..65535 in both records, so they never
