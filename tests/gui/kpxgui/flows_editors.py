@@ -8,12 +8,6 @@ from .flows import READING, close_without_saving, flow, focus_cell, loading_tabl
 from .session import FlowFailed
 
 
-def retype(app, edit, text):
-    app.click(edit.centre())
-    app.key("ctrl+a")
-    app.type(text)
-
-
 def expect_refusal(app, ctx, shot, wanted):
     box = steps.wait_box(app)
     if wanted not in box["text"]:
@@ -41,7 +35,7 @@ def form_commit(ctx):
     field = app.state().one("edit", text="28.500")
     if field is None:
         raise FlowFailed("no pile-length box showing 28.500")
-    retype(app, field, "-")
+    steps.retype(app, field, "-")
     app.key("Tab")
     steps.expect_no_box(app, 0.5)
     app.key("ctrl+s")
@@ -60,7 +54,7 @@ def option_page_refusal(ctx):
     app.key("Down", "Down")  # the tree's 纸张, then 页边距
     margins = app.wait("the margin boxes", lambda s: [e for e in s.of("edit", window="选项")
                                                      if e["text"].isdigit()] or None)
-    retype(app, margins[0], "-")
+    steps.retype(app, margins[0], "-")
     app.key("Tab")
     expect_refusal(app, ctx, "option-refused", "请输入一个整数")
     focus = app.state().one("focus")
@@ -93,7 +87,7 @@ def calibration_cells(ctx):
     title = "率定表工具"
     boxes = sorted(app.state().of("edit", window=title), key=lambda e: e.rect()[1])
     for edit, value in zip(boxes, ["T1", "2024-01-01", "10", "1"]):
-        retype(app, edit, value)
+        steps.retype(app, edit, value)
     app.click(app.state().one("button", text="新建表项").centre())
     cells = app.wait("the new table's rows", lambda s: s.of("viewcell") or None)
     del cells
@@ -132,7 +126,7 @@ def export_ratio_refusal(ctx):
                   if e["enabled"] == "1" and e["text"].isdigit()), None)
     if ratio is None:
         raise FlowFailed("no ratio box in the export dialog")
-    retype(app, ratio, "5")
+    steps.retype(app, ratio, "5")
     app.key("Tab")
     expect_refusal(app, ctx, "export-refused", "10")
     cancel_dialog(app)

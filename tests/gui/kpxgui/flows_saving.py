@@ -59,12 +59,6 @@ def standard_fields(app):
     return {"interval": ordered[1][0], "start": ordered[-1][0]}
 
 
-def retype(app, edit, text):
-    app.click(edit.centre())
-    app.key("ctrl+a")
-    app.type(text)
-
-
 def activate(app):
     """Brings that program's main window to the front, as a click on its frame would."""
     main = app.main_window()
@@ -92,7 +86,7 @@ def refused_form_value_save(ctx):
         before = read_bytes(analysis)
         steps.show_tab(app, STANDARD)
         edit = standard_fields(app)[field]
-        retype(app, edit, typed)
+        steps.retype(app, edit, typed)
         app.key("Tab")
         steps.expect_no_box(app, 0.5)
         # The user goes elsewhere before saving: the refusal brings the form back.
@@ -120,7 +114,7 @@ def refused_form_value_save(ctx):
         if not save_enabled(app):
             raise FlowFailed("保存 is greyed after the refused save: the edits look saved")
         # Mended, the same Ctrl+S saves.
-        retype(app, shown, mended)
+        steps.retype(app, shown, mended)
         app.key("Tab")
         app.key("ctrl+s")
         wait_written(analysis, before, f"the save after {mended}")

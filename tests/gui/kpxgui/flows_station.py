@@ -22,15 +22,12 @@ def open_upload(app, station):
     port = next((e for e in edits if e["text"] == "14006"), None)
     if address is None or port is None:
         raise FlowFailed(f"no address and port boxes in the upload dialog: {edits}")
-    for edit, text in ((address, "127.0.0.1"), (port, str(station.port))):
-        app.click(edit.centre())
-        app.key("ctrl+a")
-        app.type(text)
+    steps.retype(app, address, "127.0.0.1")
+    steps.retype(app, port, str(station.port))
 
 
 def button(app, text):
-    found = next((b for b in app.state().of("button", window=CAPTION)
-                  if b["text"].replace("&", "") == text), None)
+    found = steps.find_button(app.state(), CAPTION, text)
     if found is None:
         raise FlowFailed(f"no button {text} in the upload dialog")
     return found

@@ -6,7 +6,7 @@ import time
 
 from . import steps
 from .flows import READING, close_without_saving, flow, focus_cell, loading_table, start_sample
-from .flows_editors import cancel_dialog, expect_refusal, retype
+from .flows_editors import cancel_dialog, expect_refusal
 from .session import FlowFailed
 
 GAP_RANGE = "请输入一个 0 至 65535 之间的整数。"
@@ -34,14 +34,14 @@ def wizard_refuses_big_interval(ctx):
     if len(edits) != 27 or edits[6]["text"] != "15":
         raise FlowFailed(f"the wizard's boxes read {[e['text'] for e in edits]}")
     for index, text in ((6, "70000"), (26, "99999")):
-        retype(app, edits[index], text)
+        steps.retype(app, edits[index], text)
         app.click(app.state().one("button", window=title, text="确定").centre())
         expect_refusal(app, ctx, f"wizard-{text}", GAP_RANGE)
         still_open(app, title, text)
         focus = app.state().one("focus")
         if focus is None or focus["rect"] != edits[index]["rect"]:
             raise FlowFailed(f"after refusing {text} the focus is on {focus}")
-        retype(app, edits[index], "30")
+        steps.retype(app, edits[index], "30")
     # Nothing was built: the sample is still the open test.
     cancel_dialog(app)
     if not any("sample.RWB" in w["title"] for w in app.state().of("window")):
@@ -85,7 +85,7 @@ def calibration_refuses_non_numbers(ctx):
     app = start_sample(ctx)
     title = steps.choose(app, "t", "率定表工具(L)")["title"]
     for edit, value in zip(edits_of(app, title), ["T1", "2024-01-01", "10", "1"]):
-        retype(app, edit, value)
+        steps.retype(app, edit, value)
     app.click(app.state().one("button", text="新建表项").centre())
     app.wait("the new table's rows", lambda s: s.of("viewcell") or None)
     for text, end in (("abc", "Return"), ("1e400", "Return"), ("", "Return"),

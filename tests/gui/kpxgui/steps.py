@@ -37,16 +37,28 @@ def expect_no_box(app, settle=0.6):
         raise FlowFailed(f"an unexpected box: {found[0]['text']!r}")
 
 
+def find_button(state, window, text):
+    """The button of that window whose text, its mnemonic mark left out, begins with text."""
+    return next((b for b in state.of("button", window=window)
+                 if b["text"].replace("&", "").startswith(text)), None)
+
+
+def retype(app, edit, text):
+    """A box's whole text replaced by typing, as a user selects it all and types over it."""
+    app.click(edit.centre())
+    app.key("ctrl+a")
+    app.type(text)
+
+
 def answer_box(app, button_text=None, key="Return", may_end=False):
     """Closes the box that is up with a click on its button, or with a key; may_end: the
     answer may end the program."""
     box = wait_box(app)
     if button_text:
-        buttons = [b for b in app.state().of("button", window=box["title"])
-                   if b["text"].replace("&", "").startswith(button_text)]
-        if not buttons:
+        button = find_button(app.state(), box["title"], button_text)
+        if button is None:
             raise FlowFailed(f"the box {box['text']!r} has no button {button_text}")
-        app.click(buttons[0].centre())
+        app.click(button.centre())
     else:
         app.key(key)
     if may_end:
@@ -127,8 +139,7 @@ def print_dialog_to_pdf(app, pdf):
     app.type(pdf)
     # The path box's completer may take the first click to close its list.
     for _ in range(3):
-        button = next((b for b in app.state().of("button", window=dialog["title"])
-                       if b["text"].replace("&", "").startswith("打印")), None)
+        button = find_button(app.state(), dialog["title"], "打印")
         if button is None:
             return
         app.click(button.centre())
