@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "record/test_header.h"
+
 namespace kpx {
 
 // Buttons of every dialog.
@@ -69,6 +71,6 @@ inline constexpr int kIdcFirstLoadGap = 1131;   // to 1142
 inline constexpr int kIdcFirstUnloadGap = 1143; // to 1154
 // The header keeps the intervals as uint16.
 inline constexpr int kGapMin = 0;
-inline constexpr int kGapMax = 65535;
+inline constexpr int kGapMax = kMaxStoredInterval;
 
 } // namespace kpx
