@@ -11,6 +11,8 @@
 #include "platform/data_exchange.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
+#include "platform/replace_file.h"
+#include "platform/saved_copy.h"
 #include "record/doc_save.h"
 
 namespace kpx {
@@ -183,6 +185,7 @@ void CalibToolState::OpenExisting() {
 
     // The file is read whole before anything changes, so a file that cannot be read leaves
     // the table there is.
+    RestoreInterruptedSaves(path);
     std::vector<std::uint8_t> bytes;
     if (const int error = LoadCalibBytes(path, bytes)) {
         Tell(error == EFBIG
@@ -266,8 +269,11 @@ bool CalibToolState::Write(const std::string& path) {
         return false;
     }
     int error = 0;
-    if (!ReplaceFileContents(path, WriteCalibFile(table), m_fileCalls, &error)) {
-        Tell(Format(kMsgCalibSaveFailed, path.c_str(), FileErrorText(error).c_str()), MB_ICONERROR);
+    std::string keptCopy;
+    if (!ReplaceFileContents(path, WriteCalibFile(table), m_fileCalls, &error, &keptCopy)) {
+        Tell(Format(kMsgCalibSaveFailed, path.c_str(), FileErrorText(error).c_str()) +
+                 KeptCopyNote(keptCopy),
+             MB_ICONERROR);
         return false;
     }
     return true;

@@ -78,10 +78,13 @@ void CImage::RestoreScreenState() {
 bool CImage::WriteMetafile(const std::string& path, int colourMode, double factor,
                            const FileCalls* calls) {
     const std::vector<std::uint8_t> bytes = RenderMetafile(colourMode, factor);
-    if (ReplaceFileContents(path, bytes, calls != nullptr ? *calls : FileCalls{}))
+    std::string keptCopy;
+    if (ReplaceFileContents(path, bytes, calls != nullptr ? *calls : FileCalls{}, nullptr,
+                            &keptCopy))
         return true;
     Prompt& prompt = m_context.prompt != nullptr ? *m_context.prompt : m_context.doc.GetPrompt();
-    prompt.MessageBox(kCreateFailed, kErrorCaption, MB_OK | MB_ICONERROR);
+    prompt.MessageBox(std::string(kCreateFailed) + KeptCopyNote(keptCopy), kErrorCaption,
+                      MB_OK | MB_ICONERROR);
     return false;
 }
 

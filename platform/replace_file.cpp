@@ -1,6 +1,8 @@
 // Replacing a file through a temporary beside it, or in place where the folder refuses that.
 #include "platform/replace_file.h"
 
+#include "platform/saved_copy.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace kpx {
 
@@ -28,6 +31,10 @@ ssize_t FileCalls::DefaultWriteAt(int fd, const void* data, std::size_t n, off_t
 
 int FileCalls::DefaultRename(const char* from, const char* to) {
     return std::rename(from, to);
+}
+
+int FileCalls::DefaultSync(int fd) {
+    return ::fsync(fd);
 }
 
 namespace {
@@ -60,31 +67,74 @@ bool FolderRefused(int error) {
     return error == EACCES || error == EPERM;
 }
 
-// Into the existing file. Its length is set only once all the new content is in it, so a
-// write that fails midway leaves no shortened file behind.
+// The file's bytes as they are now, read through fd.
+int ReadWhole(int fd, const struct stat& st, std::vector<std::uint8_t>& out) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(fd, out.data() + done, out.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0)
+            break; // cut meanwhile: what is there is what there was
+        done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);
+    return 0;
+}
+
+// Into the existing file, its previous bytes kept outside the folder first. A failure puts
+// them back; a kill leaves them to the next run. Its length is set only once all the new
+// content is in it.
 int WriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes,
-                 const FileCalls& calls) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+                 const FileCalls& calls, std::string* keptCopy) {
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return LastError();
     struct stat st {};
     int error = 0;
+    std::vector<std::uint8_t> old;
     if (::fstat(fd, &st) != 0)
         error = LastError();
     else if (!S_ISREG(st.st_mode))
         error = EINVAL;
+    else
+        error = ReadWhole(fd, st, old);
+    SavedCopy copy;
     if (error == 0)
-        error = WriteAll(fd, bytes, calls);
+        error = copy.Make(target, fd, old, calls);
+    if (error != 0) {
+        // Nothing of the file was touched.
+        ::close(fd);
+        return error;
+    }
+    error = WriteAll(fd, bytes, calls);
     if (error == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
         error = LastError();
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && calls.syncFile(fd) != 0)
         error = LastError();
-    if (::close(fd) != 0 && error == 0)
+    if (error != 0) {
+        if (RestoreBytes(fd, old, calls) == 0) {
+            copy.Drop();
+        } else if (keptCopy != nullptr) {
+            *keptCopy = copy.Keep();
+        } else {
+            copy.Keep();
+        }
+        ::close(fd);
+        return error;
+    }
+    DropKeptCopiesOf(fd);
+    if (::close(fd) != 0)
         error = LastError();
+    copy.Drop();
     return error;
 }
 
-int Replace(const std::string& path, std::span<const std::uint8_t> bytes, const FileCalls& calls) {
+int Replace(const std::string& path, std::span<const std::uint8_t> bytes, const FileCalls& calls,
+            std::string* keptCopy) {
     // A link is written through, not replaced by a plain file.
     std::error_code ec;
     std::string target = path;
@@ -108,7 +158,9 @@ int Replace(const std::string& path, std::span<const std::uint8_t> bytes, const 
     }
     const bool regular = exists && S_ISREG(existing.st_mode);
 
-    // What an earlier, killed save of this file left.
+    // What an earlier, killed save of this file left: its previous bytes go back first.
+    if (regular)
+        RestoreInterruptedSaves(target);
     RemoveStaleTemporaries(target);
 
     // A new file beside the target, renamed over it, so that a failed save never leaves a
@@ -118,13 +170,14 @@ int Replace(const std::string& path, std::span<const std::uint8_t> bytes, const 
     const int fd = calls.makeTemp(temp.data());
     if (fd < 0) {
         const int error = LastError();
-        return regular && FolderRefused(error) ? WriteInPlace(target, bytes, calls) : error;
+        return regular && FolderRefused(error) ? WriteInPlace(target, bytes, calls, keptCopy)
+                                               : error;
     }
     ::flock(fd, LOCK_EX | LOCK_NB);
     int error = WriteAll(fd, bytes, calls);
     if (error == 0 && ::fchmod(fd, mode) != 0)
         error = LastError();
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && calls.syncFile(fd) != 0)
         error = LastError();
     if (::close(fd) != 0 && error == 0)
         error = LastError();
@@ -138,7 +191,7 @@ int Replace(const std::string& path, std::span<const std::uint8_t> bytes, const 
     error = LastError();
     ::unlink(temp.c_str());
     // A folder that lets files be made but not replaced (sticky, another owner's file).
-    return regular && FolderRefused(error) ? WriteInPlace(target, bytes, calls) : error;
+    return regular && FolderRefused(error) ? WriteInPlace(target, bytes, calls, keptCopy) : error;
 }
 
 constexpr char kTempMark[] = ".kpx-";
@@ -209,9 +262,11 @@ bool ProcessGoneSince(long pid, time_t modified) {
     return started > static_cast<long long>(modified) + 1;
 }
 
+} // namespace
+
 // Ours, left by a process that has gone, and not locked by a writer elsewhere (a shared
 // folder seen from another machine, where the process id says nothing).
-bool IsStale(const std::string& path, long pid) {
+bool IsLeftByGoneWriter(const std::string& path, long pid) {
     if (pid == long(::getpid()))
         return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -223,8 +278,6 @@ bool IsStale(const std::string& path, long pid) {
     ::close(fd);
     return stale;
 }
-
-} // namespace
 
 std::string TemporaryPattern(const std::string& path, long pid) {
     return path + kTempMark + std::to_string(pid) + ".XXXXXX";
@@ -250,7 +303,7 @@ int RemoveFilesOfGoneWriters(const std::string& path, WriterOfFile writer) {
         if (pid == 0)
             continue;
         const std::string file = it->path().string();
-        if (IsStale(file, pid) && ::unlink(file.c_str()) == 0)
+        if (IsLeftByGoneWriter(file, pid) && ::unlink(file.c_str()) == 0)
             ++removed;
     }
     return removed;
@@ -261,11 +314,19 @@ int RemoveStaleTemporaries(const std::string& path) {
 }
 
 bool ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes,
-                         const FileCalls& calls, int* error) {
-    const int result = Replace(path, bytes, calls);
+                         const FileCalls& calls, int* error, std::string* keptCopy) {
+    if (keptCopy != nullptr)
+        keptCopy->clear();
+    const int result = Replace(path, bytes, calls, keptCopy);
     if (error)
         *error = result;
     return result == 0;
+}
+
+std::string KeptCopyNote(const std::string& keptCopy) {
+    if (keptCopy.empty())
+        return {};
+    return "\n原文件未能复原，它原来的内容保存在“" + keptCopy + "”。";
 }
 
 } // namespace kpx

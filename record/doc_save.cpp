@@ -10,6 +10,7 @@
 #include "platform/file_dialog.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
+#include "platform/replace_file.h"
 #include "record/file_format.h"
 #include "record/file_messages.h"
 #include "record/globals.h"
@@ -217,14 +218,16 @@ bool CTarnDoc::SaveDocumentTo(const std::string& path, std::string& written, boo
     m_nKindToWrite = plan.kind;
     // The file is written beside the target and renamed over it, which would replace even a
     // file that may not be written; such a file is refused as the write itself would be.
-    if (IsReadOnlyFile(plan.path) || !WriteToPath(plan.path)) {
+    std::string keptCopy;
+    if (IsReadOnlyFile(plan.path) || !WriteToPath(plan.path, &keptCopy)) {
         // A failed write leaves the test as it was, so that the user can try elsewhere.
         m_nKindToWrite = kindBefore;
         if (plan.rebuildSnapshots) {
             m_RecordSettings = std::move(snapshotsBefore);
             m_TestHeader.settingsSize = sizeBefore;
         }
-        GetPrompt().MessageBox(kMsgSaveFailed, kCaptionError, MB_OK | MB_ICONERROR);
+        GetPrompt().MessageBox(kMsgSaveFailed + KeptCopyNote(keptCopy), kCaptionError,
+                               MB_OK | MB_ICONERROR);
         return false;
     }
     if (takeName && plan.takesPathName) {

@@ -146,8 +146,9 @@ public:
     // Loading reads the archive's bytes; storing writes the kind to write.
     void Serialize(Archive& ar);
     bool ReadFromPath(const std::string& path);
-    // A write that replaces the source file renews the source identity.
-    bool WriteToPath(const std::string& path);
+    // A write that replaces the source file renews the source identity. keptCopy receives
+    // where the previous bytes are when a failed write could not put them back.
+    bool WriteToPath(const std::string& path, std::string* keptCopy = nullptr);
 
     // Readings. None of these marks the document modified or updates the views unless said.
     void RecalcAverages();

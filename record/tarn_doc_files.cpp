@@ -10,6 +10,8 @@
 #include "platform/archive.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
+#include "platform/replace_file.h"
+#include "platform/saved_copy.h"
 #include "record/file_format.h"
 #include "record/file_input.h"
 #include "record/file_messages.h"
@@ -173,6 +175,9 @@ bool ReadsAsItGoes(FileInput& in) {
 } // namespace
 
 bool CTarnDoc::ReadFromPath(const std::string& path) {
+    // A save of this file that a kill broke off left its previous bytes aside: they go back
+    // before anything is read.
+    RestoreInterruptedSaves(path);
     // The identity is that of the file whose bytes are read: should the path be replaced
     // later, the write-back refuses the new file rather than trusting it. A FIFO must not
     // hold the open; only a regular file is read.
@@ -211,10 +216,10 @@ bool CTarnDoc::ReadFromPath(const std::string& path) {
     return ok;
 }
 
-bool CTarnDoc::WriteToPath(const std::string& path) {
+bool CTarnDoc::WriteToPath(const std::string& path, std::string* keptCopy) {
     Archive ar;
     Serialize(ar);
-    if (!ReplaceFileContents(path, ar.Buffer()))
+    if (!ReplaceFileContents(path, ar.Buffer(), {}, nullptr, keptCopy))
         return false;
     // The document's own file now lies at the source path: the write-back may go there.
     const FileIdentity written = IdentityOf(path);

@@ -6,13 +6,13 @@
 #include <span>
 #include <vector>
 
-#include "report/word_office.h"
-#include "report/word_report_format.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
 #include "platform/replace_file.h"
 #include "record/doc_save.h"
 #include "record/tarn_doc.h"
+#include "report/word_office.h"
+#include "report/word_report_format.h"
 #include "tables/source_table.h"
 
 namespace kpx {
@@ -81,10 +81,12 @@ bool CWordOffice::WriteExcelFile(CSourceTable& table, const std::string& path) {
     const std::string text = ExcelFileText(table);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                               text.size());
-    if (ReplaceFileContents(path, bytes)) {
+    std::string keptCopy;
+    if (ReplaceFileContents(path, bytes, {}, nullptr, &keptCopy)) {
         return true;
     }
-    GetPrompt().MessageBox(kMsgCreateFileFailed, kCaptionErrorBox, MB_OK | MB_ICONERROR);
+    GetPrompt().MessageBox(kMsgCreateFileFailed + KeptCopyNote(keptCopy), kCaptionErrorBox,
+                           MB_OK | MB_ICONERROR);
     return false;
 }
 

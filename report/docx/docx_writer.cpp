@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "platform/replace_file.h"
 #include "report/docx/docx_document_xml.h"
 #include "report/docx/xml_writer.h"
 #include "report/docx/zip_package.h"
-#include "platform/replace_file.h"
 
 namespace kpx {
 namespace {
@@ -202,8 +202,9 @@ bool SaveDocx(const WordDocument& document, const std::string& path, std::string
     if (!BuildDocx(document, package, error))
         return false;
     int code = 0;
-    if (!ReplaceFileContents(path, package, {}, &code)) {
-        error = path + ": " + std::strerror(code);
+    std::string keptCopy;
+    if (!ReplaceFileContents(path, package, {}, &code, &keptCopy)) {
+        error = path + ": " + std::strerror(code) + KeptCopyNote(keptCopy);
         return false;
     }
     return true;

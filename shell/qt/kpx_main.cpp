@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/qt/font_config_warm_up.h"
+#include "platform/saved_copy.h"
 #include "shell/qt/main_frame.h"
 #include "shell/qt/tarn_app.h"
 #include "shell/shell_command.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     // A file-size limit must fail the write (EFBIG), which a save reports and recovers from,
     // not end the program with the user's edits.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Files whose save in place a kill broke off get their previous bytes back before anything
+    // reads them.
+    kpx::RestoreInterruptedSaves();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const kpx::ShellCommand command = kpx::ParseShellCommand(args);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
