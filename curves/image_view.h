@@ -145,6 +145,8 @@ protected:
     // that moves the hot point by d.
     virtual double HotDisplacement() const;
     virtual void MoveHotPoint(double d);
+    // Whether that move keeps the readings it changes within the settlement bound.
+    virtual bool HotPointMoveKeepsBounds(double d) const;
     // The hot point is a whole grade (Q-s, s-lgQ) rather than one reading (s-lgt).
     virtual bool PicksReadings() const { return false; }
 
@@ -163,6 +165,8 @@ protected:
     Rect PlotPixels(const Dc& dc) const;
     void ShowReadout(std::string_view text);
     bool HasAveragedChannel() const;
+    // Where the commands' questions and refusals go.
+    Prompt& Messages() const;
     bool IsScaleUsable() const { return m_nMaxLoad > 0 && m_nMaxTime > 0; }
     // The log axes need a shortest time as well as the full scale.
     bool IsLogScaleUsable() const { return IsScaleUsable() && m_nMinTime > 0; }

@@ -51,6 +51,10 @@ void CImage::MoveHotPoint(double d) {
     m_context.doc.AddToGrade(d, m_nHotGrade);
 }
 
+bool CImage::HotPointMoveKeepsBounds(double d) const {
+    return m_context.doc.AddToGradeKeepsBounds(d, m_nHotGrade);
+}
+
 std::optional<CImage::PlotReading> CImage::PlotReadingAt(const Dc& dc, Point client) const {
     const Rect plot = PlotPixels(dc);
     if (!plot.PtInRect(client))
@@ -89,9 +93,11 @@ bool CImage::MoveHotPointTo(const Dc& dc, Point client) {
     const int low = std::min(l.origin.y, l.yDataEnd.y);
     const int high = std::max(l.origin.y, l.yDataEnd.y);
     const int y = std::clamp(logical.y, low, high);
-    const double s = DisplacementAtY(y, Axis(), m_nAxisLenY, l.origin.y);
+    // Manual axes may reach past the settlement bound; the point stops at it.
+    const double s = std::clamp(DisplacementAtY(y, Axis(), m_nAxisLenY, l.origin.y),
+                                -kMaxSettlement, kMaxSettlement);
     const double d = RoundDisplacement(static_cast<long double>(s) - HotDisplacement());
-    if (d == 0.0)
+    if (d == 0.0 || !HotPointMoveKeepsBounds(d))
         return false;
     MoveHotPoint(d);
     // The times first: they copy a grade's last reading into the next grade's first,
@@ -153,6 +159,10 @@ void CImage::EndDrag() {
 void CImage::ShowReadout(std::string_view text) {
     if (m_context.frame != nullptr)
         m_context.frame->SetStatusText(1, text);
+}
+
+Prompt& CImage::Messages() const {
+    return m_context.prompt != nullptr ? *m_context.prompt : m_context.doc.GetPrompt();
 }
 
 bool CImage::HasAveragedChannel() const {
@@ -311,7 +321,7 @@ void CImage::OnCurveStyle() {
 void CImage::OnDeleteGrade() {
     CTarnDoc& doc = m_context.doc;
     if (MenuPointValid() && !PicksReadings() && m_nHotGrade != 0) {
-        Prompt& prompt = m_context.prompt != nullptr ? *m_context.prompt : doc.GetPrompt();
+        Prompt& prompt = Messages();
         prompt.Beep(0);
         if (prompt.MessageBox(kDeleteGradeQuestion, kWarningCaption,
                               MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
@@ -329,7 +339,7 @@ void CImage::OnDeleteGrade() {
 void CImage::OnDeleteReading() {
     CTarnDoc& doc = m_context.doc;
     if (MenuPointValid() && PicksReadings()) {
-        Prompt& prompt = m_context.prompt != nullptr ? *m_context.prompt : doc.GetPrompt();
+        Prompt& prompt = Messages();
         prompt.Beep(0);
         CTestData& data = doc.GetTestData();
         const bool severalLeft = data.GetReadingCount(m_nHotGrade) > 2;
@@ -375,9 +385,17 @@ void CImage::OnMoveTo() {
     CTarnDoc& doc = m_context.doc;
     if (MenuPointValid() && m_context.dialogs != nullptr) {
         const double current = HotDisplacement();
-        const double typed = RoundDisplacement(m_context.dialogs->Moveto(current));
         // Without an averaged channel in use the average cannot follow, so nothing moves.
-        if (typed != current && HasAveragedChannel()) {
+        const bool moves = HasAveragedChannel();
+        const auto keepsBounds = [this, current, moves](double typed) {
+            const double rounded = RoundDisplacement(typed);
+            return !moves || rounded == current || HotPointMoveKeepsBounds(rounded - current);
+        };
+        const double typed = RoundDisplacement(m_context.dialogs->Moveto(current, keepsBounds));
+        if (typed != current && moves && !keepsBounds(typed)) {
+            // The dialog holds such a value back; this one came from elsewhere.
+            RefuseBeyondSettlementBound(Messages());
+        } else if (typed != current && moves) {
             MoveHotPoint(typed - current);
             doc.RecalcReadingTimes();
             doc.RecalcAverages();
@@ -402,12 +420,15 @@ void CImage::OnCurveShift() {
         return;
     CTarnDoc& doc = m_context.doc;
     const double preset = -doc.GetTestData().GetGradeSettlement(0);
-    const double value = RoundDisplacement(m_context.dialogs->AddNum(preset));
+    const auto keepsBounds = [&doc](double typed) {
+        const double rounded = RoundDisplacement(typed);
+        return rounded == 0.0 || doc.AddFromKeepsBounds(rounded, 0, 0);
+    };
+    const double value = RoundDisplacement(m_context.dialogs->AddNum(preset, keepsBounds));
     if (value == 0.0)
         return;
-    if (!doc.AddFromKeepsBounds(value, 0, 0)) {
-        RefuseBeyondSettlementBound(m_context.prompt != nullptr ? *m_context.prompt
-                                                                : doc.GetPrompt());
+    if (!keepsBounds(value)) {
+        RefuseBeyondSettlementBound(Messages());
         return;
     }
     doc.AddFrom(value, 0, 0);

@@ -29,12 +29,15 @@ std::string NumberDialogMember::Take(std::string_view text) {
         m_load = *load.value;
         return {};
     }
-    // An addend or factor beyond a settlement's bound could only carry readings past it.
-    const bool bounded = m_kind == NumberDialogKind::AddNum || m_kind == NumberDialogKind::MulNum;
-    const FieldResult<double> value =
-        bounded ? ParseDoubleField(text, -kMaxSettlement, kMaxSettlement) : ParseDoubleField(text);
+    // An addend, factor or new displacement beyond a settlement's bound could only carry
+    // readings past it.
+    const FieldResult<double> value = ParseDoubleField(text, -kMaxSettlement, kMaxSettlement);
     if (!value.ok())
         return value.message;
+    // A value within the bound may still carry a reading past it; the dialog stays open then
+    // as for a value beyond it.
+    if (m_check && !m_check(*value.value))
+        return NumberRangeMessage(-kMaxSettlement, kMaxSettlement);
     m_value = *value.value;
     return {};
 }

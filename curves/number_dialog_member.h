@@ -1,12 +1,18 @@
 // The member of a one-number reading-edit dialog and its exchange with the edit's text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "curves/reading_edit_texts.h"
 
 namespace kpx {
+
+// The caller's check of what its edit would store from a typed value: false when that would
+// carry a reading past the settlement bound.
+using ResultCheck = std::function<bool(double typed)>;
 
 // The caller presets the member; showing writes it into the edit, OK takes the edit's text
 // back, Cancel applies the dialog's own rule. The load dialog holds an int load 1..100000 and
@@ -27,9 +33,12 @@ public:
     // 15 digits), the load with "%d".
     std::string Text() const;
     // OK's exchange: the text into the member. Returns the framework's refusal message (not a
-    // number; the load's range; an addend or factor outside +-kMaxSettlement), empty when the text
-    // was taken; a refused text leaves the member as it was.
+    // number; the load's range; an addend, factor or displacement outside +-kMaxSettlement, or
+    // one whose result the check refuses), empty when the text was taken; a refused text leaves
+    // the member as it was.
     std::string Take(std::string_view text);
+    // A double dialog's result check; none takes every value within the bound.
+    void SetResultCheck(ResultCheck check) { m_check = std::move(check); }
     // Cancel: add 0, multiply 1.0, load -1; the move dialog keeps its member.
     void Cancel();
 
@@ -38,6 +47,7 @@ private:
     double m_value = 0.0;
     int m_load = 0;
     std::string m_unit;
+    ResultCheck m_check;
 };
 
 } // namespace kpx

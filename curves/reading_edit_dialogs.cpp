@@ -3,20 +3,20 @@
 
 namespace kpx {
 
-double ScriptedReadingEditDialogs::AddNum(double preset) {
-    return Next("AddNum", preset, 0.0);
+double ScriptedReadingEditDialogs::AddNum(double preset, const ResultCheck& check) {
+    return Next("AddNum", preset, 0.0, check);
 }
 
 double ScriptedReadingEditDialogs::MulNum(double preset) {
     return Next("MulNum", preset, 1.0);
 }
 
-double ScriptedReadingEditDialogs::Moveto(double preset) {
-    return Next("Moveto", preset, preset);
+double ScriptedReadingEditDialogs::Moveto(double preset, const ResultCheck& check) {
+    return Next("Moveto", preset, preset, check);
 }
 
 int ScriptedReadingEditDialogs::ChangeValue(int preset, std::string_view unit) {
-    m_calls.push_back({"ChangeValue", static_cast<double>(preset), std::string(unit)});
+    m_calls.push_back({"ChangeValue", static_cast<double>(preset), std::string(unit), {}});
     if (m_answers.empty()) {
         return -1;
     }
@@ -26,7 +26,7 @@ int ScriptedReadingEditDialogs::ChangeValue(int preset, std::string_view unit) {
 }
 
 bool ScriptedReadingEditDialogs::ChangeGap(CTarnDoc&) {
-    m_calls.push_back({"ChangeGap", 0, {}});
+    m_calls.push_back({"ChangeGap", 0, {}, {}});
     if (m_gapAnswers.empty()) {
         return false;
     }
@@ -35,14 +35,17 @@ bool ScriptedReadingEditDialogs::ChangeGap(CTarnDoc&) {
     return ok;
 }
 
-double ScriptedReadingEditDialogs::Next(const char* name, double preset, double cancelValue) {
-    m_calls.push_back({name, preset, {}});
-    if (m_answers.empty()) {
-        return cancelValue;
+double ScriptedReadingEditDialogs::Next(const char* name, double preset, double cancelValue,
+                                        const ResultCheck& check) {
+    m_calls.push_back({name, preset, {}, {}});
+    while (!m_answers.empty()) {
+        const double v = m_answers.front();
+        m_answers.pop_front();
+        if (!check || check(v))
+            return v;
+        m_calls.back().refused.push_back(v);
     }
-    const double v = m_answers.front();
-    m_answers.pop_front();
-    return v;
+    return cancelValue;
 }
 
 } // namespace kpx

@@ -178,6 +178,10 @@ void Cs_lgt::MoveHotPoint(double d) {
     GetDocument().AddToReading(d, m_nHotGrade, m_nHotReading);
 }
 
+bool Cs_lgt::HotPointMoveKeepsBounds(double d) const {
+    return GetDocument().AddToReadingKeepsBounds(d, m_nHotGrade, m_nHotReading);
+}
+
 void Cs_lgt::DragPointTo(unsigned, Point client) {
     CTarnDoc& doc = GetDocument();
     CTestData& data = doc.GetTestData();

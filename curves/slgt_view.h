@@ -47,6 +47,7 @@ protected:
     void DragPointTo(unsigned flags, Point client) override;
     double HotDisplacement() const override;
     void MoveHotPoint(double d) override;
+    bool HotPointMoveKeepsBounds(double d) const override;
     bool PicksReadings() const override { return true; }
 
 private:

@@ -39,17 +39,25 @@ double Multiplied(double displacement, double factor) {
     return RoundDisplacement(static_cast<long double>(displacement) * factor);
 }
 
-// Whether change(d) keeps within the bounds every averaged channel's displacement that was
-// within them, from (g, r) on.
+// Whether change(d) keeps within the bounds every averaged channel's displacement of the
+// reading that was within them.
+template <typename Change>
+bool ReadingKeepsBounds(const READING_REC& reading, const std::int32_t (&averaged)[kChannelCount],
+                        Change change) {
+    for (int c = 0; c < kChannelCount; ++c)
+        if (averaged[c] == 1 && WithinBounds(reading.displacement[c]) &&
+            !WithinBounds(change(reading.displacement[c])))
+            return false;
+    return true;
+}
+
+// The same for every reading from (g, r) on.
 template <typename Change>
 bool ChangeKeepsBounds(const CTestData& data, const std::int32_t (&averaged)[kChannelCount], int g,
                        int r, Change change) {
     bool kept = true;
     ForEachFrom(data, g, r, [&](const READING_REC& reading) {
-        for (int c = 0; c < kChannelCount && kept; ++c)
-            if (averaged[c] == 1 && WithinBounds(reading.displacement[c]) &&
-                !WithinBounds(change(reading.displacement[c])))
-                kept = false;
+        kept = kept && ReadingKeepsBounds(reading, averaged, change);
     });
     return kept;
 }
@@ -112,6 +120,22 @@ bool CTarnDoc::MultiplyFromKeepsBounds(double factor, int g, int r) const {
 bool CTarnDoc::AddFromKeepsBounds(double value, int g, int r) const {
     return ChangeKeepsBounds(m_TestData, m_ProjectInfo.averaged, g, r,
                              [value](double d) { return d + value; });
+}
+
+bool CTarnDoc::AddToReadingKeepsBounds(double value, int g, int r) const {
+    const COneGradeData* grade = m_TestData.GetGrade(g);
+    if (!grade || r < 0 || r >= grade->GetSize())
+        return true;
+    return ReadingKeepsBounds((*grade)[r], m_ProjectInfo.averaged,
+                              [value](double d) { return d + value; });
+}
+
+bool CTarnDoc::AddToGradeKeepsBounds(double value, int g) const {
+    const int n = m_TestData.GetReadingCount(g);
+    for (int j = 0; j < n; ++j)
+        if (!AddToReadingKeepsBounds(value, g, j))
+            return false;
+    return true;
 }
 
 void CTarnDoc::AddFrom(double value, int g, int r) {

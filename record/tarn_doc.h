@@ -156,12 +156,14 @@ public:
     void RecalcReadingTimes();
     void MultiplyFrom(double factor, int g, int r);
     void AddFrom(double value, int g, int r);
+    void AddToReading(double value, int g, int r);
+    void AddToGrade(double value, int g);
     // Whether these edits keep every displacement they change within +-kMaxSettlement; one
     // that lay outside before is not held against them.
     bool MultiplyFromKeepsBounds(double factor, int g, int r) const;
     bool AddFromKeepsBounds(double value, int g, int r) const;
-    void AddToReading(double value, int g, int r);
-    void AddToGrade(double value, int g);
+    bool AddToReadingKeepsBounds(double value, int g, int r) const;
+    bool AddToGradeKeepsBounds(double value, int g) const;
 
     // Curve marks; the 21st is refused without a message.
     void AddMark(int load, double settlement);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <QDialog>
 
@@ -34,6 +35,8 @@ public:
 
     // Writes the member into the controls, or takes them back (false on a refused text).
     bool UpdateData(bool saveAndValidate);
+    // OK refuses, with the bound's message and the dialog open, a value the check refuses.
+    void SetResultCheck(ResultCheck check) { m_member.SetResultCheck(std::move(check)); }
 
 public slots:
     void OnOK();

@@ -18,8 +18,9 @@ int QtReadingEditDialogs::Run(QDialog& dialog) {
     return m_runner ? m_runner(dialog) : dialog.exec();
 }
 
-double QtReadingEditDialogs::AddNum(double preset) {
+double QtReadingEditDialogs::AddNum(double preset, const ResultCheck& check) {
     CAddNumDialog dialog(preset, m_prompt, m_parent);
+    dialog.SetResultCheck(check);
     Run(dialog);
     return dialog.Value();
 }
@@ -30,8 +31,9 @@ double QtReadingEditDialogs::MulNum(double preset) {
     return dialog.Value();
 }
 
-double QtReadingEditDialogs::Moveto(double preset) {
+double QtReadingEditDialogs::Moveto(double preset, const ResultCheck& check) {
     CMovetoDialog dialog(preset, m_prompt, m_parent);
+    dialog.SetResultCheck(check);
     Run(dialog);
     return dialog.Value();
 }

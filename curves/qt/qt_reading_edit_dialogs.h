@@ -19,9 +19,9 @@ public:
     // parent owns the dialogs while they are shown; prompt shows their refusal messages.
     QtReadingEditDialogs(QWidget* parent, Prompt& prompt);
 
-    double AddNum(double preset) override;
+    double AddNum(double preset, const ResultCheck& check = {}) override;
     double MulNum(double preset) override;
-    double Moveto(double preset) override;
+    double Moveto(double preset, const ResultCheck& check = {}) override;
     int ChangeValue(int preset, std::string_view unit) override;
     bool ChangeGap(CTarnDoc& doc) override;
 

@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "platform/command_ids.h"
 #include "platform/recording_dc.h"
 #include "record/update_hint.h"
@@ -288,16 +292,148 @@ TEST_F(CurveInteractionTest, ChangeLoadMoveToAndShiftEditTheDocument) {
     EXPECT_TRUE(rig.doc.IsModified());
 }
 
+// The dialog holds back a shift that would carry a reading past the bound, as it holds back
+// one typed past it, so the user can retype; cancelled then, nothing changes.
 TEST_F(CurveInteractionTest, AShiftPastTheSettlementBoundIsRefusedAndChangesNothing) {
     const double last = Settlement(3);
     rig.doc.SetModifiedFlag(false);
     rig.dialogs.Answer(1e6);
-    rig.prompt.Answer(IDOK);
     view.OnCommand(ID_CURVE_SHIFT);
-    ASSERT_EQ(rig.prompt.Boxes().size(), 1u);
-    EXPECT_EQ(rig.prompt.Boxes()[0].text, "请输入一个 -1000000 至 1000000 之间的数字。");
+    ASSERT_EQ(rig.dialogs.Calls().size(), 1u);
+    EXPECT_THAT(rig.dialogs.Calls()[0].refused, ::testing::ElementsAre(1e6));
+    EXPECT_TRUE(rig.prompt.Boxes().empty());
     EXPECT_DOUBLE_EQ(Settlement(3), last);
     EXPECT_FALSE(rig.doc.IsModified());
+
+    // Retyped within it, the shift is taken.
+    rig.dialogs.Answer(1e6);
+    rig.dialogs.Answer(999992.0);
+    view.OnCommand(ID_CURVE_SHIFT);
+    EXPECT_DOUBLE_EQ(Settlement(3), 1e6);
+    EXPECT_TRUE(rig.doc.IsModified());
+}
+
+// Grade 2 is picked: its readings at 1.5 mm (repeating grade 1) and 3 mm both move, so a new
+// settlement is taken only when both stay within +-1,000,000 mm.
+TEST_F(CurveInteractionTest, MoveToTakesOnlyASettlementThatKeepsTheGradeWithinTheBound) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double typed;
+        bool taken;
+        double settlement; // of grade 2 when taken
+    };
+    const std::vector<Case> cases = {
+        {4.126, true, 4.13},
+        {1e6, true, 1e6},
+        {-999998.5, true, -999998.5}, // its first reading lands on -1,000,000
+        {1e300, false, 0},
+        {-1e300, false, 0},
+        {1000000.01, false, 0},
+        {-1e6, false, 0}, // the first reading would end at -1,000,001.5
+        {kInf, false, 0},
+        {-kInf, false, 0},
+        {std::numeric_limits<double>::quiet_NaN(), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FillTest(rig.doc, FourGrades());
+        rig.doc.SetModifiedFlag(false);
+        Paint();
+        Hover(PointPixel(2));
+        window.menuAnswers = {ID_MOVE_TO};
+        rig.dialogs.Answer(c.typed);
+        view.OnContextMenu(window.ClientToScreen(PointPixel(2)));
+        ASSERT_FALSE(rig.dialogs.Calls().empty());
+        const auto& call = rig.dialogs.Calls().back();
+        EXPECT_EQ(call.dialog, "Moveto");
+        EXPECT_DOUBLE_EQ(call.preset, 3.0);
+        EXPECT_EQ(call.refused.size(), c.taken ? 0u : 1u);
+        EXPECT_DOUBLE_EQ(Settlement(2), c.taken ? c.settlement : 3.0);
+        EXPECT_EQ(rig.doc.IsModified(), c.taken);
+        for (int r = 0; r < 2; ++r) {
+            READING_REC reading{};
+            rig.doc.GetTestData().GetReading(reading, 2, r);
+            EXPECT_LE(std::fabs(reading.displacement[0]), kMaxSettlement);
+        }
+        EXPECT_FALSE(view.IsMenuPoint());
+    }
+    EXPECT_TRUE(rig.prompt.Boxes().empty());
+}
+
+// A dialog that lets a refused value through still changes nothing: the command shows the
+// bound's message itself.
+TEST_F(CurveInteractionTest, AValueNoDialogCheckedIsRefusedByTheCommandWithTheMessage) {
+    class Unchecked : public ScriptedReadingEditDialogs {
+    public:
+        double AddNum(double preset, const ResultCheck&) override {
+            return ScriptedReadingEditDialogs::AddNum(preset);
+        }
+        double Moveto(double preset, const ResultCheck&) override {
+            return ScriptedReadingEditDialogs::Moveto(preset);
+        }
+    };
+    Unchecked dialogs;
+    CurveContext context = rig.context;
+    context.dialogs = &dialogs;
+    CQ_s unchecked(context);
+    unchecked.SetWindow(&window);
+    RecordingDc dc(RecordingDc::Screen(window.client.Width(), window.client.Height()));
+    unchecked.Paint(dc);
+    rig.doc.SetModifiedFlag(false);
+    rig.prompt.Answer(IDOK);
+    rig.prompt.Answer(IDOK);
+
+    dialogs.Answer(1e300);
+    unchecked.OnCommand(ID_CURVE_SHIFT);
+    const Point p = Pixel(unchecked.PointOf(2));
+    unchecked.OnSetCursor(p);
+    ASSERT_TRUE(unchecked.IsHot());
+    window.menuAnswers = {ID_MOVE_TO};
+    dialogs.Answer(1e300);
+    unchecked.OnContextMenu(window.ClientToScreen(p));
+    ASSERT_EQ(rig.prompt.Boxes().size(), 2u);
+    for (const auto& box : rig.prompt.Boxes()) {
+        EXPECT_EQ(box.text, "请输入一个 -1000000 至 1000000 之间的数字。");
+        EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
+    }
+    EXPECT_DOUBLE_EQ(Settlement(0), 0.0);
+    EXPECT_DOUBLE_EQ(Settlement(2), 3.0);
+    EXPECT_FALSE(rig.doc.IsModified());
+}
+
+// Manual axes typed far past the bound: a drag to the axis's end stops at the bound, and one
+// that would carry the grade's other reading past it moves nothing.
+TEST_F(CurveInteractionTest, DraggingAlongAxesBeyondTheBoundStopsAtIt) {
+    struct Case {
+        const char* name;
+        double yMin, yMax;
+        int dy; // far past the axis's end, in pixels
+        double settlement;
+    };
+    const std::vector<Case> cases = {
+        {"down to +1e300", 0.0, 1e300, 3000, 1e6},
+        {"up to -1e300", -1e300, 10.0, -3000, 3.0}, // 1.5 mm would end at -1,000,001.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillTest(rig.doc, FourGrades());
+        PROJECT_INFO& info = rig.doc.GetProjectInfo();
+        info.manualAxes = 1;
+        info.loadAxisMax = 1000;
+        info.settleAxisMin = c.yMin;
+        info.settleAxisMax = c.yMax;
+        Paint();
+        const Point p = PointPixel(2);
+        Hover(p);
+        ASSERT_EQ(view.HotGrade(), 2);
+        Press(p);
+        DragTo({p.x, p.y + c.dy});
+        Release({p.x, p.y + c.dy});
+        EXPECT_DOUBLE_EQ(Settlement(2), c.settlement);
+        READING_REC first{};
+        rig.doc.GetTestData().GetReading(first, 2, 0);
+        EXPECT_LE(std::fabs(first.displacement[0]), kMaxSettlement);
+    }
 }
 
 TEST_F(CurveInteractionTest, AnyDocumentUpdateEndsTheMenuPoint) {

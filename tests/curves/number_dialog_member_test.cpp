@@ -66,18 +66,21 @@ TEST(NumberDialogMemberTest, OkTakesNumbersAndRefusesOtherTextsKeepingTheMember)
     }
 }
 
-// An addend or a factor is bounded as a typed settlement is; the move dialog's value is not.
-TEST(NumberDialogMemberTest, AddendAndFactorLieWithinTheSettlementBound) {
-    constexpr char kRange[] = "请输入一个 -1000000 至 1000000 之间的数字。";
+constexpr char kRange[] = "请输入一个 -1000000 至 1000000 之间的数字。";
+
+// An addend, a factor and a new displacement are bounded as a typed settlement is.
+TEST(NumberDialogMemberTest, AddendFactorAndNewDisplacementLieWithinTheSettlementBound) {
     struct Case {
         const char* text;
         const char* message; // empty: taken
     };
     const std::vector<Case> cases = {
-        {"1e300", kRange}, {"-1e300", kRange}, {"1000000.01", kRange},
-        {"1000000", ""},   {"-1000000", ""},   {"1e-300", ""},
+        {"1e300", kRange},    {"-1e300", kRange},       {"1000000.01", kRange},
+        {"2e6", kRange},      {"-1000000.001", kRange}, {"1000000", ""},
+        {"-1000000", ""},     {"1e-300", ""},           {"inf", kNotANumber},
+        {"nan", kNotANumber}, {"-inf", kNotANumber},    {"1e999", kNotANumber},
     };
-    for (NumberDialogKind kind : {NumberDialogKind::AddNum, NumberDialogKind::MulNum}) {
+    for (NumberDialogKind kind : kDoubleKinds) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             NumberDialogMember member(kind, 7.25);
@@ -85,8 +88,36 @@ TEST(NumberDialogMemberTest, AddendAndFactorLieWithinTheSettlementBound) {
             EXPECT_EQ(member.Value() == 7.25, *c.message != 0);
         }
     }
-    NumberDialogMember move(NumberDialogKind::Moveto, 1.0);
-    EXPECT_EQ(move.Take("2e6"), "");
+}
+
+// A value within the bound whose edit the caller finds would carry a reading past it is
+// refused with the same message, so the dialog stays open for it too.
+TEST(NumberDialogMemberTest, TheCallersResultCheckRefusesWithTheBoundsMessage) {
+    struct Case {
+        const char* text;
+        const char* message; // empty: taken
+        bool checked;        // whether the check saw the value
+    };
+    const std::vector<Case> cases = {
+        {"999999", kRange, true}, // refused by the check below
+        {"5", "", true},
+        {"2e6", kRange, false}, // beyond the bound, refused before the check
+        {"abc", kNotANumber, false},
+    };
+    for (NumberDialogKind kind : {NumberDialogKind::AddNum, NumberDialogKind::Moveto}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            NumberDialogMember member(kind, 7.25);
+            std::vector<double> seen;
+            member.SetResultCheck([&seen](double typed) {
+                seen.push_back(typed);
+                return typed < 1000.0;
+            });
+            EXPECT_EQ(member.Take(c.text), c.message);
+            EXPECT_EQ(member.Value() == 7.25, *c.message != 0);
+            EXPECT_EQ(seen.size(), c.checked ? 1u : 0u);
+        }
+    }
 }
 
 TEST(NumberDialogMemberTest, LoadIsAnIntegerFromOneTo100000) {

@@ -247,6 +247,38 @@ TEST_F(SlgtViewTest, DraggingAReadingMovesOnlyThatReading) {
     EXPECT_TRUE(window.WholeRepaint());
 }
 
+// Only the picked reading moves, so only its own channels count against the bound.
+TEST_F(SlgtViewTest, MoveToTakesOnlyAReadingThatStaysWithinTheBound) {
+    struct Case {
+        double typed;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {2.5, true},    {1e6, true},         {-1e6, true},
+        {1e300, false}, {1000000.01, false}, {-1000000.01, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FillReadings(rig.doc, {{1, 0, 1, 0.0}, {1, 400, 4, 1.5}, {1, 800, 4, 3.0}});
+        rig.doc.SetModifiedFlag(false);
+        Paint();
+        const Point p = CellPixel(1, 2);
+        Hover(p);
+        ASSERT_TRUE(view.IsHot());
+        window.menuAnswers = {ID_MOVE_TO};
+        rig.dialogs.Answer(c.typed);
+        view.OnContextMenu(window.ClientToScreen(p));
+        ASSERT_FALSE(rig.dialogs.Calls().empty());
+        EXPECT_DOUBLE_EQ(rig.dialogs.Calls().back().preset, 1.0);
+        EXPECT_EQ(rig.dialogs.Calls().back().refused.size(), c.taken ? 0u : 1u);
+        EXPECT_DOUBLE_EQ(Reading(1, 2).average, c.taken ? c.typed : 1.0);
+        EXPECT_DOUBLE_EQ(Reading(1, 1).average, 0.5);
+        EXPECT_DOUBLE_EQ(Reading(1, 3).average, 1.5);
+        EXPECT_EQ(rig.doc.IsModified(), c.taken);
+    }
+    EXPECT_TRUE(rig.prompt.Boxes().empty());
+}
+
 TEST_F(SlgtViewTest, DraggingAGradesLastReadingMovesTheNextStartAndItsLabel) {
     FillReadings(rig.doc, {{1, 0, 1, 0.0}, {1, 400, 4, 1.5}, {1, 800, 4, 3.0}});
     const Point p = ZoomTo(1, 3);

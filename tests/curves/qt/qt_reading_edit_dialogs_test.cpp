@@ -1,6 +1,9 @@
 // The commands' side of the dialogs: each shown modally over its window, its member returned.
 #include "curves/qt/qt_reading_edit_dialogs.h"
 
+#include <functional>
+#include <vector>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +74,54 @@ TEST_F(QtReadingEditDialogsTest, NumberDialogsReturnTheTypedValueOrTheirCancelVa
     TypeAndPress("1200", Qt::Key_Escape);
     EXPECT_EQ(dialogs.ChangeValue(800, "kN"), -1);
     EXPECT_EQ(unit, "kN");
+}
+
+// A typed value beyond the bound and one whose result the caller's check refuses both keep
+// the add and move dialogs open with the bound's message, ready for retyping.
+TEST_F(QtReadingEditDialogsTest, OutOfRangeValuesAndResultsKeepTheDialogOpen) {
+    constexpr char kRange[] = "请输入一个 -1000000 至 1000000 之间的数字。";
+    const ResultCheck belowTen = [](double typed) { return typed < 10.0; };
+    using Show = std::function<double(ReadingEditDialogs&)>;
+    const Show add = [&](ReadingEditDialogs& d) { return d.AddNum(-1.0, belowTen); };
+    const Show checkedMove = [&](ReadingEditDialogs& d) { return d.Moveto(3.0, belowTen); };
+    const Show move = [](ReadingEditDialogs& d) { return d.Moveto(3.0); };
+    struct Case {
+        const char* name;
+        Show show;
+        const char* first;  // refused
+        const char* second; // taken
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"add, result refused", add, "12", "5", 5.0},
+        {"add, typed beyond", add, "1e300", "-2", -2.0},
+        {"move, result refused", checkedMove, "999999", "4.5", 4.5},
+        {"move, typed beyond", move, "1e300", "1000000", 1e6},
+        {"move, typed beyond below", move, "-1e300", "-1000000", -1e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompt boxes;
+        boxes.Answer(IDOK);
+        QtReadingEditDialogs shown(&window, boxes);
+        bool openAfterRefusal = false;
+        shown.SetRunner([&](QDialog& d) {
+            auto& dialog = dynamic_cast<OneNumberDialog&>(d);
+            dialog.open();
+            QTest::keyClicks(dialog.ValueEdit(), c.first);
+            QTest::keyClick(dialog.ValueEdit(), Qt::Key_Return);
+            openAfterRefusal = dialog.isVisible() && dialog.ValueEdit()->selectedText() == c.first;
+            QTest::keyClicks(dialog.ValueEdit(), c.second);
+            QTest::keyClick(dialog.ValueEdit(), Qt::Key_Return);
+            return dialog.result();
+        });
+        EXPECT_EQ(c.show(shown), c.value);
+        EXPECT_TRUE(openAfterRefusal);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, kRange);
+        EXPECT_EQ(boxes.Boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_TRUE(boxes.Unexpected().empty());
+    }
 }
 
 TEST_F(QtReadingEditDialogsTest, ChangeGapReportsWhetherOkWroteTheDocument) {
