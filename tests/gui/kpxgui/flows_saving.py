@@ -5,6 +5,7 @@ import os
 import select
 import signal
 import struct
+import subprocess
 import time
 
 from . import steps
@@ -282,3 +283,124 @@ def killed_long_save(ctx):
     if temporaries(target):
         raise FlowFailed(f"opening after the kill left {temporaries(target)} ({size} bytes)")
     close_without_saving(again)
+
+
+class ClosedFolder:
+    """A folder where no file may be made, renamed or removed, while its files may still be
+    written: what a user meets in a shared folder whose owner allows only that. Root ignores
+    the permission bits, so the immutable attribute stands in for them."""
+
+    def __init__(self, folder):
+        self.folder = folder
+
+    def __enter__(self):
+        done = subprocess.run(["chattr", "+i", self.folder], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise FlowFailed(f"chattr +i {self.folder}: {done.stderr.strip()}")
+        return self
+
+    def __exit__(self, *exc):
+        subprocess.run(["chattr", "-i", self.folder], check=False)
+
+
+def saved_copies():
+    folder = os.path.join(os.environ["KPX_GUI_CACHE"], "kpx", "saving")
+    return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+@flow("a save into a closed folder: under a file-size limit 保存文档失败。 and the old file whole; "
+      "without one the file is written in place")
+def closed_folder_save(ctx):
+    analysis = analysis_file(ctx)
+    folder = os.path.dirname(analysis)
+    before = read_bytes(analysis)
+    names = sorted(os.listdir(folder))
+    with ClosedFolder(folder):
+        # Below the file's size: the write in place would fail midway.
+        app = start_sample(ctx, path=analysis, file_size_limit=len(before) - 4096)
+        type_good_reading(app, "5.5")
+        app.key("ctrl+s")
+        box = steps.wait_box(app)
+        ctx.shot(app, "closed-folder-size-limit")
+        if box["text"] != "保存文档失败。":
+            raise FlowFailed(f"the save under the limit said {box['text']!r}")
+        steps.answer_box(app)
+        steps.ensure_alive(app, "after the failed save")
+        if read_bytes(analysis) != before:
+            raise FlowFailed("the failed save into the closed folder changed the file")
+        if saved_copies():
+            raise FlowFailed(f"the failed save left copies {saved_copies()}")
+        close_without_saving(app)
+
+        app = start_sample(ctx, path=analysis)
+        type_good_reading(app, "6.5")
+        app.key("ctrl+s")
+        wait_written(analysis, before, "the save in place")
+        steps.ensure_alive(app, "after the save in place")
+        if app.state().boxes():
+            raise FlowFailed(f"the save in place said {app.state().boxes()[0]['text']!r}")
+        close_without_saving(app)
+        if sorted(os.listdir(folder)) != names:
+            raise FlowFailed(f"the closed folder holds {sorted(os.listdir(folder))}")
+        again = start_sample(ctx, path=analysis)
+        loading_table(again)
+        shown = again.cell(steps.LOADING, *READING)["text"].strip()
+        if shown not in ("6.5", "6.50"):
+            raise FlowFailed(f"reopened after the save in place the reading shows {shown!r}")
+        close_without_saving(again)
+
+
+IN_MODIFY = 0x2
+
+
+@flow("kill -9 while a 100,000-record test is written in place: the next start puts the old "
+      "file back whole")
+def killed_save_in_place(ctx):
+    # A folder of its own: the one the flow's programs get their homes in stays open.
+    own = os.path.join(ctx.workdir, "closed")
+    os.makedirs(own, exist_ok=True)
+    source = os.path.join(own, "long.RWB")
+    os.rename(long_test_file(ctx), source)
+    app = ctx.start([source], tag="long-in-place")
+    wait_open(app, source)
+    app.wait("the splash to close", lambda s: not s.of("window", **{"class": "kpx::CSplashWnd"}),
+             10.0)
+    type_good_reading(app, "4.5")
+    target = save_as_analysis(ctx, app, source)
+    close_without_saving(app)
+    folder = os.path.dirname(target)
+    before = read_bytes(target)
+    killed = False
+    with ClosedFolder(folder):
+        for attempt in range(4):
+            app = ctx.start([target], tag=f"in-place-{attempt}")
+            wait_open(app, target)
+            app.wait("the splash to close",
+                     lambda s: not s.of("window", **{"class": "kpx::CSplashWnd"}), 10.0)
+            type_good_reading(app, f"{5 + attempt}.5")
+            libc = ctypes.CDLL(None, use_errno=True)
+            fd = libc.inotify_init1(os.O_CLOEXEC)
+            if fd < 0 or libc.inotify_add_watch(fd, target.encode(), IN_MODIFY) < 0:
+                raise FlowFailed(f"inotify on {target}: errno {ctypes.get_errno()}")
+            try:
+                app.key("ctrl+s")
+                if select.select([fd], [], [], 20)[0] and app.alive():
+                    os.kill(app.proc.pid, signal.SIGKILL)
+                    app.proc.wait(10)
+                    killed = bool(saved_copies())
+            finally:
+                os.close(fd)
+            if killed:
+                break
+            if app.alive():
+                close_without_saving(app)  # the save won the race; edit and try again
+            before = read_bytes(target)
+        if not killed:
+            raise FlowFailed("no kill landed inside a save in place in four tries")
+        again = ctx.start([target], tag="in-place-after-kill")
+        wait_open(again, target)
+        if read_bytes(target) != before:
+            raise FlowFailed("after the kill and a new start the file is not the old one")
+        if saved_copies():
+            raise FlowFailed(f"after the new start the copies {saved_copies()} remain")
+        close_without_saving(again)
