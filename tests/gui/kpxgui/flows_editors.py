@@ -131,3 +131,23 @@ def export_ratio_refusal(ctx):
     expect_refusal(app, ctx, "export-refused", "10")
     cancel_dialog(app)
     close_without_saving(app)
+
+
+@flow("a curve shift past the settlement bound: refused, the add dialog stays for retyping")
+def curve_shift_refusal(ctx):
+    app = start_sample(ctx)
+    steps.show_tab(app, "Q-s曲线")
+    view = app.state().one("curve")
+    x, y, w, h = view.rect()
+    app.click((x + w // 2, y + h // 3))
+    dialog = steps.choose(app, "i", "曲线平移(P)")
+    # Typed beyond the bound, then within it but carrying the curve's readings past it.
+    for text in ("1e300", "1000000"):
+        app.key("ctrl+a")
+        app.type(text)
+        app.key("Return")
+        expect_refusal(app, ctx, f"shift-refused-{text}", "-1000000 至 1000000")
+        if app.state().one("window", title=dialog["title"]) is None:
+            raise FlowFailed(f"the add dialog closed on {text}")
+    cancel_dialog(app)
+    close_without_saving(app)
