@@ -92,8 +92,7 @@ void TEST_HEADER::ToInstrumentInfo(INSTRUMENT_INFO& info) const {
         info.loadIntervals[i] = loadIntervals[i];
         info.unloadIntervals[i] = unloadIntervals[i];
     }
-    for (int c = 0; c < kChannelCount; ++c)
-        info.channelUse[c] = ChannelUseOf(channelEnabled[c], channelUse[c]);
+    ToInstrumentChannels(info);
     info.pressurePair = loadSensorType == 1 ? 1 : 0;
     info.forceSensor = 1 - info.pressurePair;
     info.cylinderBore = cylinderBore;
@@ -102,10 +101,16 @@ void TEST_HEADER::ToInstrumentInfo(INSTRUMENT_INFO& info) const {
     info.limitMaxUplift = limitMaxUplift;
     // The instrument pads its numbers with spaces.
     CopyToField(info.jackNo, TrimRight(FieldText(jackNo)));
-    for (int c = 0; c < kChannelCount; ++c)
-        CopyToField(info.gaugeNo[c], TrimRight(FieldText(gaugeNo[c])));
     static_assert(sizeof info.pressureSensorNo == sizeof pressureSensorNo);
     std::memcpy(info.pressureSensorNo, pressureSensorNo, sizeof pressureSensorNo);
+}
+
+void TEST_HEADER::ToInstrumentChannels(INSTRUMENT_INFO& info) const {
+    for (int c = 0; c < kChannelCount; ++c) {
+        info.channelUse[c] = ChannelUseOf(channelEnabled[c], channelUse[c]);
+        // Trimmed like the jack's number.
+        CopyToField(info.gaugeNo[c], TrimRight(FieldText(gaugeNo[c])));
+    }
 }
 
 void TEST_HEADER::FromInstrumentInfo(const INSTRUMENT_INFO& info) {

@@ -121,6 +121,8 @@ struct TEST_HEADER {
     void ToProjectChannels(PROJECT_INFO& info) const;
     void FromProjectInfo(const PROJECT_INFO& info);
     void ToInstrumentInfo(INSTRUMENT_INFO& info) const;
+    // The channel part of ToInstrumentInfo: use and gauge numbers of the sixteen channels.
+    void ToInstrumentChannels(INSTRUMENT_INFO& info) const;
     void FromInstrumentInfo(const INSTRUMENT_INFO& info);
     // Header layout C; bytes 1036 to 1039 and 1240 to 1639 keep what this header held.
     void From0826(std::span<const std::uint8_t, kHeaderSizeC> c);

@@ -178,12 +178,32 @@ CMyGrid* CLeftView::GetActiveTable() const {
     return nullptr;
 }
 
+void CLeftView::FollowSwitchedChannels() {
+    CTarnDoc& doc = m_context.doc;
+    INSTRUMENT_INFO& info = doc.GetInstrumentInfo();
+    doc.m_TestHeader.ToInstrumentChannels(info);
+    // A read sets the record tables' columns up for the count of channels in use, for the
+    // tables its records fill; a switch that changes the count does the same.
+    const int channels = static_cast<int>(ChannelsInUse(info).size());
+    if (m_pSourceTable && !doc.GetRawRecords().empty() &&
+        m_pSourceTable->GetChannelColumnCount() != channels) {
+        m_pSourceTable->SetupColumns(channels);
+    }
+    if (m_pChangeTable && !doc.GetModificationRecords().empty() &&
+        m_pChangeTable->GetChannelColumnCount() != channels) {
+        m_pChangeTable->SetupColumns(channels);
+    }
+}
+
 void CLeftView::OnUpdate(View* /*sender*/, std::intptr_t hint, void* hintObject) {
+    const UpdateHint decoded = DecodeUpdateHint(hint, hintObject, &m_context.doc.GetTestData());
+    if (decoded.kind == HintKind::ChannelsSwitched) {
+        FollowSwitchedChannels();
+    }
     CMyGrid* table = GetActiveTable();
     if (table == nullptr) {
         return;
     }
-    const UpdateHint decoded = DecodeUpdateHint(hint, hintObject, &m_context.doc.GetTestData());
     if (decoded.kind == HintKind::Item && decoded.withData) {
         table->InvalidateItem(
             static_cast<std::uint32_t>(PackItemHint(decoded.grade, decoded.reading)));

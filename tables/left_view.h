@@ -66,7 +66,8 @@ public:
 
     // --- the view ---
     // An item with the document's test data repaints that item of the active table; anything
-    // else repaints the active table whole. Tables behind it refill when they are shown.
+    // else repaints the active table whole. Tables behind it refill when they are shown. A
+    // channel switch first takes the header's channels into the instrument's.
     void OnUpdate(View* sender, std::intptr_t hint, void* hintObject) override;
     void OnActivateView(bool activate);
 
@@ -112,6 +113,10 @@ private:
     // Creates a table's window as the pane's child and ties it to its sheet.
     bool Adopt(CMyGrid& table);
     SheetWindow* SheetOf(const CMyGrid* table) const;
+    // The record tables, their pages, the Word report and the spreadsheet read the channels
+    // of the instrument block, which a read derives from the header: a switch in the header
+    // derives them now, so they show what the saved file shows reopened.
+    void FollowSwitchedChannels();
     void Activate(const CMyGrid* table);
     // The table of a section 0..5, when it exists and prints.
     CMyGrid* SectionTable(int section) const;

@@ -25,6 +25,9 @@ struct RecordFileShape {
     // differ a little and the loads wander round the target (large tests; otherwise a steady
     // climb).
     bool settling = false;
+    // The header's load sensor: 0 force (the measured loads of pair 2), 1 oil pressure (pair
+    // 1), which the load-control form writes at every commit.
+    int loadSensorType = 0;
 };
 
 // The file's bytes; channels 1 and 2 on the test pile for the default shape.
@@ -37,6 +40,7 @@ inline std::vector<std::uint8_t> RecordTestFile(const RecordFileShape& shape = {
     CopyToField(header.uploadNo, "U-42");
     header.testDate = 1367366400;
     header.testDirection = 1;
+    header.loadSensorType = static_cast<std::uint8_t>(shape.loadSensorType);
     header.longitude = 113.5;
     header.latitude = 22.25;
     for (int c = 0; c < shape.channels; ++c) {
