@@ -2,6 +2,7 @@
 #include "platform/line_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace kpx {
@@ -204,6 +205,32 @@ bool SegmentWithin(double ax, double ay, double bx, double by, const Rect& box, 
         }
     }
     return t0 <= t1;
+}
+
+bool ClipSegment(Point& a, Point& b, const Rect& box) {
+    const auto inside = [&box](Point p) {
+        return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+    };
+    if (inside(a) && inside(b))
+        return true;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (!SegmentWithin(a.x, a.y, b.x, b.y, box, t0, t1))
+        return false;
+    const double ax = a.x;
+    const double ay = a.y;
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const auto at = [&](double t) {
+        const double x = std::clamp(std::round(ax + dx * t), double(box.left), double(box.right));
+        const double y = std::clamp(std::round(ay + dy * t), double(box.top), double(box.bottom));
+        return Point{static_cast<int>(x), static_cast<int>(y)};
+    };
+    const Point from = t0 > 0.0 ? at(t0) : a;
+    const Point to = t1 < 1.0 ? at(t1) : b;
+    a = from;
+    b = to;
+    return true;
 }
 
 } // namespace kpx

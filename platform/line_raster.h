@@ -34,4 +34,9 @@ int RasterizeLine(Point a, Point b, std::span<const int> dashes, int phase,
 bool SegmentWithin(double ax, double ay, double bx, double by, const Rect& box, double& t0,
                    double& t1);
 
+// Cuts the segment from a to b to its part inside box (edges included); an end that is cut
+// moves to the nearest whole point of the cut within the box, an end inside stays exact.
+// False when the segment misses the box.
+bool ClipSegment(Point& a, Point& b, const Rect& box);
+
 } // namespace kpx

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/gbk_text.h"
+#include "platform/line_raster.h"
 #include "platform/text_layout.h"
 #include "platform/utf8_text.h"
 #include "platform/wmf_records.h"
@@ -36,6 +37,13 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 constexpr std::size_t kMaxPoints = std::numeric_limits<std::int16_t>::max();
+
+// Device pixels beyond the pen that a cut line runs on past the visible edges, as on screen.
+constexpr int kEdgeMargin = 2;
+
+bool Inside(const Rect& box, Point p) {
+    return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+}
 
 } // namespace
 
@@ -409,7 +417,11 @@ void WmfDc::OnChange(Change what) {
         m_mirror.polyFillMode = a.polyFillMode;
         break;
     case Change::Position:
-        Emit(META_MOVETO, {a.currentPosition.y, a.currentPosition.x});
+        // A position far off is written when a line starts from there, not before.
+        if (Inside(VisibleBox(), a.currentPosition)) {
+            Emit(META_MOVETO, {a.currentPosition.y, a.currentPosition.x});
+            m_mirror.position = a.currentPosition;
+        }
         break;
     case Change::Clip:
         SyncClip();
@@ -495,7 +507,7 @@ bool WmfDc::WritesDashes() const {
     return m_mirror.pen >= 0 && !DashPattern(pen.style).empty() && State().DevicePenWidth(pen) == 1;
 }
 
-Point WmfDc::WriteDashes(std::span<const Point> points, Point at) {
+void WmfDc::WriteDashes(std::span<const Point> points, const Rect& box) {
     const DcAttributes& a = State().Attributes();
     const std::span<const int> pattern = DashPattern(a.pen.style);
     const int period = std::accumulate(pattern.begin(), pattern.end(), 0);
@@ -511,26 +523,49 @@ Point WmfDc::WriteDashes(std::span<const Point> points, Point at) {
         const Point dp = State().ToDevice(p);
         const Point dq = State().ToDevice(q);
         // As the raster walks it: one pattern step per pixel along the longer axis.
-        const int steps = std::max(std::abs(dq.x - dp.x), std::abs(dq.y - dp.y));
-        auto along = [&](int s) {
-            const double t = static_cast<double>(s) / steps;
-            return Point{static_cast<int>(std::lround(p.x + (q.x - p.x) * t)),
-                         static_cast<int>(std::lround(p.y + (q.y - p.y) * t))};
+        const long long steps = std::max(std::llabs(static_cast<long long>(dq.x) - dp.x),
+                                         std::llabs(static_cast<long long>(dq.y) - dp.y));
+        double t0 = 0.0;
+        double t1 = 1.0;
+        // Held within the part that shows, so that no dash runs on past the box.
+        auto along = [&](long long s) {
+            const double t =
+                std::clamp(static_cast<double>(s) / static_cast<double>(steps), t0, t1);
+            return Point{static_cast<int>(std::lround(p.x + (q.x - static_cast<double>(p.x)) * t)),
+                         static_cast<int>(std::lround(p.y + (q.y - static_cast<double>(p.y)) * t))};
         };
-        int phase = m_dashOpen && dp == m_dashEnd ? m_dashPhase : 0;
-        for (int s = 0; s < steps;) {
+        const int startPhase = m_dashOpen && dp == m_dashEnd ? m_dashPhase : 0;
+        // Only the steps within the box are walked; the pattern runs on over the rest.
+        long long first = 0;
+        long long end = steps;
+        Point shownFrom = p;
+        Point shownTo = q;
+        if (box.IsRectEmpty() || !SegmentWithin(p.x, p.y, q.x, q.y, box, t0, t1)) {
+            end = 0;
+        } else {
+            first = static_cast<long long>(std::floor(t0 * static_cast<double>(steps)));
+            end =
+                std::min(steps, static_cast<long long>(std::ceil(t1 * static_cast<double>(steps))));
+            ClipSegment(shownFrom, shownTo, box);
+        }
+        int phase = static_cast<int>((startPhase + first % period) % period);
+        for (long long s = first; s < end;) {
             std::size_t entry = 0;
             int start = 0;
             while (start + pattern[entry] <= phase) {
                 start += pattern[entry];
                 ++entry;
             }
-            const int run = std::min(start + pattern[entry] - phase, steps - s);
+            const long long run = std::min<long long>(start + pattern[entry] - phase, end - s);
             (entry % 2 == 0 ? ink : gaps).push_back({along(s), along(s + run)});
             s += run;
-            phase = (phase + run) % period;
+            phase = static_cast<int>((phase + run) % period);
         }
-        m_dashPhase = phase;
+        if (first < end) {
+            Grow(shownFrom);
+            Grow(shownTo);
+        }
+        m_dashPhase = static_cast<int>((startPhase + steps % period) % period);
         m_dashEnd = dq;
         m_dashOpen = true;
     }
@@ -541,11 +576,9 @@ Point WmfDc::WriteDashes(std::span<const Point> points, Point at) {
         const int pen = CreatePen({PS_SOLID, a.pen.width, color});
         Select(pen);
         for (const Piece& piece : pieces) {
-            if (piece.from != at) {
-                Emit(META_MOVETO, {piece.from.y, piece.from.x});
-            }
+            MovePlayer(piece.from);
             Emit(META_LINETO, {piece.to.y, piece.to.x});
-            at = piece.to;
+            m_mirror.position = piece.to;
         }
         Select(m_mirror.pen);
         Emit(META_DELETEOBJECT, {pen});
@@ -555,34 +588,113 @@ Point WmfDc::WriteDashes(std::span<const Point> points, Point at) {
         draw(gaps, a.bkColor);
     }
     draw(ink, a.pen.color);
-    return at;
+}
+
+Rect WmfDc::VisibleBox() const {
+    const DcState& s = State();
+    const DcAttributes& a = s.Attributes();
+    constexpr int kLow = std::numeric_limits<std::int16_t>::min();
+    constexpr int kHigh = std::numeric_limits<std::int16_t>::max();
+    Rect box{kLow, kLow, kHigh, kHigh};
+    const int reach = s.DevicePenWidth(a.pen) + kEdgeMargin;
+    const int mx = std::max(1, s.ToLogicalWidth(reach));
+    const int my = std::max(1, s.ToLogicalHeight(reach));
+    auto within = [&](Rect r) {
+        r = r.Normalized();
+        r.InflateRect(mx, my);
+        box = box.Intersect(r);
+    };
+    if (!m_options.bounds.IsRectEmpty()) {
+        Rect picture = m_options.bounds;
+        picture.OffsetRect(a.mapping.windowOrg.x, a.mapping.windowOrg.y);
+        within(picture);
+    }
+    if (a.clipped) {
+        if (a.clip.IsEmpty()) {
+            return {};
+        }
+        within(LogicalOf(a.clip.Bounds()));
+    }
+    return box;
+}
+
+bool WmfDc::MayShow(const Rect& logical) const {
+    const Rect box = VisibleBox();
+    const Rect r = logical.Normalized();
+    return !box.IsRectEmpty() && r.left <= box.right && r.right >= box.left &&
+           r.top <= box.bottom && r.bottom >= box.top;
+}
+
+void WmfDc::MovePlayer(Point p) {
+    if (m_mirror.position != p) {
+        Emit(META_MOVETO, {p.y, p.x});
+        m_mirror.position = p;
+    }
+}
+
+void WmfDc::FollowPosition(Point p, const Rect& box) {
+    if (Inside(box, p)) {
+        MovePlayer(p);
+    }
 }
 
 void WmfDc::DoLine(Point from, Point to) {
+    const Rect box = VisibleBox();
     if (WritesDashes()) {
         const Point pair[] = {from, to};
-        if (WriteDashes(pair, from) != to) {
-            Emit(META_MOVETO, {to.y, to.x});
-        }
-    } else {
-        Emit(META_LINETO, {to.y, to.x});
+        WriteDashes(pair, box);
+        // The player's position is the line's end, wherever the dashes end.
+        FollowPosition(to, box);
+        return;
     }
-    Grow(from);
-    Grow(to);
+    Point a = from;
+    Point b = to;
+    if (box.IsRectEmpty() || !ClipSegment(a, b, box)) {
+        return;
+    }
+    MovePlayer(a);
+    Emit(META_LINETO, {b.y, b.x});
+    m_mirror.position = b;
+    Grow(a);
+    Grow(b);
 }
 
 void WmfDc::DoPolyline(std::span<const Point> points) {
+    const Rect box = VisibleBox();
     if (WritesDashes()) {
+        WriteDashes(points, box);
         // A polyline leaves the position where it was.
-        const Point position = State().Attributes().currentPosition;
-        if (WriteDashes(points, position) != position) {
-            Emit(META_MOVETO, {position.y, position.x});
-        }
-        for (const Point& p : points) {
-            Grow(p);
-        }
+        FollowPosition(State().Attributes().currentPosition, box);
         return;
     }
+    // The parts inside the box, each a polyline of its own.
+    std::vector<Point> part;
+    auto flush = [&]() {
+        if (part.size() >= 2) {
+            WritePolyline(part);
+        }
+        part.clear();
+    };
+    for (std::size_t i = 0; i + 1 < points.size() && !box.IsRectEmpty(); ++i) {
+        Point a = points[i];
+        Point b = points[i + 1];
+        if (!ClipSegment(a, b, box)) {
+            flush();
+            continue;
+        }
+        if (part.empty() || part.back() != a) {
+            flush();
+            part.push_back(a);
+        }
+        part.push_back(b);
+        if (b != points[i + 1]) {
+            flush();
+        }
+    }
+    flush();
+}
+
+void WmfDc::WritePolyline(std::span<const Point> points) {
     // A point count is a 16-bit field: longer lines continue from their last point.
     std::size_t at = 0;
     do {
@@ -595,7 +707,26 @@ void WmfDc::DoPolyline(std::span<const Point> points) {
     }
 }
 
+namespace {
+
+Rect BoundsOf(std::span<const Point> points) {
+    if (points.empty()) {
+        return {};
+    }
+    Rect r{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points) {
+        r = {std::min(r.left, p.x), std::min(r.top, p.y), std::max(r.right, p.x),
+             std::max(r.bottom, p.y)};
+    }
+    return r;
+}
+
+} // namespace
+
 void WmfDc::DoPolygon(std::span<const Point> points) {
+    if (!MayShow(BoundsOf(points))) {
+        return;
+    }
     Emit(Record(META_POLYGON).AddPoints(points.first(std::min(points.size(), kMaxPoints))));
     for (const Point& p : points) {
         Grow(p);
@@ -603,11 +734,17 @@ void WmfDc::DoPolygon(std::span<const Point> points) {
 }
 
 void WmfDc::DoRectangle(const Rect& rect) {
+    if (!MayShow(rect)) {
+        return;
+    }
     Emit(Record(META_RECTANGLE).AddReversedRect(rect));
     Grow(rect);
 }
 
 void WmfDc::DoEllipse(const Rect& rect) {
+    if (!MayShow(rect)) {
+        return;
+    }
     Emit(Record(META_ELLIPSE).AddReversedRect(rect));
     Grow(rect);
 }
@@ -615,6 +752,9 @@ void WmfDc::DoEllipse(const Rect& rect) {
 // An opaque, empty text output fills exactly the rectangle, right and bottom edges excluded,
 // with the background colour: the fill a metafile has without regions.
 void WmfDc::FillOpaque(const Rect& r, COLORREF color) {
+    if (!MayShow(r)) {
+        return;
+    }
     const COLORREF keep = m_mirror.bkColor;
     if (color != keep) {
         Emit(Record(META_SETBKCOLOR).AddColor(color));
@@ -632,6 +772,9 @@ void WmfDc::DoFillRect(const Rect& rect, const LogBrush& brush) {
 
 // Brush and fill mode are the call's own, so they live in a saved state of their own.
 void WmfDc::DoFillPolygon(std::span<const Point> points, int fillMode, const LogBrush& brush) {
+    if (!MayShow(BoundsOf(points))) {
+        return;
+    }
     Emit(META_SAVEDC, {});
     const int pen = CreatePen({PS_NULL, 0, 0});
     Select(pen);
@@ -657,7 +800,33 @@ void WmfDc::DoDrawEdge(const Rect& rect, unsigned edge, unsigned flags) {
     }
 }
 
-void WmfDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const Rect* opaque) {
+// The logical box a run's glyphs can reach; a turned run may reach as far as its width and
+// height together from its origin, whichever way.
+Rect WmfDc::RunReach(const DeviceTextRun& run) const {
+    if (run.escapement == 0) {
+        return LogicalOf({run.x, run.top, run.x + run.width, run.top + run.height});
+    }
+    const int r = run.width + run.height;
+    return LogicalOf({run.origin.x - r, run.origin.y - r, run.origin.x + r, run.origin.y + r});
+}
+
+void WmfDc::DoText(std::span<const DeviceTextRun> all, const Rect* clip, const Rect* opaque) {
+    // Text far off the page is left out, unless its opaque box shows.
+    const bool opaqueShows = opaque != nullptr && MayShow(LogicalOf(*opaque));
+    const bool clipShows = clip == nullptr || MayShow(LogicalOf(*clip));
+    std::vector<DeviceTextRun> shown;
+    for (const DeviceTextRun& run : all) {
+        if (opaqueShows || (clipShows && MayShow(RunReach(run)))) {
+            shown.push_back(run);
+        }
+    }
+    if (shown.empty()) {
+        return;
+    }
+    const std::span<const DeviceTextRun> runs = shown;
+    if ((m_mirror.textAlign & TA_UPDATECP) != 0) {
+        MovePlayer(State().Attributes().currentPosition);
+    }
     const unsigned align = m_mirror.textAlign;
     // Runs the current alignment places from their origin need nothing more; DrawText's lines
     // are placed by their box and are written from their baseline start instead.
@@ -725,6 +894,10 @@ void WmfDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip, const 
     }
     if (!natural) {
         Emit(Record(META_SETTEXTALIGN).AddRaw(static_cast<std::uint16_t>(align)));
+    }
+    if ((align & TA_UPDATECP) != 0) {
+        // The player moves on by its own measure of the text.
+        m_mirror.position.reset();
     }
 }
 

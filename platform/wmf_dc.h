@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ namespace kpx {
 // region fills are polygons with a null pen inside a saved state. No BitBlt, no compatible Dc.
 // Lines and polylines of a styled pen one device pixel wide are written as their dashes, each
 // a line of a solid pen, in the screen's pattern at the reference device's pixels.
+// As on screen and paper, only what can show is written: lines and polylines are cut to the
+// picture's bounds (when given) and the clip, with a margin for the pen, and to what 16-bit
+// coordinates hold; shapes and text wholly outside are left out, and the player's position
+// goes to a point far off only when a line starts there, so a curve far off the scale costs
+// few records.
 //
 // Text metrics come from a reference device with the fixed metric of RecordingDc (cell height
 // |h|, ascent 3/4, narrow characters |h|/2 wide, CJK twice that); they serve layout only.
@@ -83,6 +89,7 @@ private:
         int polyFillMode = 0;
         bool clipped = false;
         ClipRegion clip;
+        std::optional<Point> position = Point{}; // the player's current position; none: unknown
     };
 
     class Record;
@@ -99,9 +106,20 @@ private:
 
     // Styled one-pixel lines are written as their dashes (see DoLine).
     bool WritesDashes() const;
-    // Writes the dashes of the path through points, the player's position at `at`; returns
-    // where the player's position ends.
-    Point WriteDashes(std::span<const Point> points, Point at);
+    // Writes the dashes of the path through points that lie in box.
+    void WriteDashes(std::span<const Point> points, const Rect& box);
+
+    // Logical box that lines, shapes and text must touch to be written (see the class note).
+    Rect VisibleBox() const;
+    // A shape or text with these logical bounds can show.
+    bool MayShow(const Rect& logical) const;
+    // Puts the player's position at p unless it is there already.
+    void MovePlayer(Point p);
+    // Puts the player's position at p when p lies in box.
+    void FollowPosition(Point p, const Rect& box);
+    // One polyline, split where the point count's field ends.
+    void WritePolyline(std::span<const Point> points);
+    Rect RunReach(const DeviceTextRun& run) const;
 
     void SyncMapping();
     void SyncClip();

@@ -623,5 +623,243 @@ TEST(WmfDc, PlayerFrameOpensAnAnisotropicWindowOnThePicture) {
     EXPECT_EQ(bytes.size(), 22 + f.recordBytes);
 }
 
+// ---- Drawing far off the picture -------------------------------------------------------
+
+// A report picture: 0.1 mm, y upward, 1333 x 2000 units in a frame of its own.
+WmfDc::Options Picture() {
+    WmfDc::Options o;
+    o.playerFrame = true;
+    o.bounds = {0, -2000, 1333, 0};
+    return o;
+}
+
+// The picture's box with the pen's margin: a hairline's pixel and two more on the 96 dpi
+// reference, 8 units of 0.1 mm.
+constexpr Rect kPictureReach{-8, -2008, 1341, 8};
+
+// Every point the drawing records of f give, for a check against the picture.
+std::vector<Point> DrawnPoints(const WmfFile& f) {
+    std::vector<Point> out;
+    for (const WmfRecord& r : f.records) {
+        switch (r.function) {
+        case kMoveTo:
+        case kLineTo:
+            out.push_back({r.params[1], r.params[0]});
+            break;
+        case kPolyline:
+        case kPolygon:
+            for (int i = 0; i < r.params[0]; ++i) {
+                out.push_back({r.params[1 + 2 * i], r.params[2 + 2 * i]});
+            }
+            break;
+        case kEllipse:
+        case kRectangle:
+            out.push_back({r.params[3], r.params[2]});
+            out.push_back({r.params[1], r.params[0]});
+            break;
+        case kTextOut:
+            out.push_back({r.params.back(), r.params[r.params.size() - 2]});
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+// The segments of the polylines, as strokes.
+std::vector<Stroke> PolylineStrokes(const WmfFile& f) {
+    std::vector<Stroke> out;
+    for (const WmfRecord& r : f.records) {
+        if (r.function != kPolyline) {
+            continue;
+        }
+        for (int i = 0; i + 1 < r.params[0]; ++i) {
+            out.push_back({r.params[1 + 2 * i], r.params[2 + 2 * i], r.params[3 + 2 * i],
+                           r.params[4 + 2 * i]});
+        }
+    }
+    return out;
+}
+
+// A line to a point far off keeps its direction: it is cut where it leaves what can show,
+// not squeezed into the 16-bit range of a record.
+TEST(WmfDc, LinesFarOffAreCutWhereTheyLeaveThePicture) {
+    struct Case {
+        const char* name;
+        bool picture; // a report picture, else a bare file (the 16-bit plane is the limit)
+        std::vector<Point> path;
+        bool polyline;
+        std::vector<Stroke> expected; // within a unit
+    };
+    const Case cases[] = {
+        {"straight down",
+         true,
+         {{100, -100}, {100, -2000000000}},
+         false,
+         {{100, -100, 100, -2008}}},
+        {"slanting off the side",
+         true,
+         {{1000, -1000}, {2000001000, -1001000}},
+         false,
+         {{1000, -1000, 1341, -1000}}},
+        {"in from far off",
+         true,
+         {{-1000000, -1000}, {500, -1000}},
+         false,
+         {{-8, -1000, 500, -1000}}},
+        {"past the 16-bit range",
+         false,
+         {{0, 0}, {200000, -100000}},
+         false,
+         {{0, 0, 32767, -16384}}},
+        {"polyline through a far point",
+         true,
+         {{100, -100}, {500, -10000000}, {900, -100}},
+         true,
+         {{100, -100, 100, -2008}, {900, -2008, 900, -100}}},
+        {"polyline inside and out",
+         true,
+         {{0, -100}, {100, -200}, {200, -3000000}, {300, -300}, {400, -400}},
+         true,
+         {{0, -100, 100, -200},
+          {100, -200, 100, -2008},
+          {300, -2008, 300, -300},
+          {300, -300, 400, -400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfDc dc(c.picture ? Picture() : Bare());
+        dc.SetMapMode(MM_LOMETRIC);
+        dc.SetBkMode(TRANSPARENT);
+        if (c.polyline) {
+            dc.Polyline(c.path.data(), static_cast<int>(c.path.size()));
+        } else {
+            dc.MoveTo(c.path[0]);
+            dc.LineTo(c.path[1]);
+        }
+        const WmfFile f = Parse(dc.Finish());
+        const std::vector<Stroke> got = c.polyline ? PolylineStrokes(f) : StrokesOf(f).lines;
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].x0, c.expected[i].x0, 1);
+            EXPECT_NEAR(got[i].y0, c.expected[i].y0, 1);
+            EXPECT_NEAR(got[i].x1, c.expected[i].x1, 1);
+            EXPECT_NEAR(got[i].y1, c.expected[i].y1, 1);
+        }
+    }
+}
+
+// What lies far off the picture costs a few records at most, and nothing is written outside
+// the picture's reach.
+TEST(WmfDc, DrawingFarOffThePictureWritesFewRecords) {
+    using Draw = void (*)(WmfDc&);
+    struct Case {
+        const char* name;
+        Draw draw;
+        std::size_t maxRecords; // after the pen's and font's
+    };
+    const Case cases[] = {
+        {"dotted hairline to a far point",
+         [](WmfDc& dc) {
+             dc.MoveTo(100, -100);
+             dc.LineTo(100, -1000000);
+         },
+         800},
+        {"dotted hairline from a far point",
+         [](WmfDc& dc) {
+             dc.MoveTo(-600000, -1000000);
+             dc.LineTo(600, -600);
+         },
+         800},
+        {"dotted polyline out and back",
+         [](WmfDc& dc) {
+             const Point path[] = {{100, -100}, {700, -1500000}, {1300, -100}};
+             dc.Polyline(path, 3);
+         },
+         1600},
+        {"lines wholly outside",
+         [](WmfDc& dc) {
+             dc.MoveTo(100, -1000000);
+             dc.LineTo(900, -1000000);
+             dc.LineTo(900, -3000);
+             dc.MoveTo(-5000, 100);
+             dc.LineTo(5000, 100);
+         },
+         0},
+        {"shapes and text far off",
+         [](WmfDc& dc) {
+             dc.Ellipse(95, -1000005, 105, -999995);
+             dc.Rectangle(-1000000, -100, -999000, 0);
+             dc.TextOut(100, -1000000, "9999.99");
+             dc.FillRect(Rect{5000, -100, 5100, 0}, SolidBrush(RGB(1, 2, 3)));
+             const Point tri[] = {{0, -900000}, {10, -900000}, {0, -900010}};
+             dc.Polygon(tri, 3);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfDc dc(Picture());
+        dc.SetMapMode(MM_LOMETRIC);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectObject(LogPen{PS_DOT, 1, 0});
+        dc.SelectObject(MakeFont(-50, FW_NORMAL, "Times New Roman"));
+        const std::size_t before = Parse(dc.Finish()).records.size();
+        c.draw(dc);
+        const WmfFile f = Parse(dc.Finish());
+        EXPECT_LE(f.records.size() - before, c.maxRecords);
+        for (const Point& p : DrawnPoints(f)) {
+            EXPECT_TRUE(p.x >= kPictureReach.left - 1 && p.x <= kPictureReach.right + 1 &&
+                        p.y >= kPictureReach.top - 1 && p.y <= kPictureReach.bottom + 1)
+                << p.x << ", " << p.y;
+        }
+    }
+}
+
+// The dashes that show are those of the whole line, in its pattern from its start: a line
+// cut to the picture gives the dashes that the same line written whole gives there.
+TEST(WmfDc, CutDashesKeepTheLinesPattern) {
+    struct Case {
+        const char* name;
+        std::vector<Point> path;
+    };
+    const Case cases[] = {
+        {"out of the bottom", {{100, 100}, {100, 30000}}},
+        {"in from above", {{-20000, -30000}, {1000, 1500}}},
+        {"polyline out and back", {{10, 10}, {600, 25000}, {1200, 30}, {1300, 40}}},
+    };
+    const Rect picture{0, 0, 1333, 2000};
+    auto inside = [&picture](const Stroke& s) {
+        return picture.PtInRect({s.x0, s.y0}) && picture.PtInRect({s.x1, s.y1});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Stroke> got[2];
+        for (int framed = 0; framed < 2; ++framed) {
+            WmfDc::Options o = Bare();
+            if (framed) {
+                o.bounds = picture;
+            }
+            WmfDc dc(o);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SelectObject(LogPen{PS_DASHDOT, 0, 0});
+            if (c.path.size() == 2) {
+                dc.MoveTo(c.path[0]);
+                dc.LineTo(c.path[1]);
+            } else {
+                dc.Polyline(c.path.data(), static_cast<int>(c.path.size()));
+            }
+            for (const Stroke& s : StrokesOf(Parse(dc.Finish())).lines) {
+                if (inside(s)) {
+                    got[framed].push_back(s);
+                }
+            }
+        }
+        EXPECT_GT(got[0].size(), 20u);
+        EXPECT_EQ(got[1], got[0]);
+    }
+}
 } // namespace
 } // namespace kpx
