@@ -20,15 +20,15 @@ template <typename T> bool Take(const FieldResult<T>& result, T& member) {
 } // namespace
 
 bool FieldReader::Refuse(int id, std::string message) {
-    m_refused.insert(id);
+    m_refused.emplace(id, message);
     if (!m_first)
         m_first = Refusal{id, std::move(message)};
     return false;
 }
 
-bool FieldReader::Int(int id, std::string_view text, int& member) {
-    const FieldResult<int> r = ParseIntField(text);
-    return Take(r, member) || Refuse(id, r.message);
+std::string FieldReader::MessageOf(int id) const {
+    const auto it = m_refused.find(id);
+    return it == m_refused.end() ? std::string() : it->second;
 }
 
 bool FieldReader::Int(int id, std::string_view text, int& member, int min, int max) {
@@ -36,18 +36,8 @@ bool FieldReader::Int(int id, std::string_view text, int& member, int min, int m
     return Take(r, member) || Refuse(id, r.message);
 }
 
-bool FieldReader::Float(int id, std::string_view text, float& member) {
-    const FieldResult<float> r = ParseFloatField(text);
-    return Take(r, member) || Refuse(id, r.message);
-}
-
 bool FieldReader::Float(int id, std::string_view text, float& member, float min, float max) {
     const FieldResult<float> r = ParseFloatField(text, min, max);
-    return Take(r, member) || Refuse(id, r.message);
-}
-
-bool FieldReader::Double(int id, std::string_view text, double& member) {
-    const FieldResult<double> r = ParseDoubleField(text);
     return Take(r, member) || Refuse(id, r.message);
 }
 
@@ -72,23 +62,28 @@ bool FieldReader::Text(int id, std::string_view text, std::string& member, std::
 }
 
 bool FieldReader::DecimalText(int id, std::string_view text, std::string& member,
-                              std::size_t maxBytes) {
+                              std::size_t maxBytes, double min, double max) {
     std::string taken;
     if (!Text(id, text, taken, maxBytes))
         return false;
-    if (!DecimalOfText(text))
-        return Refuse(id, std::string(kMsgEnterNumber));
+    // An empty text stands for 0, as DecimalOfText reads it.
+    const std::string message =
+        IsBlankText(text) ? CheckRange(0.0, min, max) : ParseDoubleField(text, min, max).message;
+    if (!message.empty())
+        return Refuse(id, message);
     member = std::move(taken);
     return true;
 }
 
 bool FieldReader::IntegerText(int id, std::string_view text, std::string& member,
-                              std::size_t maxBytes) {
+                              std::size_t maxBytes, int min, int max) {
     std::string taken;
     if (!Text(id, text, taken, maxBytes))
         return false;
-    if (!IntegerOfText(text))
-        return Refuse(id, std::string(kMsgEnterInteger));
+    const std::string message =
+        IsBlankText(text) ? CheckRange(0LL, min, max) : ParseIntField(text, min, max).message;
+    if (!message.empty())
+        return Refuse(id, message);
     member = std::move(taken);
     return true;
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,6 +12,10 @@ namespace kpx {
 // Checked: a commit; its first refusal is told to the user. Silent: a keystroke handler's
 // reading, which tells nothing. Either way a refused field keeps its member's value and the
 // fields after it are still read.
+//
+// Every number is read with its range: finite, within what a real test has and what its
+// header field holds, so that no text ("1e40", "inf") reaches a record as a value it cannot
+// keep.
 enum class ReadMode { Checked, Silent };
 
 struct Refusal {
@@ -25,22 +29,24 @@ public:
 
     ReadMode Mode() const { return m_mode; }
     // Each takes the text into the member when it is accepted and returns whether it was.
-    bool Int(int id, std::string_view text, int& member);
     bool Int(int id, std::string_view text, int& member, int min, int max);
-    bool Float(int id, std::string_view text, float& member);
     bool Float(int id, std::string_view text, float& member, float min, float max);
-    bool Double(int id, std::string_view text, double& member);
     // A number whose integer part alone is checked against the range.
     bool DoubleWholePart(int id, std::string_view text, double& member, int min, int max);
     // maxBytes counts GBK bytes; 0 for no limit.
     bool Text(int id, std::string_view text, std::string& member, std::size_t maxBytes);
-    // A text member that must also read as a number: empty, or a decimal (or an integer).
-    bool DecimalText(int id, std::string_view text, std::string& member, std::size_t maxBytes);
-    bool IntegerText(int id, std::string_view text, std::string& member, std::size_t maxBytes);
+    // A text member that must also read as a number in the range: empty (0), or a decimal
+    // (or an integer).
+    bool DecimalText(int id, std::string_view text, std::string& member, std::size_t maxBytes,
+                     double min, double max);
+    bool IntegerText(int id, std::string_view text, std::string& member, std::size_t maxBytes,
+                     int min, int max);
 
     bool Ok() const { return m_refused.empty(); }
     bool Refused(int id) const { return m_refused.count(id) != 0; }
     bool Accepted(int id) const { return !Refused(id); }
+    // The message that refused the field, empty when it was accepted.
+    std::string MessageOf(int id) const;
     // The first refusal, the one a commit tells.
     const std::optional<Refusal>& First() const { return m_first; }
 
@@ -48,7 +54,7 @@ private:
     bool Refuse(int id, std::string message);
 
     ReadMode m_mode;
-    std::set<int> m_refused;
+    std::map<int, std::string> m_refused;
     std::optional<Refusal> m_first;
 };
 

@@ -13,6 +13,7 @@ namespace kpx {
 
 struct FormControl {
     std::string text;                 // edits and labels
+    std::string accepted;             // edits: the form's last own text, or the last one left
     int value = 0;                    // check 0/1; radio group or list: index, -1 for none
     std::int64_t date = 0;            // date pickers: seconds
     std::vector<std::string> entries; // lists
@@ -27,7 +28,16 @@ struct FormControl {
 class FormControls {
 public:
     const std::string& Text(int id) const { return At(id).text; }
-    void SetText(int id, std::string text) { m_controls[id].text = std::move(text); }
+    // The form's own write: the text shown, and the one a refused text goes back to.
+    void SetText(int id, std::string text) {
+        FormControl& c = m_controls[id];
+        c.text = std::move(text);
+        c.accepted = c.text;
+    }
+    // The user's typing: the text alone.
+    void SetTyped(int id, std::string text) { m_controls[id].text = std::move(text); }
+    const std::string& AcceptedText(int id) const { return At(id).accepted; }
+    void Accept(int id) { m_controls[id].accepted = At(id).text; }
     int Value(int id) const { return At(id).value; }
     void SetValue(int id, int value) { m_controls[id].value = value; }
     std::int64_t Date(int id) const { return At(id).date; }

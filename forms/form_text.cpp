@@ -12,10 +12,6 @@ namespace kpx {
 
 namespace {
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 template <typename T> std::string Shortest(T value) {
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -25,6 +21,10 @@ template <typename T> std::string Shortest(T value) {
 }
 
 } // namespace
+
+bool IsBlankText(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 std::string FieldToUtf8(const char* field, std::size_t width) {
     return GbkToUtf8(FieldText(field, width));
@@ -49,13 +49,13 @@ std::string FormatShortest(double value) {
 }
 
 std::optional<double> DecimalOfText(std::string_view text) {
-    if (IsBlank(text))
+    if (IsBlankText(text))
         return 0.0;
     return ParseDoubleField(text).value;
 }
 
 std::optional<int> IntegerOfText(std::string_view text) {
-    if (IsBlank(text))
+    if (IsBlankText(text))
         return 0;
     return ParseIntField(text).value;
 }

@@ -26,6 +26,8 @@ std::string FormatFixed3(double value);
 std::string FormatShortest(float value);
 std::string FormatShortest(double value);
 
+// Empty, or blanks (space, tab) alone.
+bool IsBlankText(std::string_view text);
 // The number of an edit whose member is its text: an empty (or blank) text reads 0, any other
 // text must be a whole number; nothing when it is not.
 std::optional<double> DecimalOfText(std::string_view text);

@@ -69,7 +69,7 @@ public:
     double m_latitude = 0.0;
 
 private:
-    FieldReader ReadControls(ReadMode mode);
+    FieldReader ReadControls(ReadMode mode) override;
     void WriteControls();
     void ShowReplenishBlock();
 };

@@ -12,7 +12,7 @@ CjiXianDlg::CjiXianDlg(CTarnDoc& doc, Prompt& prompt) : CParamForm(doc, prompt) 
 FieldReader CjiXianDlg::ReadControls(ReadMode mode) {
     FieldReader r(mode);
     for (std::size_t i = 0; i < kLimitIds.size(); ++i)
-        r.Float(kLimitIds[i], m_ctl.Text(kLimitIds[i]), m_limits[i]);
+        r.Float(kLimitIds[i], m_ctl.Text(kLimitIds[i]), m_limits[i], 0.0f, kMaxLimit);
     m_firstCheck = m_ctl.Value(kFirstCheck) != 0 ? 1 : 0;
     // The ratios are signed 16-bit fields of the header.
     r.Int(kFirstRatio, m_ctl.Text(kFirstRatio), m_firstRatio, 0, 32767);

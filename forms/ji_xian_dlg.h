@@ -14,6 +14,8 @@ public:
     static constexpr int kFirstRatio = 1278;
     static constexpr int kSecondCheck = 1163;
     static constexpr int kSecondRatio = 1279;
+    // Each limit, mm: a test's gauges travel some tens of millimetres.
+    static constexpr float kMaxLimit = 1000.0f;
 
     CjiXianDlg(CTarnDoc& doc, Prompt& prompt);
 
@@ -31,7 +33,7 @@ public:
     int m_secondRatio = 2;
 
 private:
-    FieldReader ReadControls(ReadMode mode);
+    FieldReader ReadControls(ReadMode mode) override;
     void WriteControls();
 };
 

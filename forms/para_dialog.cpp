@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "forms/form_text.h"
+#include "forms/load_unit_check.h"
 #include "platform/data_exchange.h"
 #include "record/tarn_doc.h"
 
@@ -32,22 +33,28 @@ FieldReader CParaDialog::ReadControls(ReadMode mode) {
     m_date = c.Date(kDate);
     r.Text(kSite, c.Text(kSite), m_site, kSiteBytes);
     r.Text(kPileNo, c.Text(kPileNo), m_pileNo, kPileNoBytes);
-    r.DecimalText(kPileLength, c.Text(kPileLength), m_pileLength, kNumberChars);
-    r.IntegerText(kDiameter, c.Text(kDiameter), m_diameter, kDiameterChars);
-    r.DecimalText(kPlateArea, c.Text(kPlateArea), m_plateArea, kNumberChars);
-    r.DecimalText(kRatio, c.Text(kRatio), m_ratio, kNumberChars);
+    r.DecimalText(kPileLength, c.Text(kPileLength), m_pileLength, kNumberChars, 0.0,
+                  kMaxPileLength);
+    r.IntegerText(kDiameter, c.Text(kDiameter), m_diameter, kDiameterChars, 0, kMaxDiameter);
+    r.DecimalText(kPlateArea, c.Text(kPlateArea), m_plateArea, kNumberChars, 0.0, kMaxPlateArea);
+    r.DecimalText(kRatio, c.Text(kRatio), m_ratio, kNumberChars, 0.0, kMaxRatio);
     m_objectKind = c.Value(kPile);
     m_unit = c.Value(kKn);
     m_section = c.Value(kRound);
     m_method = c.Value(kCylinderMethod);
-    r.Int(kBore, c.Text(kBore), m_bore);
+    // A bore not above 0 is refused by choosing its method, with its own message.
+    r.Int(kBore, c.Text(kBore), m_bore, -kMaxBore, kMaxBore);
     r.Int(kJackCount, c.Text(kJackCount), m_jackCount, 0, 255);
     r.Text(kJackNo, c.Text(kJackNo), m_jackNo, kJackNoBytes);
-    r.Float(kCalibrationK, c.Text(kCalibrationK), m_calibrationK, 0.0f, 1e8f);
-    // An intercept is often negative; only the slope has a range.
-    r.Float(kCalibrationB, c.Text(kCalibrationB), m_calibrationB);
-    r.Float(kRegressionK, c.Text(kRegressionK), m_regressionK);
-    r.Float(kRegressionB, c.Text(kRegressionB), m_regressionB);
+    r.Float(kCalibrationK, c.Text(kCalibrationK), m_calibrationK, 0.0f, kMaxEquationValue);
+    // An intercept is often negative; a regression slope may be typed negative, and choosing
+    // its method then refuses it with its own message.
+    r.Float(kCalibrationB, c.Text(kCalibrationB), m_calibrationB, -kMaxEquationValue,
+            kMaxEquationValue);
+    r.Float(kRegressionK, c.Text(kRegressionK), m_regressionK, -kMaxEquationValue,
+            kMaxEquationValue);
+    r.Float(kRegressionB, c.Text(kRegressionB), m_regressionB, -kMaxEquationValue,
+            kMaxEquationValue);
     r.Text(kSerialNo, c.Text(kSerialNo), m_serialNo, 0);
     r.Text(kSensorNo, c.Text(kSensorNo), m_sensorNo, 0);
     for (int i = 0; i < kChannelCount; ++i)
@@ -297,10 +304,16 @@ void CParaDialog::OnInfoChange() {
         WriteLabels();
     }
     if ((m_unit == 0 || m_unit == 1) && m_unit != pi.loadUnit) {
-        if (!(pi.plateArea > 0.0) || !std::isfinite(pi.plateArea)) {
-            // The area is the conversion factor; without one the loads would keep their
-            // numbers under the other unit.
-            ErrorBox(kMsgPlateAreaNotPositive);
+        // The area is the conversion factor; without one the loads would keep their numbers
+        // under the other unit, and with one that wipes or overflows them they are lost.
+        std::string_view refusal;
+        if (!(pi.plateArea > 0.0) || !std::isfinite(pi.plateArea))
+            refusal = kMsgPlateAreaNotPositive;
+        else if (!UnitSwitchKeepsLoads(m_doc.GetTestData(), pi.loadAxisMax, m_unit == 1,
+                                       pi.plateArea))
+            refusal = kMsgLoadsLostByArea;
+        if (!refusal.empty()) {
+            ErrorBox(refusal);
             m_unit = ChoiceOf(static_cast<unsigned>(pi.loadUnit), 2);
             m_ctl.SetValue(kKn, m_unit);
         } else {

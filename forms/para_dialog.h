@@ -53,10 +53,20 @@ public:
     static constexpr std::size_t kNumberChars = 6; // pile length, plate area, ratio
     static constexpr std::size_t kDiameterChars = 4;
 
+    // What a real test has, far inside what the header's fields hold.
+    static constexpr double kMaxPileLength = 1000.0; // m
+    static constexpr int kMaxDiameter = 9999;        // mm: what the edit's four characters take
+    static constexpr double kMaxPlateArea = 100.0;   // m²
+    static constexpr double kMaxRatio = 100.0;       // a fraction, or a percentage
+    static constexpr int kMaxBore = 1000;            // mm
+    static constexpr float kMaxEquationValue = 1e8f; // k and b of either equation
+
     static constexpr std::string_view kMsgBoreNotPositive = "油缸内径不能小于等于0";
     static constexpr std::string_view kMsgCalibrationKNotPositive = "率定方程中k 系数不能小于等于0";
     static constexpr std::string_view kMsgRegressionKNotPositive = "回归方程中k 系数不能小于等于0";
     static constexpr std::string_view kMsgPlateAreaNotPositive = "压板面积不能小于等于0";
+    static constexpr std::string_view kMsgLoadsLostByArea =
+        "按此压板面积换算，有的荷载将变为0或超出范围，不能改变压力单位";
 
     CParaDialog(CTarnDoc& doc, Prompt& prompt);
 
@@ -114,7 +124,7 @@ private:
     static void Show(ShownNumber& shown, std::string& member, double value);
     static std::optional<double> ValueOf(const ShownNumber& shown, const std::string& member);
 
-    FieldReader ReadControls(ReadMode mode);
+    FieldReader ReadControls(ReadMode mode) override;
     void WriteControls();
     void WriteLabels();
     // The averaging buttons from the header: checked by its flags, enabled by its channels.

@@ -15,6 +15,29 @@ void CParamForm::OnOK() {
         m_host->FocusNext();
 }
 
+bool CParamForm::OnControlLeft(int id) {
+    if (m_leaving)
+        return true;
+    const FieldReader reader = ReadControls(ReadMode::Silent);
+    if (reader.Accepted(id)) {
+        m_ctl.Accept(id);
+        OnControlFocusLost(id);
+        return true;
+    }
+    if (m_ctl.Text(id) == m_ctl.AcceptedText(id))
+        return true;
+    m_leaving = true;
+    m_prompt.MessageBox(reader.MessageOf(id), {}, MB_OK | MB_ICONEXCLAMATION);
+    m_ctl.SetText(id, m_ctl.AcceptedText(id));
+    PushControls();
+    // The handlers that follow each keystroke take the old value back as well.
+    OnControlChanged(id);
+    if (m_host)
+        m_host->FocusControl(id);
+    m_leaving = false;
+    return false;
+}
+
 void CParamForm::PushControls() {
     if (m_host)
         m_host->PushControls();

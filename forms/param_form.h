@@ -46,8 +46,11 @@ public:
     // The user changed a control (typed, clicked, chose); a radio group reports the id of its
     // first button. Changes made while the form writes its own controls are not reported.
     virtual void OnControlChanged(int id) = 0;
-    // A control lost the keyboard focus.
-    virtual void OnControlFocusLost(int /*id*/) {}
+    // The user left a control (the focus went elsewhere in the program). A text the user
+    // changed that its field refuses is told at once: its message, the control's last
+    // accepted text back (the form hears of it as of a change), the focus back; false then.
+    // An unchanged text (one the form showed, from a file) waits for the commit.
+    bool OnControlLeft(int id);
 
     // Enter moves to the next field; Escape does nothing: the form never closes.
     void OnOK();
@@ -62,6 +65,11 @@ public:
     CTarnDoc& Document() const { return m_doc; }
 
 protected:
+    // The controls into the members, with the form's checks; a refused field keeps its member.
+    virtual FieldReader ReadControls(ReadMode mode) = 0;
+    // The left control was accepted (the date picker's own handling).
+    virtual void OnControlFocusLost(int /*id*/) {}
+
     void PushControls();
     // A commit's first refusal: the form brought forward with the focus on its field, then
     // its message; a save it stops hears only the first form that refuses. Nothing during a
@@ -81,6 +89,9 @@ protected:
     FormHost* m_host = nullptr;
     View* m_view = nullptr;
     bool m_quiet = false;
+    // Set while a leaving is told: the focus moves of its message box and of the focus going
+    // back are no leavings of their own.
+    bool m_leaving = false;
 };
 
 } // namespace kpx

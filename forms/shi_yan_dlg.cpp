@@ -33,13 +33,14 @@ FieldReader CShiYanDlg::ReadControls(ReadMode mode) {
     m_noJudging = c.Value(kJudge);
     r.Int(kCheckInterval, c.Text(kCheckInterval), m_checkInterval, 0, 1000);
     r.Int(kCheckCount, c.Text(kCheckCount), m_checkCount, 0, 255);
-    r.Float(kCriterion, c.Text(kCriterion), m_criterion);
+    r.Float(kCriterion, c.Text(kCriterion), m_criterion, 0.0f, kMaxCriterion);
     r.Int(kUnloadMinutes, c.Text(kUnloadMinutes), m_unloadMinutes, 0, 32767);
     r.Int(kUnloadGrades, c.Text(kUnloadGrades), m_unloadGrades, 0, 255);
     r.Int(kLastHold, c.Text(kLastHold), m_lastHold, 0, 999999);
     r.Int(kMaxLoad, c.Text(kMaxLoad), m_maxLoad, 0, INT_MAX);
     r.Int(kStartJudging, c.Text(kStartJudging), m_startJudging, 0, 32767);
-    r.Int(kReuseTime, c.Text(kReuseTime), m_reuseTime);
+    // Kept nowhere, but minutes of the same 16-bit kind as the start of judging.
+    r.Int(kReuseTime, c.Text(kReuseTime), m_reuseTime, 0, 32767);
     for (std::size_t i = 0; i < 12; ++i) {
         r.Int(kLoadIntervalIds[i], c.Text(kLoadIntervalIds[i]), m_loadIntervals[i], 0, 65535);
         r.Int(kUnloadIntervalIds[i], c.Text(kUnloadIntervalIds[i]), m_unloadIntervals[i], 0, 65535);

@@ -40,6 +40,9 @@ public:
     static constexpr std::array<int, 12> kUnloadIntervalIds = {1159, 1160, 1161, 1162, 1200, 1201,
                                                                1202, 1166, 1167, 1168, 1169, 1170};
 
+    // The stability criterion, mm: a real standard's is a tenth or less.
+    static constexpr float kMaxCriterion = 100.0f;
+
     CShiYanDlg(CTarnDoc& doc, Prompt& prompt);
 
     void SaveToDocument() override;
@@ -76,7 +79,7 @@ public:
     std::array<int, 12> m_unloadIntervals{};
 
 private:
-    FieldReader ReadControls(ReadMode mode);
+    FieldReader ReadControls(ReadMode mode) override;
     void WriteControls();
     void ApplyScheme(const StandardScheme& scheme);
     // Fills the list with the type's standards and selects the text; a text in no list is

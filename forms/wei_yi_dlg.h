@@ -39,7 +39,7 @@ public:
     std::array<int, kChannelCount> m_direction{}; // 0 extension, 1 shortening
 
 private:
-    FieldReader ReadControls(ReadMode mode);
+    FieldReader ReadControls(ReadMode mode) override;
     void WriteControls();
     void EnableRow(int channel, bool enable);
     // The header, the project block's channels and the averages follow a switch; every view

@@ -230,10 +230,16 @@ FieldResult<double> ParseDoubleField(std::string_view text, double min, double m
 }
 
 FieldResult<float> ParseFloatField(std::string_view text, float min, float max) {
-    FieldResult<float> r = ParseFloatField(text);
-    if (r.ok() && (*r.value < min || *r.value > max))
+    const auto v = ScanNumber(text);
+    if (!v)
+        return Refused<float>(std::string(kMsgEnterNumber));
+    // A number beyond a float ("1e40") is a number outside the range, not infinity and not a
+    // text that is no number. The others are compared as the float they become, as the
+    // bounds are ("0.1" lies within 0.1f).
+    const float value = static_cast<float>(*v);
+    if (std::fabs(*v) > FLT_MAX || value < min || value > max)
         return Refused<float>(NumberRangeMessage(min, max, 6));
-    return r;
+    return {value, {}};
 }
 
 std::string CheckRange(long long value, long long min, long long max) {

@@ -35,7 +35,8 @@ FieldResult<double> ParseDoubleField(std::string_view text);
 FieldResult<float> ParseFloatField(std::string_view text);
 
 // The same with an inclusive range: a text that is no number gets the message above, a
-// number outside the range the range message.
+// number outside the range the range message; for a float the range is checked on the
+// number as read, so that one beyond a float ("1e40") gets the range message too.
 FieldResult<int> ParseIntField(std::string_view text, int min, int max);
 FieldResult<unsigned> ParseUnsignedField(std::string_view text, unsigned min, unsigned max);
 FieldResult<double> ParseDoubleField(std::string_view text, double min, double max);

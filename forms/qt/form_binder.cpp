@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -57,6 +58,26 @@ void FormBinder::Edit(int id, QLineEdit* edit) {
         }
         emit changed(id);
     });
+    edit->installEventFilter(this);
+}
+
+bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !m_form.Exchange().IsExchanging()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message box, a menu or another window taking the focus is no leaving.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (const auto& [id, entry] : m_entries) {
+                if (entry.kind == Kind::Edit && entry.widget.data() == watched) {
+                    // Told once the focus has moved: a message box and the focus going back
+                    // from inside the edit's own focus-out would leave it without a cursor.
+                    QMetaObject::invokeMethod(
+                        this, [this, id] { emit focusLost(id); }, Qt::QueuedConnection);
+                    break;
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FormBinder::Label(int id, QLabel* label) {
@@ -118,7 +139,7 @@ void FormBinder::Pull() {
         case Kind::Edit: {
             std::string text;
             dx.Text(static_cast<QLineEdit*>(w), text);
-            ctl.SetText(id, std::move(text));
+            ctl.SetTyped(id, std::move(text));
             break;
         }
         case Kind::Check: {

@@ -51,7 +51,11 @@ public:
 signals:
     // A change the user made; a radio group reports its first button's id.
     void changed(int id);
+    // The user left an edit or a date picker.
     void focusLost(int id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Kind { Edit, Label, Check, Radio, List, Date, Look };

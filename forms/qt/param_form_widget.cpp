@@ -37,7 +37,7 @@ void ParamFormWidget::OnChanged(int id) {
 
 void ParamFormWidget::OnFocusLost(int id) {
     m_binder.Pull();
-    m_form.OnControlFocusLost(id);
+    m_form.OnControlLeft(id);
 }
 
 void ParamFormWidget::FocusControl(int id) {

@@ -21,9 +21,11 @@ struct FormRig {
 
     // Typing: the control's whole new text, then its change notice.
     static void Type(CParamForm& form, int id, const std::string& text) {
-        form.Controls().SetText(id, text);
+        form.Controls().SetTyped(id, text);
         form.OnControlChanged(id);
     }
+    // Leaving the control for another one of the program.
+    static bool Leave(CParamForm& form, int id) { return form.OnControlLeft(id); }
     // A click on button index of the radio group whose first button is groupId (or on a list
     // entry).
     static void Choose(CParamForm& form, int groupId, int index) {

@@ -94,6 +94,35 @@ TEST(FieldParsing, RangesReportTheirBoundsButAnUnparsableTextKeepsItsOwnMessage)
     EXPECT_EQ(ParseDoubleField("1e8", 0, 1e8).value, 1e8);
 }
 
+TEST(FieldParsing, AFloatBeyondItsTypeIsOutsideTheRangeAndNeverInfinity) {
+    const std::string range = "请输入一个 0 至 1000 之间的数字。";
+    struct Case {
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"1e40", range},
+        {"-1e39", range},
+        {"3.5e38", range},
+        {"1000.001", range},
+        // No double at all, or no number in any spelling.
+        {"1e999", kNumber},
+        {"inf", kNumber},
+        {"-INF", kNumber},
+        {"nan", kNumber},
+        {"infinity", kNumber},
+    };
+    for (const Case& c : cases) {
+        const FieldResult<float> r = ParseFloatField(c.text, 0.0f, 1000.0f);
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.message, c.message) << c.text;
+    }
+    EXPECT_FLOAT_EQ(*ParseFloatField("1000", 0.0f, 1000.0f).value, 1000.0f);
+    EXPECT_FLOAT_EQ(*ParseFloatField("-1e-3", -1.0f, 1.0f).value, -1e-3f);
+    EXPECT_FLOAT_EQ(*ParseFloatField("0.1", 0.1f, 2.5f).value, 0.1f);
+    // Without a range there is nothing to tell but that the type cannot hold it.
+    EXPECT_EQ(ParseFloatField("1e40").message, kNumber);
+}
+
 TEST(FieldFormatting, MembersWriteAsShortAsTheyRead) {
     EXPECT_EQ(FormatIntField(-42), "-42");
     EXPECT_EQ(FormatDoubleField(0.1), "0.1");

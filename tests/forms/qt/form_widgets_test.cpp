@@ -47,6 +47,13 @@ protected:
     }
 };
 
+// Puts a text into an edit as the form itself shows one (a file's value): leaving the edit
+// leaves it for the commit to tell.
+void ShowAsTheForm(ParamFormWidget* form, int id, const char* text) {
+    form->Form().Controls().SetText(id, text);
+    form->PushControls();
+}
+
 TEST_F(FormWidgets, ARefusedFieldTellsItsMessageTakesTheFocusAndKeepsItsHeaderValue) {
     struct Case {
         int form;
@@ -66,7 +73,6 @@ TEST_F(FormWidgets, ARefusedFieldTellsItsMessageTakesTheFocusAndKeepsItsHeaderVa
          "请输入一个 0 至 65535 之间的整数。"},
         {kStandard, CShiYanDlg::kMaxLoad, "1e3", "请输入一个整数。"},
         {kLoad, CHeZaiDlg::kPressurisingTime, "2001", "请输入一个 0 至 2000 之间的整数。"},
-        // Typed prefixes of this edit are stored at each keystroke; none of "-1" is a latitude.
         {kLoad, CHeZaiDlg::kLatitude, "-1", "请输入一个 0 至 360 之间的整数。"},
         {kAlarm, CjiXianDlg::kFirstRatio, "40000", "请输入一个 0 至 32767 之间的整数。"},
         {kAlarm, CjiXianDlg::kLimitIds[2], "五", "请输入一个数字。"},
@@ -79,8 +85,12 @@ TEST_F(FormWidgets, ARefusedFieldTellsItsMessageTakesTheFocusAndKeepsItsHeaderVa
         ASSERT_NE(edit, nullptr);
         Show(c.form);
         const QString good = edit->text();
-        Type(edit, QString::fromUtf8(c.text));
+        // A typed text is told when its edit is left; one the form shows waits for the commit.
+        edit->setFocus();
+        prompt = ScriptedPrompt{};
+        ShowAsTheForm(pane->FormWidget(c.form), c.id, c.text);
         Show(kProject == c.form ? kAlarm : kProject); // the field's view in the back
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
         prompt = ScriptedPrompt{};
         Commit();
         ASSERT_EQ(Messages(), std::vector<std::string>{c.message});
@@ -91,6 +101,47 @@ TEST_F(FormWidgets, ARefusedFieldTellsItsMessageTakesTheFocusAndKeepsItsHeaderVa
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(std::memcmp(&committed, &doc.m_TestHeader, sizeof committed), 0);
         Type(edit, good);
+    }
+}
+
+TEST_F(FormWidgets, TabFromATypedNumberBeyondItsRangeTellsItAndPutsTheOldValueBack) {
+    struct Case {
+        int form;
+        int id;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kProject, CParaDialog::kPileLength, "1e40", "请输入一个 0 至 1000 之间的数字。"},
+        {kProject, CParaDialog::kPileLength, "-1e39", "请输入一个 0 至 1000 之间的数字。"},
+        {kProject, CParaDialog::kPileLength, "nan", "请输入一个数字。"},
+        {kStandard, CShiYanDlg::kCriterion, "inf", "请输入一个数字。"},
+        {kAlarm, CjiXianDlg::kLimitIds[0], "1e40", "请输入一个 0 至 1000 之间的数字。"},
+        {kLoad, CHeZaiDlg::kLongitude, "1e40", "请输入一个 0 至 360 之间的整数。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Show(c.form);
+        QLineEdit* edit = Control<QLineEdit>(c.form, c.id);
+        ASSERT_NE(edit, nullptr);
+        const QString old = edit->text();
+        Type(edit, QString::fromUtf8(c.text));
+        prompt = ScriptedPrompt{};
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(prompt.Boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->text(), old);
+        EXPECT_EQ(edit->selectedText(), old);
+        // The keystrokes on the way ("1" of "1e40") are undone where they reached.
+        if (c.id == CParaDialog::kPileLength)
+            EXPECT_DOUBLE_EQ(doc.GetProjectInfo().pileLength, old.toDouble());
+        // Passing through again says nothing more.
+        prompt = ScriptedPrompt{};
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompt.Boxes().empty());
     }
 }
 
