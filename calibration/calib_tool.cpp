@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "calibration/calib_file.h"
+#include "calibration/calib_header.h"
 #include "calibration/calib_texts.h"
 #include "platform/data_exchange.h"
 #include "platform/file_dialog.h"
@@ -105,12 +106,33 @@ void CalibToolState::CancelCellEdit() {
     m_editColumn = -1;
 }
 
+bool CalibToolState::CheckFields(std::initializer_list<CalibField> fields) {
+    for (CalibField field : fields) {
+        const std::string& text = field == kCalibFieldDate    ? m_fields.date
+                                  : field == kCalibFieldRange ? m_fields.maxRange
+                                                              : m_fields.interval;
+        if (text.empty())
+            continue;
+        const std::string message =
+            field == kCalibFieldDate ? CheckCalibDate(text) : CheckCalibNumber(text, m_typeInForce);
+        if (!message.empty()) {
+            Tell(message, MB_ICONEXCLAMATION);
+            m_refusedField = field;
+            return false;
+        }
+    }
+    return true;
+}
+
 void CalibToolState::OnNewEntries() {
+    m_refusedField = kCalibFieldNone;
     const CalibFields& f = m_fields;
     if (f.number.empty() || f.date.empty() || f.maxRange.empty() || f.interval.empty()) {
         Tell(kMsgCalibEmptyParameters, MB_ICONWARNING);
         return;
     }
+    if (!CheckFields({kCalibFieldRange, kCalibFieldInterval}))
+        return;
     // Refused before the question, so that a refusal never costs the rows there are.
     CalibRowsResult made = MakeCalibRows(f.maxRange, f.interval);
     if (made.tooMany) {
@@ -219,6 +241,7 @@ void CalibToolState::OpenExisting() {
 }
 
 bool CalibToolState::OnOK() {
+    m_refusedField = kCalibFieldNone;
     if (!m_modified) {
         if (m_opened)
             return true;
@@ -264,6 +287,8 @@ bool CalibToolState::Write(const std::string& path) {
         Tell(Format(kMsgCalibUnsavableText, where.c_str()), MB_ICONWARNING);
         return false;
     }
+    if (!CheckFields({kCalibFieldDate, kCalibFieldRange, kCalibFieldInterval}))
+        return false;
     if (const int row = FindNonNumberRow(table.rows)) {
         Tell(Format(kMsgCalibNonNumberRow, row), MB_ICONWARNING);
         return false;

@@ -2,6 +2,7 @@
 // the table, the flags, and every question, message and file dialog through the platform.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct CalibFields {
     std::string date;                   // 1301
     std::string maxRange;               // 1300
     std::string interval;               // 1302
+};
+
+// The four parameter fields, in the order of the file's lines.
+enum CalibField : int {
+    kCalibFieldNone = -1,
+    kCalibFieldNumber = 0,
+    kCalibFieldDate = 1,
+    kCalibFieldRange = 2,
+    kCalibFieldInterval = 3,
 };
 
 inline constexpr int kCalibSourceNewTable = 0;
@@ -64,11 +74,17 @@ public:
     // The edit ends without changing the cell.
     void CancelCellEdit();
 
+    // A range or interval that no gauge or jack has is refused (its message, the field named
+    // by RefusedField) before anything is asked.
     void OnNewEntries();
     void OnTableType();
     void OnTableSource();
-    // True when the dialog closes; a refused or failed save keeps it open with the table.
+    // True when the dialog closes; a refused or failed save keeps it open with the table. A
+    // date, range or interval the table cannot have is refused as when making rows; an empty
+    // one is saved as it is.
     bool OnOK();
+    // The field the last making of rows or save refused, for the focus; kCalibFieldNone.
+    CalibField RefusedField() const { return m_refusedField; }
 
     // The system calls of saving, for tests.
     void SetFileCalls(const FileCalls& calls) { m_fileCalls = calls; }
@@ -84,6 +100,8 @@ private:
     // empty when the save stops.
     std::string SavePath();
     bool Write(const std::string& path);
+    // Tells the first refused of the fields and names it; false then.
+    bool CheckFields(std::initializer_list<CalibField> fields);
 
     std::string m_folder;
     Prompt& m_prompt;
@@ -100,6 +118,7 @@ private:
     int m_typeInForce = kCalibDisplacement;
     int m_editRow = -1;
     int m_editColumn = -1;
+    CalibField m_refusedField = kCalibFieldNone;
     std::string m_rangeLabel;
     std::string m_intervalLabel;
     std::vector<std::string> m_columnTitles;

@@ -178,6 +178,17 @@ template <typename Handler> void CLvDingToolDlg::Run(Handler handler) {
         return;
     handler();
     ShowState();
+    FocusRefusedField();
+}
+
+void CLvDingToolDlg::FocusRefusedField() {
+    QLineEdit* const fields[] = {m_number, m_date, m_range, m_interval};
+    const CalibField field = m_state.RefusedField();
+    if (field == kCalibFieldNone)
+        return;
+    QLineEdit* edit = fields[field];
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 void CLvDingToolDlg::ShowState() {
@@ -303,6 +314,8 @@ void CLvDingToolDlg::OnOK() {
     ShowState();
     if (close)
         QDialog::accept();
+    else
+        FocusRefusedField();
 }
 
 } // namespace kpx

@@ -67,6 +67,8 @@ private:
     template <typename Handler> void Run(Handler handler);
     // Members, labels, button, columns and, when they changed, the rows into the controls.
     void ShowState();
+    // The parameter field the state refused takes the focus, its text selected.
+    void FocusRefusedField();
     void FillRows();
     void ShowRow(int row);
     void PlaceCellEdit();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "calibration/calib_file.h"
+#include "calibration/calib_header.h"
 #include "calibration/calib_texts.h"
 #include "platform/file_dialog.h"
 #include "platform/gbk_text.h"
@@ -201,7 +202,7 @@ TEST_F(CalibToolTest, ACellThatIsNoNumberIsRefusedAndKeepsItsText) {
 // A file may hold what the editor refuses: it opens with a word, and is not saved so.
 TEST_F(CalibToolTest, AFileRowThatIsNoNumberIsToldAndNotSavedBack) {
     const auto path = dir / "W9.wld";
-    const std::string file = Utf8ToGbk("位移计率定表\n编号：,W9\n率定日期：,D\n"
+    const std::string file = Utf8ToGbk("位移计率定表\n编号：,W9\n率定日期：,2024.05.18\n"
                                        "率定最大量程（mm）：,10\n率定间隔（mm）：,5\n"
                                        "位移（mm）,频率（Hz）\n0.00,1523\ninf,1,5\n10.00,\n");
     test::StoreBytes(path, file);
@@ -583,6 +584,83 @@ TEST_F(CalibToolTest, AFailedSaveSaysWhyAndKeepsTableAndFile) {
     prompt.Answer(IDYES);
     EXPECT_TRUE(tool->OnOK());
     EXPECT_EQ(Names(), (Texts{"F.wld", "W1.wld", "W2.wld"}));
+}
+
+TEST_F(CalibToolTest, AParameterNoTableHasIsRefusedAndNeverReachesTheFile) {
+    const Texts bad = {"inf", "nan", "-inf", "1e40", "-1e39", "1e400"};
+    const std::string number = "请输入一个数字。";
+    const std::string range = "请输入一个 0 至 1000 之间的数字。";
+    struct Case {
+        CalibField field;
+        std::string text;
+        std::string message;
+    };
+    std::vector<Case> cases;
+    for (const std::string& text : bad) {
+        const bool isNumber = text == "1e40" || text == "-1e39";
+        cases.push_back({kCalibFieldDate, text, kMsgCalibEnterDate});
+        cases.push_back({kCalibFieldRange, text, isNumber ? range : number});
+        cases.push_back({kCalibFieldInterval, text, isNumber ? range : number});
+    }
+    cases.push_back({kCalibFieldDate, "2024.13.01", kMsgCalibEnterDate});
+    cases.push_back({kCalibFieldRange, "5000", range});
+    cases.push_back({kCalibFieldInterval, "-2.5", range});
+
+    MakeTable();
+    Edit(1, 2, "1611");
+    const auto path = dir / "W1.wld";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fill("W1", "2024-05-18", "10", "5");
+        std::string* fields[] = {&tool->Fields().number, &tool->Fields().date,
+                                 &tool->Fields().maxRange, &tool->Fields().interval};
+        *fields[c.field] = c.text;
+        // Saving: asked, then refused with the field named; nothing is written.
+        prompt.Answer(IDYES);
+        prompt.Answer(IDOK);
+        EXPECT_FALSE(tool->OnOK());
+        EXPECT_EQ(Shown(), (Texts{kAskCalibSave, c.message}));
+        EXPECT_EQ(prompt.Boxes().back().flags, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(tool->RefusedField(), c.field);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        // Making rows: the date is not asked for; range and interval refuse before the
+        // question, and the rows stay.
+        if (c.field != kCalibFieldDate) {
+            prompt.Answer(IDOK);
+            tool->OnNewEntries();
+            EXPECT_EQ(Shown(), Texts{c.message});
+            EXPECT_EQ(tool->RefusedField(), c.field);
+            EXPECT_EQ(Column2(), (Texts{"", "1611", ""}));
+        }
+    }
+
+    // Mended, it saves; the file holds numbers and a date, nothing else.
+    Fill("W1", "2024-05-18", "10", "5");
+    prompt.Answer(IDYES);
+    EXPECT_TRUE(tool->OnOK());
+    EXPECT_EQ(Shown(), Texts{kAskCalibSave});
+    EXPECT_EQ(tool->RefusedField(), kCalibFieldNone);
+    const CalibBytes saved = LoadBytes(path);
+    const std::string text(saved.begin(), saved.end());
+    for (const char* word : {"inf", "nan", "INF", "NAN"})
+        EXPECT_EQ(text.find(word), std::string::npos) << word;
+    const CalibReadResult read = ReadCalibFile(saved);
+    EXPECT_EQ(read.table.date, "2024-05-18");
+    EXPECT_EQ(read.table.maxRange, "10");
+    EXPECT_EQ(read.table.interval, "5");
+}
+
+TEST_F(CalibToolTest, AJacksRangeIsInKilonewtonsAndAnEmptyParameterIsSavedAsItIs) {
+    ChooseType(kCalibJack);
+    Fill("J02", "2023.11.02", "30000", "5000");
+    tool->OnNewEntries();
+    ASSERT_EQ(tool->Rows().size(), 7u);
+    Edit(1, 2, "8.6");
+    tool->Fields().date.clear();
+    prompt.Answer(IDYES);
+    EXPECT_TRUE(tool->OnOK());
+    EXPECT_EQ(Shown(), Texts{kAskCalibSave});
+    EXPECT_EQ(ReadCalibFile(LoadBytes(dir / "J02.qld")).table.date, "");
 }
 
 TEST_F(CalibToolTest, TextsTheFileCannotHoldAreRefused) {

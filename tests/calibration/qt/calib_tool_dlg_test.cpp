@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "calibration/calib_header.h"
 #include "calibration/calib_texts.h"
 #include "calibration/qt/calib_qt_tool.h"
 #include "platform/command_ids.h"
@@ -386,6 +387,32 @@ TEST_F(CalibDialogTest, ANewDisplacementTableWithRows) {
     QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(std::filesystem::exists(dir / "W-07.wld"));
+}
+
+TEST_F(CalibDialogTest, ARefusedParameterTakesTheFocusWithItsTextAndNothingIsWritten) {
+    Show();
+    prompt.Answer(IDOK);
+    MakeRows("inf", "2.5");
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    EXPECT_EQ(prompt.Boxes()[0].text, "请输入一个数字。");
+    EXPECT_EQ(dialog->List()->rowCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->RangeEdit());
+    EXPECT_EQ(dialog->RangeEdit()->selectedText(), QStringLiteral("inf"));
+
+    QTest::keyClicks(dialog->RangeEdit(), "10");
+    QTest::mouseClick(dialog->NewEntriesButton(), Qt::LeftButton);
+    ASSERT_EQ(dialog->List()->rowCount(), 5);
+    DoubleClick(1, 2);
+    Type("1611");
+    QTest::keyClick(dialog->CellEdit(), Qt::Key_Return);
+    dialog->DateEdit()->setText(QStringLiteral("nan"));
+    prompt.Answer(IDYES);
+    prompt.Answer(IDOK);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(prompt.Boxes().back().text, kMsgCalibEnterDate);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->DateEdit());
+    EXPECT_FALSE(std::filesystem::exists(dir / "W-07.wld"));
 }
 
 TEST_F(CalibDialogTest, EachOpeningOfTheCommandStartsAsADisplacementTable) {
