@@ -34,6 +34,12 @@ std::string ResolveFailureText(int code) {
     return text;
 }
 
+// Why a connection that was there is gone.
+std::string LostText(int error) {
+    return error == kStationFloodError ? std::string(kStatusStationFlooded)
+                                       : WithCode(kStatusConnectError, error);
+}
+
 std::string FailureText(const ConnectResult& r) {
     switch (r.kind) {
     case ConnectResult::kResolveFailed:
@@ -114,8 +120,7 @@ UploadOutcome UploadSession::Run() {
             // Resume where the counts stand, on a new connection; the line says that the
             // worker is still at it.
             if (m_state.IsRunning())
-                Status(WithCode(kStatusConnectError, m_transport.LastError()) +
-                       kStatusReconnecting);
+                Status(LostText(m_transport.LastError()) + kStatusReconnecting);
             Drop();
             if (!Reconnect())
                 break;
@@ -173,6 +178,7 @@ bool UploadSession::ConnectOnce(bool again) {
         m_options.host, m_options.port, m_options.addressType == 0, After(m_options.times.connect));
     if (r.kind == ConnectResult::kConnected) {
         m_connected = true;
+        m_settled = false;
         return true;
     }
     m_transport.Close();
@@ -227,8 +233,24 @@ bool UploadSession::DropWaiting() {
     return m_transport.TakeWaiting(stale);
 }
 
+IoResult UploadSession::SettleOnce() {
+    if (m_settled)
+        return IoResult::kDone;
+    m_settled = true;
+    return m_transport.DropArriving(After(m_options.times.settle));
+}
+
 UploadSession::Step UploadSession::Exchange(const UPLOAD_PACKET& packet, std::uint16_t sequence,
                                             std::int32_t& ack) {
+    // A station speaks only to answer, and nothing in a reply names the packet it answers: a
+    // reply it sends as the connection is made would land just after the first packet and pass
+    // for its answer (before the identification, its acknowledgement for the test id). One
+    // sent after that moment cannot be told from the answer.
+    const IoResult settled = SettleOnce();
+    if (settled == IoResult::kStopped)
+        return Step::kStopped;
+    if (settled != IoResult::kDone)
+        return Step::kLost;
     // Nothing that came before the first send can answer this packet: a reply that was already
     // waiting would be taken for its answer (and, before the identification, its ack for the
     // test id). A resend keeps what came since, which may be the late answer.
@@ -271,7 +293,8 @@ UploadSession::Step UploadSession::Exchange(const UPLOAD_PACKET& packet, std::ui
 void UploadSession::SendEnd() {
     UPLOAD_PACKET packet;
     BuildUploadPacket(m_doc, packet, kUploadEnd, m_options.addend);
-    if (!DropWaiting())
+    // A stop during the settle still lets the end go.
+    if (SettleOnce() == IoResult::kClosed || !DropWaiting())
         return;
     const auto deadline = After(m_options.times.endWait);
     if (m_transport.Send(packet.bytes, deadline) != IoResult::kDone)

@@ -33,6 +33,8 @@ inline constexpr char kStatusLimitReached[] =
 inline constexpr char kStatusFileNotUpdated[] = "，但上传结果未能写入试验文件";
 // Follows a connection error while the worker keeps trying.
 inline constexpr char kStatusReconnecting[] = "，正在重新连接";
+// The station sent more than any answer could be, and the connection was dropped for it.
+inline constexpr char kStatusStationFlooded[] = "服务器发送的数据不合协议，连接已断开";
 
 inline constexpr int kMaxUploadedCount = 32767;
 
@@ -42,6 +44,9 @@ struct UploadTimes {
     std::chrono::milliseconds endWait{1000};
     std::chrono::milliseconds connect{10000};
     std::chrono::milliseconds reconnectPause{1500};
+    // After each connect, before the first packet: what the station says meanwhile answers
+    // nothing and is dropped.
+    std::chrono::milliseconds settle{200};
 };
 
 struct UploadOptions {
@@ -98,6 +103,8 @@ private:
     // What has arrived and not been read is no answer to what goes next; false when the
     // connection turned out to be gone.
     bool DropWaiting();
+    // The first packet on a new connection waits for the settle, once.
+    IoResult SettleOnce();
     // The test id or the count changed: into the file at once, so that a process killed
     // after any acknowledgement leaves a file that agrees with the station.
     void WriteBack(int type);
@@ -112,6 +119,7 @@ private:
     UploadOptions m_options;
 
     bool m_connected = false;
+    bool m_settled = false;                   // the settle of this connection is over
     std::unique_ptr<UploadResultFile> m_file; // none: the test has no file to update
     UploadOutcome m_outcome;
     std::string m_lastStatus;

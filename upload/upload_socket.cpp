@@ -305,7 +305,7 @@ bool CUploadSocket::ReadWaiting(std::vector<std::uint8_t>* bytes) {
         return false;
     }
     if (taken > kMaxWaitingBytes) {
-        m_lastError = EPROTO;
+        m_lastError = kStationFloodError;
         return false;
     }
     if (bytes)
@@ -315,6 +315,28 @@ bool CUploadSocket::ReadWaiting(std::vector<std::uint8_t>* bytes) {
 
 bool CUploadSocket::TakeWaiting(std::vector<std::uint8_t>& bytes) {
     return ReadWaiting(&bytes);
+}
+
+IoResult CUploadSocket::DropArriving(UploadClock::time_point until) {
+    if (m_fd < 0)
+        return Lost(ENOTCONN);
+    for (;;) {
+        switch (WaitFor(POLLIN, until)) {
+        case Wait::kReady:
+            break;
+        case Wait::kTimeout:
+            return IoResult::kDone;
+        case Wait::kStopped:
+            return IoResult::kStopped;
+        case Wait::kError:
+            return Lost(errno);
+        }
+        if (!ReadWaiting(nullptr))
+            return IoResult::kClosed;
+        // A station that keeps talking keeps the socket ready, which wins over the stop.
+        if (!m_state.IsRunning())
+            return IoResult::kStopped;
+    }
 }
 
 void CUploadSocket::Close() {

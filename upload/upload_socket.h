@@ -28,6 +28,7 @@ public:
     IoResult Receive(std::span<std::uint8_t> buffer, std::size_t& got,
                      UploadClock::time_point deadline, bool wakeOnStop) override;
     bool TakeWaiting(std::vector<std::uint8_t>& bytes) override;
+    IoResult DropArriving(UploadClock::time_point until) override;
     int LastError() const override { return m_lastError; }
     void Close() override;
 

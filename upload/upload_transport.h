@@ -3,6 +3,7 @@
 // to its deadline.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,8 @@ using UploadClock = std::chrono::steady_clock;
 // A late reply and the rest of one that came in pieces are all a sound station leaves
 // waiting; a few replies' worth is the most the client takes between two reads.
 inline constexpr std::size_t kMaxWaitingBytes = 4 * 18;
+// LastError() of a connection dropped because the station sent more than that at once.
+inline constexpr int kStationFloodError = EPROTO;
 
 struct ConnectResult {
     enum Kind {
@@ -55,6 +58,9 @@ public:
     // turned out to be gone, or when more than kMaxWaitingBytes were waiting: a station that
     // floods is broken, and the connection is to be dropped.
     virtual bool TakeWaiting(std::vector<std::uint8_t>& bytes) = 0;
+    // Reads and drops whatever arrives until the deadline (kDone then); kStopped at the stop,
+    // kClosed when the connection goes or the station floods it.
+    virtual IoResult DropArriving(UploadClock::time_point until) = 0;
     // The system's error code of the last send or receive that found the connection gone.
     virtual int LastError() const = 0;
     virtual void Close() = 0;

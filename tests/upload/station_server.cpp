@@ -112,8 +112,12 @@ void StationServer::Serve() {
             const std::lock_guard lock(m_mutex);
             ++m_log.connections;
         }
-        if (m_options.greetingAck != 0)
+        if (m_options.greetingAck != 0) {
+            const auto until = std::chrono::steady_clock::now() + m_options.greetingDelay;
+            while (!m_stop && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             Reply(fd, 1, m_options.greetingAck, 0, StationFault::kNone);
+        }
         ServeConnection(fd);
         ::close(fd);
     }

@@ -45,8 +45,10 @@ struct StationOptions {
     std::map<int, StationFault> faults;
     StationFault always = StationFault::kNone; // for every packet without its own fault
     std::chrono::milliseconds delay{400};
-    // Not 0: a reply that looks sound, with this acknowledgement, the moment a client connects.
+    // Not 0: a reply that looks sound, with this acknowledgement, as each client connects:
+    // greetingDelay after the accept.
     std::int32_t greetingAck = 0;
+    std::chrono::milliseconds greetingDelay{0};
     // Runs on the station's thread before it answers a packet.
     std::function<void(const StationPacket&)> onPacket;
 };

@@ -12,10 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "upload/upload_session.h"
 #include "platform/gbk_text.h"
 #include "record/file_writer.h"
 #include "record/tarn_doc.h"
+#include "upload/upload_session.h"
 
 namespace kpx::test {
 
@@ -183,6 +183,7 @@ inline UploadTimes QuickTimes() {
     t.endWait = std::chrono::milliseconds(300);
     t.connect = std::chrono::milliseconds(2000);
     t.reconnectPause = std::chrono::milliseconds(20);
+    t.settle = std::chrono::milliseconds(20);
     return t;
 }
 

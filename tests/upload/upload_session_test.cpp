@@ -40,7 +40,8 @@ Bytes Reply(std::int32_t ack, std::uint16_t seq, int checkDelta = 0, std::uint8_
 
 // Answers each Receive from a script; with the script used up, acknowledges every packet
 // correctly (or, when silent, waits for the deadline). Bytes an action leaves late are what
-// waits at the next TakeWaiting.
+// waits at the next TakeWaiting. The greeting is what the station says as each connection is
+// made: a settle drops it, else it is the first read's answer.
 class ScriptedTransport : public UploadTransport {
 public:
     enum class Act { kReply, kSilence, kClose, kStop };
@@ -59,6 +60,7 @@ public:
         lastNumeric = numericOnly;
         ++connects;
         waiting.clear();
+        pendingGreeting = greeting;
         if (onConnect)
             onConnect();
         if (connectHangs) {
@@ -87,6 +89,17 @@ public:
                      UploadClock::time_point deadline, bool wakeOnStop) override {
         got = 0;
         ++receives;
+        if (!pendingGreeting.empty()) {
+            // The packet's own answer comes behind it.
+            got = std::min(pendingGreeting.size(), buffer.size());
+            std::copy_n(pendingGreeting.begin(), got, buffer.begin());
+            pendingGreeting.clear();
+            if (script.empty() && !silent) {
+                const Bytes answer = AckOfLast();
+                waiting.insert(waiting.end(), answer.begin(), answer.end());
+            }
+            return IoResult::kDone;
+        }
         Action a;
         if (!script.empty()) {
             a = script.front();
@@ -122,7 +135,23 @@ public:
         waiting.clear();
         return true;
     }
-    int LastError() const override { return 104; }
+    IoResult DropArriving(UploadClock::time_point until) override {
+        settleLeft.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - UploadClock::now()));
+        settledAfter.push_back(sent.size());
+        pendingGreeting.clear();
+        waiting.clear();
+        if (!settleResults.empty()) {
+            const IoResult r = settleResults.front();
+            settleResults.pop_front();
+            return r;
+        }
+        const bool stopped = m_state.WaitFor(settleLeft.back());
+        if (onSettled)
+            onSettled();
+        return stopped ? IoResult::kStopped : IoResult::kDone;
+    }
+    int LastError() const override { return lastError; }
     void Close() override { ++closes; }
 
     // The right answer to the last packet sent.
@@ -145,12 +174,19 @@ public:
 
     std::deque<Action> script;
     std::deque<ConnectResult> connectResults;
+    std::deque<IoResult> settleResults; // then a settle runs to its end
     std::function<void(const Bytes&)> onSend;
     std::function<void()> onConnect;
+    std::function<void()> onSettled; // at the end of a settle that ran its time
     bool silent = false;
     bool connectHangs = false;
+    int lastError = 104;
+    Bytes greeting;
     std::vector<Bytes> sent;
     Bytes waiting;
+    Bytes pendingGreeting;
+    std::vector<std::chrono::milliseconds> settleLeft; // each settle's time
+    std::vector<std::size_t> settledAfter;             // the packets sent before each settle
     int connects = 0, takes = 0, closes = 0, receives = 0;
     std::string lastHost;
     int lastPort = 0;
@@ -304,9 +340,9 @@ TEST_F(UploadSessionTest, BadRepliesAreAnsweredByTheSamePacketAgain) {
 // packet's own answer is slow to come; a resend still takes a late answer.
 TEST_F(UploadSessionTest, AReplyWaitingBeforeAPacketIsSentIsDropped) {
     using Act = ScriptedTransport::Act;
-    int connected = 0;
-    transport.onConnect = [&] {
-        if (++connected == 1)
+    int settled = 0;
+    transport.onSettled = [&] {
+        if (++settled == 1)
             transport.waiting = Reply(7, 0); // the stray, there before the identification
     };
     transport.script = {{Act::kSilence, {}}};
@@ -314,6 +350,92 @@ TEST_F(UploadSessionTest, AReplyWaitingBeforeAPacketIsSentIsDropped) {
     EXPECT_TRUE(out.allAcknowledged);
     EXPECT_EQ(doc.m_TestHeader.stationTestId, kStationId);
     EXPECT_EQ(transport.Types(), (std::vector<int>{1, 1, 2, 2, 2, 5}));
+}
+
+// What the station says as a connection is made answers no packet: each connection waits for
+// the settle before its first packet, and what came meanwhile is dropped.
+TEST_F(UploadSessionTest, WhatTheStationSaysAsAConnectionIsMadeAnswersNothing) {
+    using Act = ScriptedTransport::Act;
+    struct Case {
+        const char* name;
+        std::deque<ScriptedTransport::Action> script;
+        std::int32_t testId, uploaded; // at the start
+        std::vector<std::size_t> settledAfter;
+        std::vector<int> types;
+    };
+    const std::vector<Case> cases = {
+        {"the first connection", {}, 0, 0, {0}, {1, 2, 2, 2, 5}},
+        {"each connection, the identification's lost",
+         {{Act::kClose, {}}},
+         0,
+         0,
+         {0, 1},
+         {1, 1, 2, 2, 2, 5}},
+        {"a connection lost mid-upload",
+         {{Act::kReply, Reply(kStationId, 0)}, {Act::kReply, Reply(1, 5)}, {Act::kClose, {}}},
+         0,
+         0,
+         {0, 3},
+         {1, 2, 2, 2, 2, 5}},
+        {"nothing to send but the end", {}, 55, 3, {0}, {5}},
+    };
+    for (const Case& c : cases) {
+        CTarnDoc fresh;
+        CopyTest(fresh);
+        fresh.m_TestHeader.stationTestId = c.testId;
+        fresh.m_TestHeader.uploadedCount = static_cast<std::int16_t>(c.uploaded);
+        UploadStateWord word;
+        ScriptedTransport t(word);
+        t.greeting = Reply(7, 0);
+        t.script = c.script;
+        test::RecordingEvents ev;
+        word.SetRunning();
+        const UploadOutcome out = UploadSession(fresh, t, word, ev, options).Run();
+        EXPECT_TRUE(out.allAcknowledged) << c.name;
+        EXPECT_EQ(fresh.m_TestHeader.stationTestId, c.testId ? c.testId : kStationId) << c.name;
+        EXPECT_EQ(t.settledAfter, c.settledAfter) << c.name;
+        EXPECT_EQ(t.Types(), c.types) << c.name;
+        for (const auto left : t.settleLeft) {
+            EXPECT_LE(left, options.times.settle) << c.name;
+            EXPECT_GT(left, options.times.settle / 2) << c.name;
+        }
+    }
+}
+
+// A connection that is gone says why while it is made again: a station that sent more than
+// any answer could be broke the protocol, which no error code tells the user.
+TEST_F(UploadSessionTest, ADroppedConnectionSaysWhyWhileItIsMadeAgain) {
+    using Act = ScriptedTransport::Act;
+    const std::string flooded = "服务器发送的数据不合协议，连接已断开，正在重新连接";
+    struct Case {
+        const char* name;
+        int error;
+        bool inTheSettle; // else at the identification's read
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"an error code", 104, false, "连接服务器出错，错误代码：104，正在重新连接"},
+        {"a flood", kStationFloodError, false, flooded},
+        {"a flood before the first packet", kStationFloodError, true, flooded},
+    };
+    for (const Case& c : cases) {
+        CTarnDoc fresh;
+        CopyTest(fresh);
+        UploadStateWord word;
+        ScriptedTransport t(word);
+        t.lastError = c.error;
+        if (c.inTheSettle)
+            t.settleResults = {IoResult::kClosed};
+        else
+            t.script = {{Act::kClose, {}}};
+        test::RecordingEvents ev;
+        word.SetRunning();
+        const UploadOutcome out = UploadSession(fresh, t, word, ev, options).Run();
+        EXPECT_TRUE(out.allAcknowledged) << c.name;
+        EXPECT_EQ(t.connects, 2) << c.name;
+        EXPECT_NE(std::find(ev.statuses.begin(), ev.statuses.end(), c.text), ev.statuses.end())
+            << c.name;
+    }
 }
 
 TEST_F(UploadSessionTest, ALostConnectionIsMadeAgainWhereTheCountsStandAndSaysSo) {
@@ -456,6 +578,7 @@ TEST_F(UploadSessionTest, AStopEndsEveryKindOfWait) {
              t.script = {{Act::kReply, Reply(0, 0)}};
          },
          true},
+        {"settle", [](ScriptedTransport&, UploadOptions& o) { o.times.settle = 60s; }, true},
         {"reconnect pause",
          [](ScriptedTransport& t, UploadOptions& o) {
              o.times.reconnectPause = 60s;

@@ -506,8 +506,8 @@ TEST_F(StationUploadTest, AStopDuringASilentStationEndsAtTheReceiveTimeOutAndSti
 }
 
 // A station that floods the connection after the identification: each flooded connection is
-// dropped and made again after the pause, the client keeps no more than a few replies' worth,
-// and a stop ends the run at once.
+// dropped, saying that the station broke the protocol, and made again after the pause; the
+// client keeps no more than a few replies' worth, and a stop ends the run at once.
 TEST_F(StationUploadTest, AFloodingStationIsDroppedAndTheStopStillEndsTheRun) {
     CTarnDoc doc;
     ASSERT_TRUE(Open(doc));
@@ -537,20 +537,21 @@ TEST_F(StationUploadTest, AFloodingStationIsDroppedAndTheStopStillEndsTheRun) {
     EXPECT_TRUE(out.stoppedByUser);
     EXPECT_EQ(doc.m_TestHeader.stationTestId, 0);
     EXPECT_EQ(test::LoadFile(path), original);
-    const std::string dropped =
-        "连接服务器出错，错误代码：" + std::to_string(EPROTO) + "，正在重新连接";
+    const std::string dropped = "服务器发送的数据不合协议，连接已断开，正在重新连接";
     EXPECT_NE(std::find(events.statuses.begin(), events.statuses.end(), dropped),
               events.statuses.end());
     // The flood filled the kernel's buffers many times over what the client read.
     EXPECT_GT(station.Log().floodBytes, 64 * 1024);
 }
 
-// A reply that waits on the connection before the identification is sent is no answer to it:
-// the test id is the one the station gives in its reply to the identification. The user
-// interface's first status is slow enough for the stray reply to be there before the send.
-TEST_F(StationUploadTest, AReplyWaitingBeforeTheIdentificationIsNotTheTestId) {
+// A station speaks only to answer, so a reply it sends before the identification has gone is
+// no answer to it: the test id is the one the station gives in its reply to the
+// identification, whether the stray reply waits before the first send (a slow first status
+// holds the send back) or lands just after it, on the first connection or on a later one.
+TEST_F(StationUploadTest, AReplyBeforeTheIdentificationIsNotTheTestId) {
     class SlowFirstStatus : public test::RecordingEvents {
     public:
+        explicit SlowFirstStatus(bool slow) : m_slept(!slow) {}
         void OnStatus(std::string_view text) override {
             if (text.ends_with(kStatusSending) && !m_slept) {
                 m_slept = true;
@@ -560,17 +561,40 @@ TEST_F(StationUploadTest, AReplyWaitingBeforeTheIdentificationIsNotTheTestId) {
         }
 
     private:
-        bool m_slept = false;
+        bool m_slept;
     };
-    CTarnDoc doc;
-    ASSERT_TRUE(Open(doc));
-    test::StationOptions s = Station();
-    s.greetingAck = 7;
-    test::StationServer station(s);
-    SlowFirstStatus events;
-    const UploadOutcome out = Upload(station, doc, events);
-    EXPECT_EQ(doc.m_TestHeader.stationTestId, 7001);
-    ExpectComplete(station, out, "stray reply");
+    struct Case {
+        const char* name;
+        bool slowFirstStatus;
+        std::chrono::milliseconds greetingDelay;
+        std::map<int, StationFault> faults;
+        int connections;
+    };
+    const std::vector<Case> cases = {
+        {"waiting before the first send", true, 0ms, {}, 1},
+        {"at the accept", false, 0ms, {}, 1},
+        {"a moment after the accept", false, 40ms, {}, 1},
+        {"again on the connection made after the identification's was dropped",
+         false,
+         40ms,
+         {{0, StationFault::kDrop}},
+         2},
+    };
+    options.times.settle = UploadTimes{}.settle; // the program's, well past the 40 ms
+    for (const Case& c : cases) {
+        test::StoreFile(path, original);
+        CTarnDoc doc;
+        ASSERT_TRUE(Open(doc)) << c.name;
+        test::StationOptions s = Station(c.faults);
+        s.greetingAck = 7;
+        s.greetingDelay = c.greetingDelay;
+        test::StationServer station(s);
+        SlowFirstStatus events(c.slowFirstStatus);
+        const UploadOutcome out = Upload(station, doc, events);
+        EXPECT_EQ(doc.m_TestHeader.stationTestId, 7001) << c.name;
+        ExpectComplete(station, out, c.name);
+        EXPECT_EQ(station.Log().connections, c.connections) << c.name;
+    }
 }
 
 // A peer that has gone makes a send fail; it never raises a signal that ends the program.
