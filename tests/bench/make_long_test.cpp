@@ -1,6 +1,7 @@
-// make_long_test OUT RECORDS: writes an instrument test file of that many raw records (twenty
-// grades settling like a pile, four gauges, one record in a hundred modified), for the
-// benchmarks' and the real-window stage's long tests.
+// make_long_test OUT RECORDS [CHANNELS]: writes an instrument test file of that many raw
+// records (twenty grades settling like a pile, four gauges unless CHANNELS says otherwise, the
+// last on an anchor pile, one record in a hundred modified), for the benchmarks' and the
+// real-window stage's long tests.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,9 +9,11 @@
 #include "tests/tables/record_files.h"
 
 int main(int argc, char** argv) {
-    const long records = argc == 3 ? std::strtol(argv[2], nullptr, 10) : 0;
-    if (records < 20 || records > 2000000) {
-        std::fprintf(stderr, "usage: make_long_test OUT RECORDS (20 to 2000000)\n");
+    const long records = argc >= 3 ? std::strtol(argv[2], nullptr, 10) : 0;
+    const long channels = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 4;
+    if (argc > 4 || records < 20 || records > 2000000 || channels < 2 || channels > 16) {
+        std::fprintf(stderr,
+                     "usage: make_long_test OUT RECORDS (20 to 2000000) [CHANNELS (2 to 16)]\n");
         return 2;
     }
     kpx::test::WriteFileBytes(
@@ -18,7 +21,7 @@ int main(int argc, char** argv) {
                                             .unloadingGrades = 4,
                                             .readingsPerGrade = static_cast<int>(records / 20),
                                             .modifiedEvery = 100,
-                                            .channels = 4,
+                                            .channels = static_cast<int>(channels),
                                             .settling = true}));
     return 0;
 }
