@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "upload/upload_session.h"
-#include "upload/upload_socket.h"
-#include "upload/upload_state.h"
 #include "platform/command_ids.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
+#include "upload/upload_session.h"
+#include "upload/upload_settings.h"
+#include "upload/upload_socket.h"
+#include "upload/upload_state.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     UploadStateWord state;
 
     UploadOptions options;
-    options.host = std::string(args[1]);
+    options.host = TrimmedHost(args[1]);
     options.port = static_cast<int>(port);
     options.addend = static_cast<std::uint16_t>(addend);
     CUploadSocket socket(state);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kpx {
 
@@ -25,5 +26,9 @@ struct UploadSettings {
 
 // The stored values, or the defaults; an addend outside 0..65535 keeps the default.
 UploadSettings LoadUploadSettings(const ProfileStore* profile);
+
+// The station's address without the blanks around it (spaces, tabs, line ends, the full-width
+// space), which the lookup would take as part of the name and not find.
+std::string TrimmedHost(std::string_view text);
 
 } // namespace kpx

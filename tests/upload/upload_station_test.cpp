@@ -597,6 +597,23 @@ TEST_F(StationUploadTest, AReplyBeforeTheIdentificationIsNotTheTestId) {
     }
 }
 
+// An address is looked up without the blanks around it, whether typed, stored or given.
+TEST(UploadHost, BlanksAroundTheAddressAreDropped) {
+    struct Case {
+        const char* given;
+        const char* host;
+    };
+    for (const Case& c : {Case{"127.0.0.1", "127.0.0.1"}, Case{" \t127.0.0.1\t ", "127.0.0.1"},
+                          Case{"station.example\r\n", "station.example"},
+                          Case{"\u3000站点.example\u3000", "站点.example"}, Case{"a b", "a b"},
+                          Case{" \t ", ""}, Case{"", ""}}) {
+        EXPECT_EQ(TrimmedHost(c.given), c.host) << c.given;
+        MemoryProfile profile;
+        profile.WriteString(kSectionUpload, kKeyServerHost, c.given);
+        EXPECT_EQ(LoadUploadSettings(&profile).serverHost, c.host) << c.given;
+    }
+}
+
 // A peer that has gone makes a send fail; it never raises a signal that ends the program.
 TEST(UploadSocket, SendingToAClosedPeerReportsTheLossWithoutASignal) {
     sockaddr_in addr{};

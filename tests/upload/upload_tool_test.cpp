@@ -91,28 +91,31 @@ pid_t StartTool(const std::vector<std::string>& args) {
     return spawned == 0 ? pid : 0;
 }
 
+// The host as given, or with blanks around it as a pasted or quoted argument may have.
 TEST(UploadTool, UploadsAFileAndPrintsTheStatusTexts) {
-    test::TempFolder folder;
-    const auto path = folder.path / "pile.RWB";
-    test::StoreFile(path, test::FixtureTestFile(4));
-    test::StationOptions s;
-    s.addend = 0x2468;
-    test::StationServer station(s);
-    const Ran ran =
-        RunTool({"--addend", "0x2468", path.string(), "127.0.0.1", std::to_string(station.Port())});
-    EXPECT_EQ(ran.exitCode, 0) << ran.out;
-    EXPECT_EQ(ran.out,
-              "正在连接服务器...\n试验校验信息 正在发送\n试验校验信息 发送成功\n"
-              "加载 1-1 正在发送\n加载 1-1 发送成功\n加载 1-2 正在发送\n加载 1-2 发送成功\n"
-              "加载 1-3 正在发送\n加载 1-3 发送成功\n加载 2-1 正在发送\n加载 2-1 发送成功\n"
-              "全部数据已上传成功\n");
-    const test::StationLog log = station.Log();
-    EXPECT_EQ(log.accepted, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(log.endCount, 1);
-    EXPECT_TRUE(log.errors.empty());
-    const test::Bytes after = test::LoadFile(path);
-    EXPECT_EQ(test::FileValue<std::int32_t>(after, 1340), 7001);
-    EXPECT_EQ(test::FileValue<std::int16_t>(after, 1444), 4);
+    for (const std::string host : {"127.0.0.1", " 127.0.0.1", "\t127.0.0.1 \n"}) {
+        test::TempFolder folder;
+        const auto path = folder.path / "pile.RWB";
+        test::StoreFile(path, test::FixtureTestFile(4));
+        test::StationOptions s;
+        s.addend = 0x2468;
+        test::StationServer station(s);
+        const Ran ran =
+            RunTool({"--addend", "0x2468", path.string(), host, std::to_string(station.Port())});
+        EXPECT_EQ(ran.exitCode, 0) << ran.out;
+        EXPECT_EQ(ran.out,
+                  "正在连接服务器...\n试验校验信息 正在发送\n试验校验信息 发送成功\n"
+                  "加载 1-1 正在发送\n加载 1-1 发送成功\n加载 1-2 正在发送\n加载 1-2 发送成功\n"
+                  "加载 1-3 正在发送\n加载 1-3 发送成功\n加载 2-1 正在发送\n加载 2-1 发送成功\n"
+                  "全部数据已上传成功\n");
+        const test::StationLog log = station.Log();
+        EXPECT_EQ(log.accepted, (std::vector<int>{1, 2, 3, 4})) << host;
+        EXPECT_EQ(log.endCount, 1) << host;
+        EXPECT_TRUE(log.errors.empty()) << host;
+        const test::Bytes after = test::LoadFile(path);
+        EXPECT_EQ(test::FileValue<std::int32_t>(after, 1340), 7001) << host;
+        EXPECT_EQ(test::FileValue<std::int16_t>(after, 1444), 4) << host;
+    }
 }
 
 // Every record at the station but the result not in the file: a status of its own.

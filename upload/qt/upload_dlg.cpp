@@ -15,10 +15,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "upload/upload_socket.h"
 #include "platform/prompt.h"
 #include "platform/qt/qt_data_exchange.h"
 #include "record/tarn_doc.h"
+#include "upload/upload_socket.h"
 
 namespace kpx {
 
@@ -179,7 +179,7 @@ void CUploadDlg::OnStartUpload() {
         return;
     m_start->setEnabled(false);
     SetStatus(Utf8(kStatusConnecting));
-    m_options.host = m_strAddress;
+    m_options.host = TrimmedHost(m_strAddress);
     m_options.port = m_nPort;
     m_options.addressType = m_nAddressType;
     m_options.addend = m_addend;

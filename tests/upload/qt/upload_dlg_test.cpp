@@ -14,12 +14,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/profile.h"
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
-#include "tests/upload/station_server.h"
-#include "tests/upload/upload_fixtures.h"
 #include "tests/platform/qt/qt_test_env.h"
 #include "tests/record/qt/screenshots.h"
+#include "tests/upload/station_server.h"
+#include "tests/upload/upload_fixtures.h"
 
 namespace kpx {
 namespace {
@@ -242,6 +243,39 @@ TEST_F(UploadDialogTest, YesStopsAndTheDialogClosesWhenTheWorkerHasEnded) {
     EXPECT_EQ(station.Log().endCount, 1);
     // The status line keeps what it showed: a stopped worker says nothing more.
     EXPECT_EQ(dialog->StatusLabel()->text(), "试验校验信息 正在发送");
+}
+
+// Blanks around the address, typed into the field or stored in the profile, are no part of
+// the name that is looked up.
+TEST_F(UploadDialogTest, BlanksAroundTheAddressAreNotLookedUp) {
+    struct Case {
+        const char* name;
+        const char* stored; // null: none stored
+        const char* typed;  // null: the field as it opens
+    };
+    for (const Case& c :
+         {Case{"typed", nullptr, " 127.0.0.1\t"}, Case{"stored", "\t127.0.0.1 ", nullptr}}) {
+        test::StoreFile(path, test::FixtureTestFile(kRecords));
+        CTarnDoc d;
+        ASSERT_TRUE(d.ReadFromPath(path.string())) << c.name;
+        MemoryProfile profile;
+        profile.WriteInt(kSectionUpload, kKeyHeaderCheckAddend, settings.headerCheckAddend);
+        if (c.stored)
+            profile.WriteString(kSectionUpload, kKeyServerHost, c.stored);
+        test::StationServer station(Station());
+        CUploadDlg dialog(d, prompt, LoadUploadSettings(&profile));
+        dialog.SetUploadTimes(test::QuickTimes());
+        dialog.PortEdit()->setText(QString::number(station.Port()));
+        if (c.typed)
+            dialog.AddressEdit()->setText(c.typed);
+        else
+            EXPECT_EQ(dialog.AddressEdit()->text(), "127.0.0.1") << c.name;
+        dialog.open();
+        QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !dialog.WorkerRunning(); })) << c.name;
+        EXPECT_EQ(dialog.StatusLabel()->text(), "全部数据已上传成功") << c.name;
+        EXPECT_EQ(station.Log().accepted.size(), std::size_t{kRecords}) << c.name;
+    }
 }
 
 TEST_F(UploadDialogTest, EnterStartsAndEscCancels) {
