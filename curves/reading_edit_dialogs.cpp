@@ -7,8 +7,8 @@ double ScriptedReadingEditDialogs::AddNum(double preset, const ResultCheck& chec
     return Next("AddNum", preset, 0.0, check);
 }
 
-double ScriptedReadingEditDialogs::MulNum(double preset) {
-    return Next("MulNum", preset, 1.0);
+double ScriptedReadingEditDialogs::MulNum(double preset, const ResultCheck& check) {
+    return Next("MulNum", preset, 1.0, check);
 }
 
 double ScriptedReadingEditDialogs::Moveto(double preset, const ResultCheck& check) {

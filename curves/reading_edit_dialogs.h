@@ -15,8 +15,8 @@ class CTarnDoc;
 // Each call shows its dialog modally and returns what the dialog leaves in its member: the
 // typed value on OK, or the cancel value the callers skip (add 0, multiply 1.0, load -1; the
 // move dialog keeps its preset). Tables and curves call it; widgets implement it. A check
-// given with the add or move dialog refuses, with the bound's message and the dialog still
-// open, a typed value whose edit would carry a reading past the settlement bound.
+// given with the add, multiply or move dialog refuses, with the bound's message and the dialog
+// still open, a typed value whose edit would carry a reading past the settlement bound.
 class ReadingEditDialogs {
 public:
     virtual ~ReadingEditDialogs() = default;
@@ -24,7 +24,7 @@ public:
     // "加上一个固定值": the value to add, in mm.
     virtual double AddNum(double preset, const ResultCheck& check = {}) = 0;
     // "乘上一个固定值": the factor.
-    virtual double MulNum(double preset) = 0;
+    virtual double MulNum(double preset, const ResultCheck& check = {}) = 0;
     // "移动锁定点到新的位置": the new displacement, in mm.
     virtual double Moveto(double preset, const ResultCheck& check = {}) = 0;
     // "更改锁定点的荷载值": the new load, 1..100000; unit is "kN" or "kPa".
@@ -50,7 +50,7 @@ public:
     void AnswerGap(bool ok) { m_gapAnswers.push_back(ok); }
 
     double AddNum(double preset, const ResultCheck& check = {}) override;
-    double MulNum(double preset) override;
+    double MulNum(double preset, const ResultCheck& check = {}) override;
     double Moveto(double preset, const ResultCheck& check = {}) override;
     int ChangeValue(int preset, std::string_view unit) override;
     bool ChangeGap(CTarnDoc& doc) override;

@@ -155,8 +155,13 @@ void CMyGrid::OnAddFrom(const Target& t) {
     }
     READING_REC reading;
     m_context.doc.GetTestData().GetReading(reading, t.grade, t.reading);
-    // The preset brings this reading's average to zero.
-    const double typed = m_context.dialogs->AddNum(-reading.average);
+    // The preset brings this reading's average to zero. A value that would carry a reading
+    // past the bound is refused inside the dialog, which stays open for another.
+    CTarnDoc& doc = m_context.doc;
+    const double typed = m_context.dialogs->AddNum(-reading.average, [&](double v) {
+        const double rounded = RoundDisplacement(v);
+        return rounded == 0.0 || doc.AddFromKeepsBounds(rounded, t.grade, t.reading);
+    });
     if (!std::isfinite(typed)) {
         return;
     }
@@ -177,7 +182,10 @@ void CMyGrid::OnMultiplyFrom(const Target& t) {
     if (m_context.dialogs == nullptr) {
         return;
     }
-    const double factor = m_context.dialogs->MulNum(-1.0);
+    CTarnDoc& doc = m_context.doc;
+    const double factor = m_context.dialogs->MulNum(-1.0, [&](double v) {
+        return v == 1.0 || doc.MultiplyFromKeepsBounds(v, t.grade, t.reading);
+    });
     if (factor == 1.0 || !std::isfinite(factor)) {
         return;
     }

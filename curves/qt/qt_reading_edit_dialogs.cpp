@@ -25,8 +25,9 @@ double QtReadingEditDialogs::AddNum(double preset, const ResultCheck& check) {
     return dialog.Value();
 }
 
-double QtReadingEditDialogs::MulNum(double preset) {
+double QtReadingEditDialogs::MulNum(double preset, const ResultCheck& check) {
     CMulNumDialog dialog(preset, m_prompt, m_parent);
+    dialog.SetResultCheck(check);
     Run(dialog);
     return dialog.Value();
 }

@@ -20,7 +20,7 @@ public:
     QtReadingEditDialogs(QWidget* parent, Prompt& prompt);
 
     double AddNum(double preset, const ResultCheck& check = {}) override;
-    double MulNum(double preset) override;
+    double MulNum(double preset, const ResultCheck& check = {}) override;
     double Moveto(double preset, const ResultCheck& check = {}) override;
     int ChangeValue(int preset, std::string_view unit) override;
     bool ChangeGap(CTarnDoc& doc) override;

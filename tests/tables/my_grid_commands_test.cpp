@@ -237,10 +237,9 @@ TEST(TableCommandTest, MultiplyInvertsTheAveragedChannelsFromTheReadingOn) {
     EXPECT_FALSE(rig.doc.IsModified());
 }
 
-// A result beyond a typed cell's bound is refused as the cell refuses it, and nothing changes,
-// though the addend or factor alone lies within it.
+// A result beyond a typed cell's bound is refused inside the dialog, which stays open for
+// another value, and nothing changes, though the addend or factor alone lies within it.
 TEST(TableCommandTest, AddAndMultiplyResultsStayWithinTheSettlementBound) {
-    constexpr char kRange[] = "请输入一个 -1000000 至 1000000 之间的数字。";
     struct Case {
         const char* name;
         int command;
@@ -269,20 +268,18 @@ TEST(TableCommandTest, AddAndMultiplyResultsStayWithinTheSettlementBound) {
         const CTestData before = rig.doc.GetTestData();
         rig.table.SetFocusCell(2, c.focusGrade + 1);
         rig.dialogs.Answer(c.answer);
-        if (refused) {
-            rig.prompt.Answer(IDOK);
-        }
         rig.table.OnCommand(c.command);
         EXPECT_TRUE(rig.prompt.Unexpected().empty());
+        EXPECT_TRUE(rig.prompt.Boxes().empty());
+        ASSERT_EQ(rig.dialogs.Calls().size(), 1u);
         if (!refused) {
-            EXPECT_TRUE(rig.prompt.Boxes().empty());
+            EXPECT_TRUE(rig.dialogs.Calls()[0].refused.empty());
             EXPECT_TRUE(rig.doc.IsModified());
             EXPECT_DOUBLE_EQ(rig.Average(c.focusGrade, 1), c.result);
             continue;
         }
-        ASSERT_EQ(rig.prompt.Boxes().size(), 1u);
-        EXPECT_EQ(rig.prompt.Boxes()[0].text, kRange);
-        EXPECT_EQ(rig.prompt.Boxes()[0].flags, unsigned(MB_OK | MB_ICONEXCLAMATION));
+        // Refused in the open dialog; the user then cancels it.
+        EXPECT_EQ(rig.dialogs.Calls()[0].refused, std::vector<double>{c.answer});
         EXPECT_FALSE(rig.doc.IsModified());
         for (int g = 0; g < before.GetGradeCount(); ++g) {
             for (int r = 0; r < before.GetReadingCount(g); ++r) {
