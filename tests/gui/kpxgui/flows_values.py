@@ -1,4 +1,4 @@
-"""Flows of values the program must refuse or keep: the wizard, the add and multiply dialogs, the calibration cells, the open dialog."""
+"""Flows of values the program must refuse or keep: the wizard, the add and multiply dialogs, the calibration cells, the parameter forms' numbers, the open dialog."""
 
 import os
 import struct
@@ -108,6 +108,73 @@ def calibration_refuses_non_numbers(ctx):
             raise FlowFailed(f"the cell given {text!r} reads {shown!r}, not {old!r}")
     cancel_dialog(app)
     close_without_saving(app)
+
+
+PILE_LENGTH_RANGE = "请输入一个 0 至 1000 之间的数字。"
+PLATE_AREA_RANGE = "请输入一个 0 至 100 之间的数字。"
+
+
+def edit_at(app, rect):
+    return next((e for e in app.state().of("edit") if e["rect"] == rect), None)
+
+
+def refused_on_tab(app, ctx, edit, text, wanted, shot):
+    """Types text over the edit and leaves it with Tab: the range message comes, and the edit
+    shows its old value again with the focus back in it."""
+    old = edit["text"]
+    # xdotool would take a leading minus for an option of its own.
+    steps.retype(app, edit, text.lstrip("-"))
+    if text.startswith("-"):
+        app.key("Home", "minus")
+    app.key("Tab")
+    expect_refusal(app, ctx, shot, wanted)
+    time.sleep(0.3)
+    now = edit_at(app, edit["rect"])
+    if now is None or now["text"] != old:
+        raise FlowFailed(f"after {text} the edit reads {now and now['text']!r}, not {old!r}")
+    focus = app.state().one("focus")
+    if focus is None or focus["rect"] != edit["rect"]:
+        raise FlowFailed(f"after {text} the focus is on {focus}")
+    ctx.shot(app, shot + "-after")
+
+
+@flow("1e40 in 桩长 and in 压板面积 of 工程参数: Tab brings the range message, the old value stays")
+def project_numbers_bounded(ctx):
+    app = start_sample(ctx)
+    length = app.state().one("edit", text="28.500")
+    if length is None:
+        raise FlowFailed("no pile-length box showing 28.500")
+    for text in ("1e40", "-1e39"):
+        refused_on_tab(app, ctx, length, text, PILE_LENGTH_RANGE, f"pile-length-{text}")
+    close_without_saving(app)
+    # The same test as a foundation test of 2 m²: the plate area takes the pile length's place.
+    app = start_sample(ctx, path=foundation_copy(ctx, 2.0))
+    area = app.state().one("edit", text="2.000")
+    if area is None or area["rect"] != length["rect"]:
+        raise FlowFailed(f"no plate-area box showing 2.000 where the pile length was: {area}")
+    for text in ("1e40", "inf"):
+        wanted = PLATE_AREA_RANGE if text == "1e40" else NOT_A_NUMBER
+        refused_on_tab(app, ctx, area, text, wanted, f"plate-area-{text}")
+    close_without_saving(app)
+
+
+# Where the sample's header lies (after the prefix and the unfinished flag), and two of its
+# fields.
+SAMPLE_HEADER = 268
+HEADER_PLATE_AREA = 148
+HEADER_OBJECT_KIND = 156
+
+
+def foundation_copy(ctx, area):
+    source = ctx.copy_sample()
+    path = os.path.join(os.path.dirname(source), "foundation.RWB")
+    with open(source, "rb") as f:
+        data = bytearray(f.read())
+    struct.pack_into("<f", data, SAMPLE_HEADER + HEADER_PLATE_AREA, area)
+    data[SAMPLE_HEADER + HEADER_OBJECT_KIND] = 1
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
 
 
 def unfinished_copy(ctx):
