@@ -1,5 +1,6 @@
 """Flows of the upload dialog against the stage's own station: one that floods the
-connection, and one whose stray reply waits before a packet is sent."""
+connection, and one whose stray replies come as the connection is made and wait before a
+packet is sent."""
 
 import struct
 import time
@@ -14,15 +15,15 @@ ID_AT, COUNT_AT = 1340, 1444  # the results' offsets in an instrument test file
 RECORDS_AT = 264  # R - 1, the raw records less one
 
 
-def open_upload(app, station):
+def open_upload(app, station, address="127.0.0.1"):
     steps.choose(app, "t", "上传试验数据(L)")
     app.wait("the upload dialog", lambda s: s.one("window", title=CAPTION))
     edits = app.state().of("edit", window=CAPTION)
-    address = next((e for e in edits if e["text"] == "upload.station.example"), None)
+    box = next((e for e in edits if e["text"] == "upload.station.example"), None)
     port = next((e for e in edits if e["text"] == "14006"), None)
-    if address is None or port is None:
+    if box is None or port is None:
         raise FlowFailed(f"no address and port boxes in the upload dialog: {edits}")
-    steps.retype(app, address, "127.0.0.1")
+    steps.retype(app, box, address)
     steps.retype(app, port, str(station.port))
 
 
@@ -43,10 +44,14 @@ def upload_flood(ctx):
         if not wait_for(lambda: station.flood_bytes > (8 << 20), 20):
             raise FlowFailed(f"the station flooded only {station.flood_bytes} bytes")
         most = 0.0
-        for _ in range(20):  # 3 s more of flooding
+        for i in range(20):  # 3 s more of flooding
             most = max(most, steps.resident_mb(app))
+            # The line alternates between the identification going out and the dropped
+            # connection's reason, each for about half of a 3 s round: shots less than 1.5 s
+            # apart catch both.
+            if i % 7 == 0:
+                ctx.shot(app, "flooded" if i == 0 else f"flooded-{i // 7 + 1}")
             time.sleep(0.15)
-        ctx.shot(app, "flooded")
         if most > 300:
             raise FlowFailed(f"kpx grew to {most:.0f} MB under the flood")
         app.click(button(app, "取消").centre())
@@ -66,15 +71,16 @@ def upload_flood(ctx):
         station.close()
 
 
-@flow("upload to a station whose stray reply waits before record 1: every record answered")
+@flow("upload to a station whose stray replies come at the connect and wait before record 1, "
+      "its address typed with blanks around it: every record answered under the station's id")
 def upload_stray_reply(ctx):
     source = ctx.copy_sample()
     with open(source, "rb") as f:
         records = struct.unpack_from("<i", f.read(), RECORDS_AT)[0] + 1
-    station = Station("early")
+    station = Station("early", greet=True)
     try:
         app = start_sample(ctx, path=source)
-        open_upload(app, station)
+        open_upload(app, station, address="  127.0.0.1 ")
         app.click(button(app, "开始上传").centre())
 
         def counted():

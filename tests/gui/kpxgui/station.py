@@ -37,13 +37,19 @@ def reply(kind, ack, sequence):
     return bytes(head) + body
 
 
+STRAY_ID = 7  # what a greeting would pass for
+
+
 class Station:
     """mode "flood": bytes without end after the first packet of each connection.
     mode "early": the answer to the identification comes with a second reply behind it, one
-    that would pass for the answer to record 1, and the first sending of record 1 gets none."""
+    that would pass for the answer to record 1, and the first sending of record 1 gets none.
+    greet: as each connection is accepted, a reply that would pass for the identification's
+    answer with the test id STRAY_ID, before any packet has come."""
 
-    def __init__(self, mode=None):
+    def __init__(self, mode=None, greet=False):
         self.mode = mode
+        self.greet = greet
         self.errors = []
         self.acknowledged = []  # record numbers, in the order answered
         self.connections = 0
@@ -76,6 +82,8 @@ class Station:
             self.connections += 1
             conn.settimeout(0.2)
             try:
+                if self.greet:
+                    conn.sendall(reply(1, STRAY_ID, 0))
                 self._connection(conn)
             except OSError:
                 pass
