@@ -130,7 +130,8 @@ TEST_F(FieldBounds, ACommitRefusesEveryNumberBeyondItsRangeAndKeepsTheHeader) {
             Commit();
             EXPECT_EQ(Messages(), std::vector<std::string>{bad.message})
                 << f.id << " \"" << bad.text << '"';
-            EXPECT_EQ(hosts[f.form].focused.back(), f.id) << f.id << " " << bad.text;
+            const std::vector<int>& focused = hosts[f.form].focused;
+            EXPECT_EQ(focused.empty() ? 0 : focused.back(), f.id) << f.id << " " << bad.text;
             EXPECT_EQ(std::memcmp(&header, &H(), sizeof header), 0)
                 << f.id << " \"" << bad.text << '"';
             EXPECT_EQ(std::memcmp(&block, &Pi(), sizeof block), 0)
