@@ -7,8 +7,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "Freshet/replace_journal.h"
 
 namespace kpx::freshet {
 
@@ -76,11 +79,98 @@ bool ProcessAlive(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+bool SyncFolder(const std::string& folder, const RenameCalls& calls) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const int rc = calls.fsync(dir);
+    const int err = errno;
+    ::close(dir);
+    errno = err;
+    return rc == 0;
+}
+
+bool WriteWhole(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Puts every old file back and removes every added one, from the last to the first; what was
+// never touched, or is back already, is left as it is, so that this may be repeated after a kill.
+bool UndoReplacement(const std::string& folder, const std::vector<JournalEntry>& entries,
+                     const RenameCalls& calls) {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const std::string dest = folder + it->name;
+        struct stat st;
+        if (!it->backup.empty()) {
+            const std::string backup = folder + it->backup;
+            if (lstat(backup.c_str(), &st) != 0)
+                continue;
+            if (calls.rename(backup.c_str(), dest.c_str()) != 0)
+                return false;
+            // A rename between two links of one file changes nothing: the old file never left.
+            if (lstat(backup.c_str(), &st) == 0 && calls.unlink(backup.c_str()) != 0)
+                return false;
+        } else if (lstat(dest.c_str(), &st) == 0 && st.st_ino == it->inode &&
+                   calls.unlink(dest.c_str()) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DropBackups(const std::string& folder, const std::vector<JournalEntry>& entries,
+                 const RenameCalls& calls) {
+    bool ok = true;
+    for (const JournalEntry& e : entries) {
+        struct stat st;
+        const std::string backup = folder + e.backup;
+        if (!e.backup.empty() && lstat(backup.c_str(), &st) == 0 &&
+            calls.unlink(backup.c_str()) != 0)
+            ok = false;
+    }
+    return ok;
+}
+
+// Undoes or completes the replacement a dead run recorded in file; false leaves the journal.
+bool FinishJournal(const std::string& folder, const std::string& file, const RenameCalls& calls) {
+    const std::string path = folder + file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    std::string bytes;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (n < 0)
+        return false;
+    // A journal cut short was being written before the first change, so there is nothing to undo.
+    if (const std::optional<ReplaceJournal> journal = ParseJournal(bytes)) {
+        const bool done = journal->complete ? DropBackups(folder, journal->entries, calls)
+                                            : UndoReplacement(folder, journal->entries, calls);
+        if (!done || !SyncFolder(folder, calls))
+            return false;
+    }
+    return calls.unlink(path.c_str()) == 0;
+}
+
 } // namespace
 
 RenameCalls RenameCalls::System() {
     return {[](const char* from, const char* to) { return ::rename(from, to); },
-            [](const char* from, const char* to) { return ::link(from, to); }};
+            [](const char* from, const char* to) { return ::link(from, to); },
+            [](const char* path) { return ::unlink(path); }, [](int fd) { return ::fsync(fd); }};
 }
 
 StagedInstall::StagedInstall(std::string folder, std::string executableName, RenameCalls calls)
@@ -177,9 +267,11 @@ bool StagedInstall::Finish(Sha256Digest* digest, std::string* reason) {
         return false;
     }
     const Staged& staged = m_files.back();
+    // The entry's own bits: a link's would be those of a file outside the folder, and a set-uid
+    // or set-gid bit is never handed on to a downloaded file.
     struct stat old;
-    if (stat((m_folder + staged.name).c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        fchmod(m_fd, old.st_mode & 07777) != 0) {
+    if (lstat((m_folder + staged.name).c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        fchmod(m_fd, old.st_mode & 0777) != 0) {
         m_error = errno;
         *reason = staged.tempPath + ": " + ErrnoText(errno);
         return false;
@@ -209,69 +301,97 @@ void StagedInstall::CloseCurrent() {
 
 bool StagedInstall::Commit(std::string* reason) {
     CloseCurrent();
-    struct Step {
-        std::string dest;
-        std::string backup; // the old file under a second name; empty when there was none
-        bool replaced = false;
+    if (m_files.empty())
+        return true;
+    auto fail = [&](const std::string& path) {
+        m_error = errno;
+        *reason = path + ": " + ErrnoText(m_error);
+        return false;
     };
-    std::vector<Step> steps;
-    auto restore = [&] {
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-            if (!it->backup.empty()) {
-                if (it->replaced || !Exists(it->dest))
-                    m_calls.rename(it->backup.c_str(), it->dest.c_str());
-                else
-                    ::unlink(it->backup.c_str());
-            } else if (it->replaced) {
-                ::unlink(it->dest.c_str());
-            }
-        }
-    };
-
-    // Keep every old file under a second name first, so that a later failure can put it back.
+    std::vector<JournalEntry> entries;
     for (const Staged& staged : m_files) {
-        Step step;
-        step.dest = m_folder + staged.name;
-        if (Exists(step.dest)) {
-            step.backup = UniquePath(staged.name, "freshet-old", nullptr, 0);
-            int rc =
-                step.backup.empty() ? -1 : m_calls.link(step.dest.c_str(), step.backup.c_str());
-            if (rc != 0 && !step.backup.empty()) {
-                // A file system without hard links: move the old file aside instead.
-                rc = m_calls.rename(step.dest.c_str(), step.backup.c_str());
-            }
-            if (rc != 0) {
-                m_error = errno;
-                *reason = step.dest + ": " + ErrnoText(errno);
-                restore();
-                return false;
-            }
+        JournalEntry e;
+        e.name = staged.name;
+        const std::string dest = m_folder + staged.name;
+        struct stat st;
+        if (lstat(dest.c_str(), &st) == 0) {
+            const std::string backup = UniquePath(staged.name, "freshet-old", nullptr, 0);
+            if (backup.empty())
+                return fail(dest);
+            e.backup = backup.substr(m_folder.size());
+        } else if (errno != ENOENT) {
+            return fail(dest);
+        } else {
+            if (lstat(staged.tempPath.c_str(), &st) != 0)
+                return fail(staged.tempPath);
+            e.inode = st.st_ino;
         }
-        steps.push_back(std::move(step));
+        entries.push_back(std::move(e));
+    }
+
+    // The journal is on disk before anything changes, so that a kill from here on is undone.
+    std::string journal;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        journal = m_folder + JournalFileName(getpid(), RandomTag());
+        fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return fail(m_folder);
+    const bool written = WriteWhole(fd, EncodeJournal(entries)) && m_calls.fsync(fd) == 0;
+    const int writeErr = errno;
+    ::close(fd);
+    errno = writeErr;
+    if (!written || !SyncFolder(m_folder, m_calls)) {
+        fail(journal);
+        ::unlink(journal.c_str());
+        return false;
+    }
+
+    auto undo = [&](const std::string& path) {
+        fail(path);
+        // Should the undoing fail as well, the journal stays for the next run to finish it.
+        if (UndoReplacement(m_folder, entries, m_calls) && SyncFolder(m_folder, m_calls))
+            m_calls.unlink(journal.c_str());
+        return false;
+    };
+    // Keep every old file under a second name first, so that a later failure can put it back.
+    for (const JournalEntry& e : entries) {
+        if (e.backup.empty())
+            continue;
+        const std::string dest = m_folder + e.name, backup = m_folder + e.backup;
+        // A file system without hard links: move the old file aside instead.
+        if (m_calls.link(dest.c_str(), backup.c_str()) != 0 &&
+            m_calls.rename(dest.c_str(), backup.c_str()) != 0)
+            return undo(dest);
     }
     for (std::size_t i = 0; i < m_files.size(); ++i) {
-        if (m_calls.rename(m_files[i].tempPath.c_str(), steps[i].dest.c_str()) != 0) {
-            m_error = errno;
-            *reason = steps[i].dest + ": " + ErrnoText(errno);
-            restore();
-            return false;
-        }
-        steps[i].replaced = true;
+        const std::string dest = m_folder + entries[i].name;
+        if (m_calls.rename(m_files[i].tempPath.c_str(), dest.c_str()) != 0)
+            return undo(dest);
     }
-    for (const Step& step : steps) {
-        if (!step.backup.empty())
-            ::unlink(step.backup.c_str());
+    if (!SyncFolder(m_folder, m_calls))
+        return undo(m_folder);
+    fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 || !WriteWhole(fd, JournalCompleteMark())) {
+        if (fd >= 0)
+            ::close(fd);
+        return undo(journal);
     }
+    // Once the mark is written the new set stands; should it not reach the disk, the backups stay
+    // until a later run finds the journal.
+    const bool marked = m_calls.fsync(fd) == 0;
+    ::close(fd);
     m_files.clear();
-    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
+    if (marked && DropBackups(m_folder, entries, m_calls) && m_calls.unlink(journal.c_str()) == 0)
+        SyncFolder(m_folder, m_calls);
     return true;
 }
 
-std::vector<std::string> StagedInstall::SweepStale(const std::string& folder) {
+std::vector<std::string> StagedInstall::SweepStale(const std::string& folder,
+                                                   const RenameCalls& calls) {
     std::vector<std::string> swept;
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
@@ -280,22 +400,39 @@ std::vector<std::string> StagedInstall::SweepStale(const std::string& folder) {
     while (const dirent* e = readdir(dir))
         names.emplace_back(e->d_name);
     closedir(dir);
+    // A journal first: until its replacement is undone or complete, the backups it names are the
+    // only copies of the old files, whatever the folder holds beside them.
+    std::set<long> unfinished;
+    for (const std::string& file : names) {
+        const std::optional<long> writer = JournalWriter(file);
+        if (!writer)
+            continue;
+        struct stat st;
+        if (ProcessAlive(*writer) || lstat((folder + file).c_str(), &st) != 0 ||
+            !S_ISREG(st.st_mode) || !FinishJournal(folder, file, calls)) {
+            unfinished.insert(*writer);
+            continue;
+        }
+        swept.push_back(file);
+    }
     for (const std::string& file : names) {
         const std::optional<StagedName> staged = ParseStagedName(file);
-        if (!staged || ProcessAlive(staged->pid))
+        if (!staged || ProcessAlive(staged->pid) || unfinished.count(staged->pid) != 0)
             continue;
         const std::string path = folder + file;
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        // A backup of a link is a link itself.
+        if (lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
             continue;
         const std::string dest = folder + staged->name;
-        // A backup whose file is gone is the only old copy left by a commit broken off midway.
+        // Without a journal, a backup whose file is gone is the only old copy left by a commit
+        // broken off midway.
         if (staged->backup && !Exists(dest)) {
-            if (staged->name.size() < kNameChars && ::rename(path.c_str(), dest.c_str()) == 0)
+            if (staged->name.size() < kNameChars && calls.rename(path.c_str(), dest.c_str()) == 0)
                 swept.push_back(file);
             continue;
         }
-        if (::unlink(path.c_str()) == 0)
+        if (calls.unlink(path.c_str()) == 0)
             swept.push_back(file);
     }
     return swept;

@@ -12,10 +12,13 @@
 
 namespace kpx::freshet {
 
-// The calls that change names in the install folder, replaceable so that tests can make one fail.
+// The calls that change names in the install folder or put them on disk, replaceable so that
+// tests can make one fail or end the process at any of them.
 struct RenameCalls {
     std::function<int(const char*, const char*)> rename;
     std::function<int(const char*, const char*)> link;
+    std::function<int(const char*)> unlink;
+    std::function<int(int)> fsync;
     static RenameCalls System();
 };
 
@@ -35,12 +38,15 @@ public:
     bool Begin(const std::string& name, std::string* reason, bool digest = true);
     bool Write(std::string_view bytes, std::string* reason);
     std::int64_t BytesWritten() const { return m_written; }
-    // Flushes and closes the current file, gives it the mode bits of the file it replaces (or the
-    // folder's defaults) and returns its digest (zeros when Begin asked for none).
+    // Flushes and closes the current file, gives it the permission bits of the file it replaces
+    // (never set-uid or set-gid; a link's replacement keeps the folder's defaults) and returns
+    // its digest (zeros when Begin asked for none).
     bool Finish(Sha256Digest* digest, std::string* reason);
 
     // Renames every finished file over its old one. When any rename fails, those already done
-    // are put back, so the folder holds either the whole old or the whole new set.
+    // are put back, so the folder holds either the whole old or the whole new set. A journal in
+    // the folder, on disk before the first rename, lets the next run do the same for a run
+    // killed midway; the old files are dropped only once it records the new set complete.
     bool Commit(std::string* reason);
     // Removes every staged file that is not committed.
     void Discard();
@@ -49,9 +55,12 @@ public:
     // The errno of the last failure, so that its cause can be told; 0 before any.
     int LastError() const { return m_error; }
 
-    // Removes the staged files that runs no longer alive left in folder (ending in '/'), and
-    // puts back an old file whose backup is all that is left of it. The names dealt with.
-    static std::vector<std::string> SweepStale(const std::string& folder);
+    // Finishes what runs no longer alive left in folder (ending in '/'): a replacement whose
+    // journal is not complete is undone (every old file back, every added one removed), one that
+    // is complete loses its backups; then their staged files are removed, and an old file whose
+    // backup is all that is left of it is put back. The names dealt with.
+    static std::vector<std::string> SweepStale(const std::string& folder,
+                                               const RenameCalls& calls = RenameCalls::System());
     const std::string& Folder() const { return m_folder; }
 
 private:

@@ -131,6 +131,45 @@ TEST_F(FreshetStagingTest, ReplacesALinkItselfAndRefusesAFolder) {
     EXPECT_FALSE(std::filesystem::is_symlink(folder.Path() / "link"));
 }
 
+TEST_F(FreshetStagingTest, ModeComesFromTheEntryItselfNeverSetId) {
+    const mode_t mask = umask(022);
+    umask(mask);
+    const struct {
+        const char* name;
+        bool link; // the entry is a link to a file outside of that mode
+        unsigned oldMode;
+        unsigned newMode;
+    } cases[] = {
+        {"suid.bin", false, 04755, 0755},
+        {"sgid.bin", false, 02750, 0750},
+        {"plain.txt", false, 0604, 0604},
+        // A link's replacement is a new name in the folder, with the folder's defaults.
+        {"tool", true, 04755, 0666 & ~mask},
+        {"kpx", true, 06777, 0777 & ~mask},
+    };
+    std::filesystem::remove(folder.Path() / "kpx");
+    StagedInstall s(folder.Slash(), "kpx");
+    for (const auto& c : cases) {
+        const auto target = (c.link ? outside.Path() : folder.Path()) / c.name;
+        WriteAll(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), c.oldMode), 0);
+        if (c.link)
+            std::filesystem::create_symlink(target, folder.Path() / c.name);
+        ASSERT_TRUE(Stage(s, c.name, "new"));
+    }
+    std::string reason;
+    ASSERT_TRUE(s.Commit(&reason)) << reason;
+    const auto after = Snapshot(folder.Path());
+    const auto outsideAfter = Snapshot(outside.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(after.at(c.name), (test::FileState{"new", c.newMode}));
+        if (c.link) {
+            EXPECT_EQ(outsideAfter.at(c.name), (test::FileState{"old", c.oldMode}));
+        }
+    }
+}
+
 TEST_F(FreshetStagingTest, UnwritableFolderFailsAtOnce) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder";
