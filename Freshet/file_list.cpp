@@ -25,15 +25,21 @@ FileList ReadFileList(const ProfileText& profile, const std::string& program) {
     FileList list;
     list.declaredCount = FileCountValue(profile.GetString(program, "File_N", "0", kValueChars));
     std::set<std::string> names;
-    for (int i = 1; i <= list.declaredCount; ++i) {
+    for (long long i = 1; i <= list.declaredCount; ++i) {
         const std::string key = "File_" + std::to_string(i);
         FileEntry entry;
         entry.serverPath = profile.GetString(program, key, "", kValueChars);
         if (entry.serverPath.empty())
             break;
+        // Fetching only part of the list would be called complete with the rest still old.
+        if (i > kMaxFileCount) {
+            list.error = FormatText(kTooManyFilesFormat, kMaxFileCount);
+            break;
+        }
         entry.name = FileNameOfServerPath(entry.serverPath);
-        if (!IsPlainFileName(entry.name)) {
-            list.error = FormatText(kBadFileNameFormat, entry.serverPath.c_str());
+        if (!IsPlainFileName(entry.name) || HasControlCharacter(entry.serverPath)) {
+            list.error =
+                FormatText(kBadFileNameFormat, EscapeControlCharacters(entry.serverPath).c_str());
             break;
         }
         if (!names.insert(entry.name).second) {

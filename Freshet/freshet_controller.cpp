@@ -148,6 +148,12 @@ void FreshetController::OnResponseHead(const ResponseHead& head) {
     }
     if (m_transfer != Transfer::VersionFile)
         return;
+    // Sent on to an address anyone on the way could change: that is what the user must hear.
+    if (head.status >= 300 && head.status < 400 && !UrlScheme(head.location).empty() &&
+        UrlScheme(head.location) != "https") {
+        FailCheck(FormatText(kNotHttpsFormat, EscapeControlCharacters(head.location).c_str()));
+        return;
+    }
     // An error page or a redirect is no version file, and keeping it would report "up to date".
     if (head.status != 200) {
         FailCheck(FormatText(kCheckStatusFormat, head.status));

@@ -82,6 +82,8 @@ inline constexpr char kBadFileNameFormat[] =
 inline constexpr char kEncodingFormat[] =
     "下载 %s 失败：服务器以未请求的编码（Content-Encoding: %s）发送，文件未安装。";
 inline constexpr char kDuplicateFileFormat[] = "版本文件中的文件 %s 出现了不止一次。";
+inline constexpr char kTooManyFilesFormat[] =
+    "版本文件列出的文件超过 %d 个，更新程序不安装这样的版本，没有下载任何文件。";
 
 // Transfer failures (the transport's own reasons).
 inline constexpr char kConnectTimeoutText[] = "连接服务器超时。";

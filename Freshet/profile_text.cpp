@@ -34,6 +34,13 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
@@ -115,7 +122,7 @@ ProfileText ProfileText::FromBytes(std::string_view bytes) {
             const std::size_t close = line.find(']');
             const std::string_view name =
                 Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
-            profile.m_sections.push_back({std::string(name), {}});
+            profile.m_sections.push_back({std::string(name), {}, {}});
             current = &profile.m_sections.back();
             continue;
         }
@@ -124,6 +131,8 @@ ProfileText ProfileText::FromBytes(std::string_view bytes) {
             continue;
         current->entries.push_back({std::string(Trim(line.substr(0, eq))),
                                     std::string(Unquote(Trim(line.substr(eq + 1))))});
+        current->firstByKey.emplace(Lower(current->entries.back().key),
+                                    current->entries.size() - 1);
     }
     return profile;
 }
@@ -133,10 +142,9 @@ std::string ProfileText::GetString(std::string_view section, std::string_view ke
     for (const Section& s : m_sections) {
         if (!EqualNoCase(s.name, section))
             continue;
-        for (const Entry& e : s.entries) {
-            if (EqualNoCase(e.key, key))
-                return CutToUtf16Units(e.value, maxChars);
-        }
+        const auto found = s.firstByKey.find(Lower(key));
+        if (found != s.firstByKey.end())
+            return CutToUtf16Units(s.entries[found->second].value, maxChars);
         break;
     }
     return CutToUtf16Units(fallback, maxChars);

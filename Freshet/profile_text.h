@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kpx::freshet {
@@ -29,6 +30,9 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        // The first entry of each key in lower case: a list of thousands of files is read key by
+        // key.
+        std::unordered_map<std::string, std::size_t> firstByKey;
     };
     std::vector<Section> m_sections;
 };

@@ -23,4 +23,38 @@ std::string FormatText(const char* format, ...) {
     return out;
 }
 
+namespace {
+
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+} // namespace
+
+std::string EscapeControlCharacters(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (!IsControl(c)) {
+            out += c;
+            continue;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[u >> 4];
+        out += kHex[u & 15];
+    }
+    return out;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        if (IsControl(c))
+            return true;
+    }
+    return false;
+}
+
 } // namespace kpx::freshet

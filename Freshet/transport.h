@@ -14,6 +14,7 @@ struct ResponseHead {
     int status = 0; // the HTTP status code
     std::optional<std::int64_t> contentLength;
     std::string contentEncoding; // the Content-Encoding header as sent; empty without one
+    std::string location;        // the Location header of a redirect, as sent; empty without one
 };
 
 // Receives one transfer's events, in this order: at most one head, data, then one end. Any of

@@ -110,6 +110,20 @@ std::optional<UrlParts> SplitUrl(std::string_view url) {
     return parts;
 }
 
+std::string UrlScheme(std::string_view url) {
+    const std::size_t colon = url.find(':');
+    if (colon == 0 || colon == std::string_view::npos ||
+        !std::isalpha(static_cast<unsigned char>(url[0])))
+        return {};
+    std::string scheme;
+    for (const char c : url.substr(0, colon)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return {};
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return scheme;
+}
+
 std::string UrlOnServer(const UrlParts& server, std::string_view path) {
     std::string url = server.Origin();
     if (path.empty() || path.front() != '/')

@@ -25,6 +25,10 @@ struct UrlParts {
 // with user information, blanks or control characters, or a port outside 1..65535 gives none.
 std::optional<UrlParts> SplitUrl(std::string_view url);
 
+// The scheme of an address in lower case; empty for a reference without one ("/path",
+// "//host/path"), which stays on the scheme of the address it is read against.
+std::string UrlScheme(std::string_view url);
+
 // The address of a path on the same server. A path that does not start with a slash gets one,
 // so that no text of the version file can name another host.
 std::string UrlOnServer(const UrlParts& server, std::string_view path);

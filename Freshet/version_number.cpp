@@ -24,13 +24,9 @@ bool IsNewerVersion(const std::string& newest, const std::string& current) {
     return VersionNumber(newest) > VersionNumber(current);
 }
 
-int FileCountValue(const std::string& text) {
+long long FileCountValue(const std::string& text) {
     const long long n = strtoll_l(text.c_str(), nullptr, 10, CLocale());
-    if (n < 0)
-        return 0;
-    if (n > kMaxFileCount)
-        return kMaxFileCount;
-    return static_cast<int>(n);
+    return n < 0 ? 0 : n;
 }
 
 } // namespace kpx::freshet

@@ -12,9 +12,7 @@ double VersionNumber(const std::string& text);
 // True when the version file's version is greater than the current one (a NaN never is).
 bool IsNewerVersion(const std::string& newest, const std::string& current);
 
-// The number of files of the new version: decimal as strtol reads it, below 0 counted as 0,
-// above kMaxFileCount counted as kMaxFileCount.
-inline constexpr int kMaxFileCount = 1000;
-int FileCountValue(const std::string& text);
+// The number of files of the new version: decimal as strtoll reads it, below 0 counted as 0.
+long long FileCountValue(const std::string& text);
 
 } // namespace kpx::freshet

@@ -127,6 +127,7 @@ void QtTransport::DeliverHead() {
     if (ok && length >= 0)
         head.contentLength = length;
     head.contentEncoding = m_reply->rawHeader("Content-Encoding").trimmed().toStdString();
+    head.location = m_reply->rawHeader("Location").trimmed().toStdString();
     m_sink->OnResponseHead(head);
 }
 

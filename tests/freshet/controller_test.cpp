@@ -170,6 +170,31 @@ TEST_F(FreshetControllerTest, CheckOutcomes) {
          Stage::ConnectFailed,
          "服务器返回 HTTP 302，没有版本文件。",
          false},
+        // Sent on to a plain-HTTP address: that address is named and refused.
+        {"redirect to http",
+         {302, newer, {}, true, "", "", "http://update.test/download/update.txt"},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "拒绝下载 http://update.test/download/update.txt：更新程序只从 https:// 地址下载。",
+         false},
+        {"redirect to ftp",
+         {301, newer, {}, true, "", "", "FTP://update.test/u\r\n.txt"},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "拒绝下载 FTP://update.test/u\\x0d\\x0a.txt：更新程序只从 https:// 地址下载。",
+         false},
+        {"redirect to https",
+         {307, newer, {}, true, "", "", "https://mirror.test/update.txt"},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "服务器返回 HTTP 307，没有版本文件。",
+         false},
+        {"redirect on the same server",
+         {302, newer, {}, true, "", "", "//update.test:8443/u.txt"},
+         kConnectFailedText,
+         Stage::ConnectFailed,
+         "服务器返回 HTTP 302，没有版本文件。",
+         false},
         {"broken off",
          {200, newer, {}, true, "Connection reset"},
          kConnectFailedText,
@@ -303,6 +328,40 @@ TEST_F(FreshetControllerTest, FileCountCases) {
         EXPECT_EQ(view.button, kButtonDone);
         EXPECT_EQ(view.status, kUpdateDoneText);
     }
+}
+
+TEST_F(FreshetControllerTest, LongListsAreFetchedWholeOrRefusedBeforeAnyDownload) {
+    const auto listOf = [](int count) {
+        std::string section = "[KPX]\nver=15\nFile_N=" + std::to_string(count) + "\n";
+        for (int i = 1; i <= count; ++i)
+            section += "File_" + std::to_string(i) + "=/d/f" + std::to_string(i) + "\n";
+        return section;
+    };
+    Check(listOf(1501));
+    for (int i = 1; i <= 1501; ++i)
+        ServeFile("/d/f" + std::to_string(i), "new " + std::to_string(i));
+    transport.requested.clear();
+    Press();
+    EXPECT_EQ(transport.requested.size(), 1501u);
+    EXPECT_EQ(view.status, kUpdateDoneText);
+    EXPECT_EQ(view.currentVersion, "当前版本： 15");
+    EXPECT_EQ(ReadAll(install.Path() / "f1501"), "new 1501");
+    EXPECT_EQ(Snapshot(install.Path()).size(), before.size() + 1501);
+
+    // Past the bound nothing is fetched, and the box says why.
+    controller.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(install.Path())) {
+        if (entry.path().filename().string()[0] == 'f')
+            std::filesystem::remove(entry.path());
+    }
+    Check(listOf(kMaxFileCount + 1));
+    transport.requested.clear();
+    Press();
+    EXPECT_TRUE(transport.requested.empty());
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"版本文件列出的文件超过 " + std::to_string(kMaxFileCount) +
+                                       " 个，更新程序不安装这样的版本，没有下载任何文件。"});
+    ExpectFailedUpdate();
 }
 
 TEST_F(FreshetControllerTest, EveryFaultLeavesTheInstallFolderAsItWas) {

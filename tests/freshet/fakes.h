@@ -47,16 +47,18 @@ public:
     struct Response {
         Response(int status_ = 200, std::string body_ = {},
                  std::optional<long long> contentLength_ = {}, bool sendLength_ = true,
-                 std::string error_ = {}, std::string contentEncoding_ = {})
+                 std::string error_ = {}, std::string contentEncoding_ = {},
+                 std::string location_ = {})
             : status(status_), body(std::move(body_)), contentLength(contentLength_),
               sendLength(sendLength_), error(std::move(error_)),
-              contentEncoding(std::move(contentEncoding_)) {}
+              contentEncoding(std::move(contentEncoding_)), location(std::move(location_)) {}
         int status = 200;
         std::string body;
         std::optional<long long> contentLength; // defaults to the body's size
         bool sendLength = true;
         std::string error; // reported at the end, after the body
         std::string contentEncoding;
+        std::string location; // for a redirect
         std::size_t block = 4096;
     };
 
@@ -90,7 +92,7 @@ public:
 
     // Delivers pending transfers until none is left (each may start the next).
     void RunAll() {
-        for (int guard = 0; m_pending && guard < 100; ++guard)
+        for (int guard = 0; m_pending && guard < 100000; ++guard)
             RunOne();
     }
 
@@ -112,6 +114,7 @@ public:
         ResponseHead head;
         head.status = r.status;
         head.contentEncoding = r.contentEncoding;
+        head.location = r.location;
         if (r.sendLength)
             head.contentLength = r.contentLength.value_or(static_cast<long long>(r.body.size()));
         sink->OnResponseHead(head);

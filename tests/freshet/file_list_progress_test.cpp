@@ -23,7 +23,7 @@ std::vector<std::string> Paths(const FileList& list) {
 TEST(FreshetFileList, CountsAndGaps) {
     const struct {
         const char* section;
-        int declared;
+        long long declared;
         std::vector<std::string> paths;
     } cases[] = {
         // A gap ends the list early, as success.
@@ -34,7 +34,7 @@ TEST(FreshetFileList, CountsAndGaps) {
         {"File_N=-1\nFile_1=/d/kpx\n", 0, {}}, // below 0 counts as 0
         {"File_N=junk\nFile_1=/d/kpx\n", 0, {}},
         {"File_N=1\nFile_1=kpx\n", 1, {"kpx"}}, // no slash: the whole path is the name
-        {"File_N=99999\nFile_1=/a\nFile_2=/b\n", kMaxFileCount, {"/a", "/b"}},
+        {"File_N=99999\nFile_1=/a\nFile_2=/b\n", 99999, {"/a", "/b"}},
     };
     for (const auto& c : cases) {
         const FileList list = ListOf(c.section);
@@ -47,16 +47,21 @@ TEST(FreshetFileList, CountsAndGaps) {
 
 TEST(FreshetFileList, RefusesNamesThatLeaveTheInstallFolder) {
     const struct {
-        const char* section;
-        const char* error;
+        std::string section;
+        std::string error;
     } cases[] = {
         {"File_N=1\nFile_1=/d/\n", "版本文件中的文件“/d/”无效：只能是安装目录中的普通文件名。"},
         {"File_N=1\nFile_1=/d/..\n", "版本文件中的文件“/d/..”无效：只能是安装目录中的普通文件名。"},
         {"File_N=1\nFile_1=.\n", "版本文件中的文件“.”无效：只能是安装目录中的普通文件名。"},
         {"File_N=1\nFile_1=/d/..\\..\\etc\n",
          "版本文件中的文件“/d/..\\..\\etc”无效：只能是安装目录中的普通文件名。"},
+        // Control characters are shown escaped, a NUL among them, so the name is seen whole.
         {"File_N=1\nFile_1=/d/a\tb\n",
-         "版本文件中的文件“/d/a\tb”无效：只能是安装目录中的普通文件名。"},
+         "版本文件中的文件“/d/a\\x09b”无效：只能是安装目录中的普通文件名。"},
+        {std::string("File_N=1\nFile_1=/k\0px\n", 21),
+         "版本文件中的文件“/k\\x00px”无效：只能是安装目录中的普通文件名。"},
+        {"File_N=1\nFile_1=/d\x7f\x1b/kpx\n",
+         "版本文件中的文件“/d\\x7f\\x1b/kpx”无效：只能是安装目录中的普通文件名。"},
         // Every file of the list is refused with it, even the good ones before.
         {"File_N=2\nFile_1=/d/kpx\nFile_2=/e/kpx\n", "版本文件中的文件 kpx 出现了不止一次。"},
         {"File_N=1\nFile_1=/d/kpx\nSHA256_1=abc\n",
@@ -66,6 +71,43 @@ TEST(FreshetFileList, RefusesNamesThatLeaveTheInstallFolder) {
         const FileList list = ListOf(c.section);
         EXPECT_EQ(list.error, c.error) << c.section;
         EXPECT_TRUE(list.files.empty()) << c.section;
+    }
+}
+
+// A section listing count files, /d/f1 ... /d/fCOUNT, under a File_N of declared.
+std::string ManyFiles(long long declared, int count) {
+    std::string section = "File_N=" + std::to_string(declared) + "\n";
+    for (int i = 1; i <= count; ++i)
+        section += "File_" + std::to_string(i) + "=/d/f" + std::to_string(i) + "\n";
+    return section;
+}
+
+TEST(FreshetFileList, EveryListedFileOrNone) {
+    const struct {
+        long long declared;
+        int listed;
+        std::size_t files; // taken; 0 with the refusal when the list is too long
+        bool refused;
+    } cases[] = {
+        {1501, 1501, 1501, false},
+        {1501, 1200, 1200, false}, // the gap ends it early, as success
+        {kMaxFileCount, kMaxFileCount, kMaxFileCount, false},
+        {kMaxFileCount + 1, kMaxFileCount + 1, 0, true},
+        {99999, kMaxFileCount + 1, 0, true},
+        {99999, 3, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.declared) + " / " + std::to_string(c.listed));
+        const FileList list = ListOf(ManyFiles(c.declared, c.listed));
+        EXPECT_EQ(list.files.size(), c.files);
+        EXPECT_EQ(list.error.empty(), !c.refused) << list.error;
+        if (c.refused) {
+            EXPECT_EQ(list.error, "版本文件列出的文件超过 " + std::to_string(kMaxFileCount) +
+                                      " 个，更新程序不安装这样的版本，没有下载任何文件。");
+        }
+        if (!list.files.empty()) {
+            EXPECT_EQ(list.files.back().name, "f" + std::to_string(c.files));
+        }
     }
 }
 

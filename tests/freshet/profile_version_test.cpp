@@ -1,4 +1,5 @@
 // The version file read with the profile rules, and the comparison of versions.
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -126,19 +127,19 @@ TEST(FreshetVersionNumber, ComparesAsTheCLibraryConvertsThem) {
     EXPECT_DOUBLE_EQ(VersionNumber("14.070700"), 14.0707);
 }
 
-TEST(FreshetVersionNumber, FileCountsAreBounded) {
+TEST(FreshetVersionNumber, FileCountsReadAsDecimal) {
     const struct {
         const char* text;
-        int count;
+        long long count;
     } cases[] = {{"3", 3},
                  {"0", 0},
                  {"", 0},
                  {"-1", 0},
                  {"-99999999999", 0},
                  {" 4x", 4},
-                 {"1000", kMaxFileCount},
-                 {"1001", kMaxFileCount},
-                 {"99999999999999999999", kMaxFileCount}};
+                 {"1000", 1000},
+                 {"1501", 1501},
+                 {"99999999999999999999", LLONG_MAX}};
     for (const auto& c : cases)
         EXPECT_EQ(FileCountValue(c.text), c.count) << c.text;
 }

@@ -22,6 +22,7 @@
 #include "Freshet/qt/qt_program_control.h"
 #include "Freshet/qt/qt_transport.h"
 #include "Freshet/qt/term_signal.h"
+#include "Freshet/replace_journal.h"
 #include "Freshet/sha256.h"
 #include "Freshet/text_format.h"
 #include "platform/gbk_text.h"
@@ -289,9 +290,13 @@ TEST_F(FreshetDialogTest, AFailedCheckKeepsNothingAndOffersNothing) {
     } cases[] = {
         {"404 page", {404, VersionFile()}, "服务器返回 HTTP 404，没有版本文件。"},
         {"500", {500, VersionFile()}, "服务器返回 HTTP 500，没有版本文件。"},
-        {"redirect",
+        // Sent on to plain HTTP, the address is named and refused.
+        {"redirect to http",
          {301, VersionFile(), Fault::None, 0, plain.Url("/download/update.txt")},
-         "服务器返回 HTTP 301，没有版本文件。"},
+         FormatText(kNotHttpsFormat, plain.Url("/download/update.txt").c_str())},
+        {"redirect to https",
+         {302, VersionFile(), Fault::None, 0, server.Url("/elsewhere/update.txt")},
+         "服务器返回 HTTP 302，没有版本文件。"},
         {"truncated", {200, VersionFile(), Fault::Truncate}, kConnectionClosedText},
         {"gzip", gzip, "服务器以未请求的编码（Content-Encoding: gzip）发送版本文件。"},
     };
@@ -585,6 +590,29 @@ TEST_F(FreshetDialogTest, ANewRunSweepsWhatAKilledOneLeft) {
     EXPECT_EQ(now, expected);
     std::filesystem::remove(install.Path() / (".kpx.freshet-" + mine + "-live0000"));
     EXPECT_FALSE(std::filesystem::exists(cache.Path() / ("freshet-" + dead + "-Ab12Cd")));
+}
+
+TEST_F(FreshetDialogTest, ANewRunPutsBackAReplacementBrokenOff) {
+    const std::string dead = std::to_string(DeadPid());
+    // A run killed after its second rename: the new program in place, the old one under its
+    // backup name, an added file, the notes still staged beside their backup.
+    const std::string backup = ".kpx.freshet-old-" + dead + "-abcd5678";
+    const std::string notesBackup = ".说明.txt.freshet-old-" + dead + "-abcd5678";
+    std::filesystem::rename(install.Path() / "kpx", install.Path() / backup);
+    std::filesystem::create_hard_link(install.Path() / "说明.txt", install.Path() / notesBackup);
+    test::WriteAll(install.Path() / "kpx", newProgram);
+    test::WriteAll(install.Path() / "added.dll", "added");
+    test::WriteAll(install.Path() / (".说明.txt.freshet-" + dead + "-abcd5678"), "new notes");
+    struct stat added;
+    ASSERT_EQ(lstat((install.Path() / "added.dll").c_str(), &added), 0);
+    test::WriteAll(
+        install.Path() / (".freshet-journal-" + dead + "-abcd5678"),
+        EncodeJournal(
+            {{"kpx", backup, 0}, {"added.dll", "", added.st_ino}, {"说明.txt", notesBackup, 0}}));
+    server.Serve("/download/update.txt", Route{200, "[KPX]\nver=1\n"});
+    Open(server);
+    EXPECT_EQ(Snapshot(install.Path()), installBefore);
+    EXPECT_EQ(Text(dialog->StatusLine()), kUpToDateText);
 }
 
 TEST_F(FreshetDialogTest, TabReachesTheHomePageLink) {
