@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <numeric>
 
 #include "platform/gbk_text.h"
 #include "platform/line_raster.h"
+#include "platform/replace_file.h"
 #include "platform/text_layout.h"
 #include "platform/utf8_text.h"
 #include "platform/wmf_records.h"
@@ -204,13 +204,8 @@ std::vector<std::uint8_t> WmfDc::Finish() const {
 }
 
 bool WriteWmfFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) {
-        return false;
-    }
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(f);
+    // Whole or not at all, as every other file the program writes.
+    return ReplaceFileContents(path, bytes);
 }
 
 // --- the object table ---

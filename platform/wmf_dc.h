@@ -148,7 +148,7 @@ private:
     bool m_dashOpen = false;
 };
 
-// Writes the bytes whole; false when the file cannot be created or written.
+// Replaces the file at path by the bytes, whole or not at all; false when it was not replaced.
 bool WriteWmfFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 } // namespace kpx
