@@ -19,26 +19,32 @@ template <typename T> bool Take(const FieldResult<T>& result, T& member) {
 
 } // namespace
 
-bool FieldReader::Refuse(int id, std::string message) {
-    m_refused.emplace(id, message);
+bool FieldReader::Refuse(int id, std::string message, bool outsideRange) {
+    m_refused.emplace(id, Refusal{id, message, outsideRange});
     if (!m_first)
-        m_first = Refusal{id, std::move(message)};
+        m_first = Refusal{id, std::move(message), outsideRange};
     return false;
 }
 
 std::string FieldReader::MessageOf(int id) const {
     const auto it = m_refused.find(id);
-    return it == m_refused.end() ? std::string() : it->second;
+    return it == m_refused.end() ? std::string() : it->second.message;
+}
+
+bool FieldReader::RefusedOutsideRange(int id) const {
+    const auto it = m_refused.find(id);
+    return it != m_refused.end() && it->second.outsideRange;
 }
 
 bool FieldReader::Int(int id, std::string_view text, int& member, int min, int max) {
     const FieldResult<int> r = ParseIntField(text, min, max);
-    return Take(r, member) || Refuse(id, r.message);
+    return Take(r, member) || Refuse(id, r.message, ParseIntField(text).ok());
 }
 
 bool FieldReader::Float(int id, std::string_view text, float& member, float min, float max) {
     const FieldResult<float> r = ParseFloatField(text, min, max);
-    return Take(r, member) || Refuse(id, r.message);
+    // A number beyond a float is a number all the same.
+    return Take(r, member) || Refuse(id, r.message, ParseDoubleField(text).ok());
 }
 
 bool FieldReader::DoubleWholePart(int id, std::string_view text, double& member, int min, int max) {
@@ -47,7 +53,7 @@ bool FieldReader::DoubleWholePart(int id, std::string_view text, double& member,
         return Refuse(id, r.message);
     const double whole = std::trunc(*r.value);
     if (whole < min || whole > max)
-        return Refuse(id, IntRangeMessage(min, max));
+        return Refuse(id, IntRangeMessage(min, max), true);
     member = *r.value;
     return true;
 }
@@ -67,10 +73,11 @@ bool FieldReader::DecimalText(int id, std::string_view text, std::string& member
     if (!Text(id, text, taken, maxBytes))
         return false;
     // An empty text stands for 0, as DecimalOfText reads it.
+    const bool blank = IsBlankText(text);
     const std::string message =
-        IsBlankText(text) ? CheckRange(0.0, min, max) : ParseDoubleField(text, min, max).message;
+        blank ? CheckRange(0.0, min, max) : ParseDoubleField(text, min, max).message;
     if (!message.empty())
-        return Refuse(id, message);
+        return Refuse(id, message, blank || ParseDoubleField(text).ok());
     member = std::move(taken);
     return true;
 }
@@ -80,10 +87,11 @@ bool FieldReader::IntegerText(int id, std::string_view text, std::string& member
     std::string taken;
     if (!Text(id, text, taken, maxBytes))
         return false;
+    const bool blank = IsBlankText(text);
     const std::string message =
-        IsBlankText(text) ? CheckRange(0LL, min, max) : ParseIntField(text, min, max).message;
+        blank ? CheckRange(0LL, min, max) : ParseIntField(text, min, max).message;
     if (!message.empty())
-        return Refuse(id, message);
+        return Refuse(id, message, blank || ParseIntField(text).ok());
     member = std::move(taken);
     return true;
 }

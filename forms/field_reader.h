@@ -21,6 +21,7 @@ enum class ReadMode { Checked, Silent };
 struct Refusal {
     int controlId = 0;
     std::string message;
+    bool outsideRange = false; // a number, outside its range; otherwise a text that is none
 };
 
 class FieldReader {
@@ -47,14 +48,17 @@ public:
     bool Accepted(int id) const { return !Refused(id); }
     // The message that refused the field, empty when it was accepted.
     std::string MessageOf(int id) const;
+    // Whether the field was refused as a number outside its range ("1e40", "-1"), not as a
+    // text that is no number ("inf", "1.5" for an integer) or one too long.
+    bool RefusedOutsideRange(int id) const;
     // The first refusal, the one a commit tells.
     const std::optional<Refusal>& First() const { return m_first; }
 
 private:
-    bool Refuse(int id, std::string message);
+    bool Refuse(int id, std::string message, bool outsideRange = false);
 
     ReadMode m_mode;
-    std::map<int, std::string> m_refused;
+    std::map<int, Refusal> m_refused;
     std::optional<Refusal> m_first;
 };
 

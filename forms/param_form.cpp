@@ -24,7 +24,9 @@ bool CParamForm::OnControlLeft(int id) {
         OnControlFocusLost(id);
         return true;
     }
-    if (m_ctl.Text(id) == m_ctl.AcceptedText(id))
+    // A text that is no number is told at the commit, as the framework tells it; one that
+    // the user changed into a number beyond its range is told now.
+    if (!reader.RefusedOutsideRange(id) || m_ctl.Text(id) == m_ctl.AcceptedText(id))
         return true;
     m_leaving = true;
     m_prompt.MessageBox(reader.MessageOf(id), {}, MB_OK | MB_ICONEXCLAMATION);

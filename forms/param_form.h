@@ -46,10 +46,11 @@ public:
     // The user changed a control (typed, clicked, chose); a radio group reports the id of its
     // first button. Changes made while the form writes its own controls are not reported.
     virtual void OnControlChanged(int id) = 0;
-    // The user left a control (the focus went elsewhere in the program). A text the user
-    // changed that its field refuses is told at once: its message, the control's last
+    // The user left a control (the focus went elsewhere in the program). A number the user
+    // typed outside its field's range is told at once: the range message, the control's last
     // accepted text back (the form hears of it as of a change), the focus back; false then.
-    // An unchanged text (one the form showed, from a file) waits for the commit.
+    // A text that is no number, and an unchanged text (one the form showed, from a file),
+    // wait for the commit.
     bool OnControlLeft(int id);
 
     // Enter moves to the next field; Escape does nothing: the form never closes.

@@ -141,7 +141,7 @@ TEST_F(FieldBounds, ACommitRefusesEveryNumberBeyondItsRangeAndKeepsTheHeader) {
     }
 }
 
-TEST_F(FieldBounds, LeavingARefusedEditTellsItAndPutsTheLastAcceptedTextBack) {
+TEST_F(FieldBounds, LeavingANumberOutsideItsRangeTellsItAndPutsTheLastAcceptedTextBack) {
     for (const Field& f : kFields) {
         CParamForm& form = forms.Form(f.form);
         const std::string shown = form.Controls().Text(f.id);
@@ -151,20 +151,32 @@ TEST_F(FieldBounds, LeavingARefusedEditTellsItAndPutsTheLastAcceptedTextBack) {
             Type(form, f.id, bad.text);
             prompt = ScriptedPrompt{};
             hosts[f.form].focused.clear();
-            EXPECT_FALSE(Leave(form, f.id)) << f.id << " \"" << bad.text << '"';
-            EXPECT_EQ(Messages(), std::vector<std::string>{bad.message})
-                << f.id << " \"" << bad.text << '"';
-            EXPECT_EQ(prompt.Boxes().at(0).flags, MB_OK | MB_ICONEXCLAMATION);
-            EXPECT_EQ(form.Controls().Text(f.id), shown) << f.id << " \"" << bad.text << '"';
-            EXPECT_EQ(hosts[f.form].focused, std::vector<int>{f.id}) << f.id;
-            // Nothing of it was kept: the next commit tells nothing and changes nothing.
+            const bool outside = bad.message == f.range;
+            EXPECT_EQ(Leave(form, f.id), !outside) << f.id << " \"" << bad.text << '"';
+            if (outside) {
+                EXPECT_EQ(Messages(), std::vector<std::string>{bad.message})
+                    << f.id << " \"" << bad.text << '"';
+                EXPECT_EQ(prompt.Boxes().at(0).flags, MB_OK | MB_ICONEXCLAMATION);
+                EXPECT_EQ(form.Controls().Text(f.id), shown) << f.id << " \"" << bad.text << '"';
+                EXPECT_EQ(hosts[f.form].focused, std::vector<int>{f.id}) << f.id;
+            } else {
+                // A text that is no number stays for the commit to tell, as the framework does.
+                EXPECT_TRUE(prompt.Boxes().empty()) << f.id << " \"" << bad.text << '"';
+                EXPECT_EQ(form.Controls().Text(f.id), bad.text) << f.id;
+            }
+            // Nothing of it was kept: the next commit changes nothing, and tells only the text
+            // that is still there.
             prompt = ScriptedPrompt{};
             Commit();
-            EXPECT_TRUE(prompt.Boxes().empty()) << f.id << " \"" << bad.text << '"';
+            EXPECT_EQ(Messages(),
+                      outside ? std::vector<std::string>{} : std::vector<std::string>{bad.message})
+                << f.id << " \"" << bad.text << '"';
             EXPECT_EQ(std::memcmp(&header, &H(), sizeof header), 0)
                 << f.id << " \"" << bad.text << '"';
             EXPECT_EQ(std::memcmp(&block, &Pi(), sizeof block), 0)
                 << f.id << " \"" << bad.text << '"';
+            Type(form, f.id, shown);
+            Leave(form, f.id);
         }
     }
 }

@@ -114,8 +114,9 @@ TEST_F(FormWidgets, TabFromATypedNumberBeyondItsRangeTellsItAndPutsTheOldValueBa
     const Case cases[] = {
         {kProject, CParaDialog::kPileLength, "1e40", "请输入一个 0 至 1000 之间的数字。"},
         {kProject, CParaDialog::kPileLength, "-1e39", "请输入一个 0 至 1000 之间的数字。"},
-        {kProject, CParaDialog::kPileLength, "nan", "请输入一个数字。"},
-        {kStandard, CShiYanDlg::kCriterion, "inf", "请输入一个数字。"},
+        {kProject, CParaDialog::kPileLength, "1001", "请输入一个 0 至 1000 之间的数字。"},
+        {kStandard, CShiYanDlg::kCriterion, "-1", "请输入一个 0 至 100 之间的数字。"},
+        {kStandard, CShiYanDlg::kGrades, "256", "请输入一个 0 至 255 之间的整数。"},
         {kAlarm, CjiXianDlg::kLimitIds[0], "1e40", "请输入一个 0 至 1000 之间的数字。"},
         {kLoad, CHeZaiDlg::kLongitude, "1e40", "请输入一个 0 至 360 之间的整数。"},
     };
@@ -143,6 +144,19 @@ TEST_F(FormWidgets, TabFromATypedNumberBeyondItsRangeTellsItAndPutsTheOldValueBa
         QCoreApplication::processEvents();
         EXPECT_TRUE(prompt.Boxes().empty());
     }
+}
+
+TEST_F(FormWidgets, TabFromATextThatIsNoNumberLeavesItForTheCommit) {
+    Show(kProject);
+    QLineEdit* edit = Control<QLineEdit>(kProject, CParaDialog::kPileLength);
+    Type(edit, QStringLiteral("nan"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompt.Boxes().empty());
+    EXPECT_EQ(edit->text(), QStringLiteral("nan"));
+    Commit();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"请输入一个数字。"});
+    EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 TEST_F(FormWidgets, ATextLongerThanItsFieldFromAFileIsToldAtTheCommit) {

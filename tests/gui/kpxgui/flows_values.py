@@ -152,9 +152,8 @@ def project_numbers_bounded(ctx):
     area = app.state().one("edit", text="2.000")
     if area is None or area["rect"] != length["rect"]:
         raise FlowFailed(f"no plate-area box showing 2.000 where the pile length was: {area}")
-    for text in ("1e40", "inf"):
-        wanted = PLATE_AREA_RANGE if text == "1e40" else NOT_A_NUMBER
-        refused_on_tab(app, ctx, area, text, wanted, f"plate-area-{text}")
+    for text in ("1e40", "-1e39"):
+        refused_on_tab(app, ctx, area, text, PLATE_AREA_RANGE, f"plate-area-{text}")
     close_without_saving(app)
 
 
