@@ -2,6 +2,7 @@
 // of the current version and of the older layouts.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "record/file_format.h"
 #include "record/file_input.h"
 #include "record/file_messages.h"
+#include "record/finite_values.h"
 #include "record/grade_builder.h"
 #include "record/loaded_test.h"
 
@@ -27,11 +29,13 @@ struct Layout {
     std::size_t headerSize = sizeof(TEST_HEADER);
     std::size_t rawSize = sizeof(RAW_RECORD);
     bool oldSettings = false;
+    bool damagedVersion = false; // NaN or an infinity: no program writes that
 };
 
-Layout LayoutOf(std::int64_t version) {
+Layout LayoutOf(std::int64_t version, double stored) {
     Layout l;
     l.version = version;
+    l.damagedVersion = !std::isfinite(stored);
     if (version <= kVersionLayoutC) {
         l.old = true;
         l.rawSize = kOldRawRecordSize;
@@ -124,6 +128,7 @@ template <typename T, typename In> bool AppendWhole(In& in, std::vector<T>& reco
 struct RawKeys {
     std::int32_t kind = 0;
     std::int32_t gradeId = 0;
+    bool finite = true;
 };
 
 // Whole records of the current layout are appended straight from the input; anything else
@@ -131,26 +136,33 @@ struct RawKeys {
 // The keys come from the bytes read, not from the new record, whose stores to memory the
 // next loads would wait for.
 template <typename In>
-bool AppendRawRecord(In& in, const Layout& layout, std::vector<RAW_RECORD>& records,
-                     RawKeys& keys) {
+bool AppendRawRecord(In& in, const Layout& layout, const FiniteValueCheck& check,
+                     std::vector<RAW_RECORD>& records, RawKeys& keys) {
     if (!layout.old) {
         if (const std::uint8_t* p = in.Peek(sizeof(RAW_RECORD))) {
             std::memcpy(&keys.kind, p + offsetof(RAW_RECORD, kind), sizeof keys.kind);
             std::memcpy(&keys.gradeId, p + offsetof(RAW_RECORD, gradeId), sizeof keys.gradeId);
+            keys.finite = check.FiniteRecordAt(p);
             return AppendWhole(in, records);
         }
     }
     const bool whole = ReadRawRecord(in, layout, records.emplace_back());
-    keys = {records.back().kind, records.back().gradeId};
+    keys = {records.back().kind, records.back().gradeId, check.Finite(records.back())};
     return whole;
 }
 
 template <typename In>
 bool AppendSnapshot(In& in, const Layout& layout, std::size_t size,
-                    std::vector<RECORD_SETTINGS>& snapshots) {
-    if (!layout.oldSettings && size == sizeof(RECORD_SETTINGS) && AppendWhole(in, snapshots))
-        return true;
-    return ReadSnapshot(in, layout, size, snapshots.emplace_back());
+                    std::vector<RECORD_SETTINGS>& snapshots, bool& finite) {
+    if (!layout.oldSettings && size == sizeof(RECORD_SETTINGS)) {
+        if (const std::uint8_t* p = in.Peek(sizeof(RECORD_SETTINGS))) {
+            finite = FiniteValueCheck::FiniteSnapshotAt(p);
+            return AppendWhole(in, snapshots);
+        }
+    }
+    const bool whole = ReadSnapshot(in, layout, size, snapshots.emplace_back());
+    finite = FiniteValueCheck::Finite(snapshots.back());
+    return whole;
 }
 
 int EnabledChannels(const TEST_HEADER& header) {
@@ -170,6 +182,8 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
     whole = in.Read(kind) && whole;
     if (kind != kKindTestFile && kind != kKindReadings && kind != kKindReadingsRaw)
         return Refuse(kMsgUnknownType);
+    if (layout.damagedVersion)
+        return Refuse(kMsgDamaged);
     out.origin = kind;
     out.kind = kind;
     out.grades.DeleteAllGrades();
@@ -177,6 +191,10 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
     if (kind == kKindReadings || kind == kKindReadingsRaw) {
         in.Seek(kOffsetAnalysisHeader);
         whole = ReadHeader(in, layout, out.header) && whole;
+        if (!FiniteValueCheck::Finite(out.header))
+            return Refuse(kMsgDamaged);
+        // The readings' channels count; their pressures are the raw records'.
+        const FiniteValueCheck readingCheck(out.header, false, false);
         std::int32_t n = 0;
         whole = in.Read(n) && whole;
         // No file ends so early that its count turns negative: the count itself is damaged.
@@ -208,6 +226,8 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
                 ++end;
             auto grade = COneGradeData::WithReadings(end - begin);
             in.ReadBytes(&(*grade)[0], std::size_t(end - begin) * sizeof(READING_REC));
+            if (!readingCheck.Finite(std::span(&(*grade)[0], std::size_t(end - begin))))
+                return Refuse(kMsgDamaged);
             out.grades.AddTail(std::move(grade));
             begin = end;
         }
@@ -227,12 +247,17 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
         std::int32_t rMinus1 = 0;
         whole = in.Read(e) && whole;
         whole = in.Read(rMinus1) && whole;
-        if (kind == kKindTestFile)
+        if (kind == kKindTestFile) {
             whole = ReadHeader(in, layout, out.header) && whole;
+            if (!FiniteValueCheck::Finite(out.header))
+                return Refuse(kMsgDamaged);
+        }
         const std::int32_t settingsSize = out.header.settingsSize;
         if (settingsSize < 0 || settingsSize > kMaxSettingsSize)
             return Refuse(kMsgDamaged);
         uploadable = rMinus1 >= 1;
+        const bool sendsFirstPair = !layout.old && layout.version >= kVersionUpload && uploadable;
+        const FiniteValueCheck rawCheck(out.header, out.header.loadSensorType == 1, sendsFirstPair);
         if (rMinus1 > 0) {
             // Bound R and E by what the rest of the file can hold.
             const std::size_t block = layout.rawSize + static_cast<std::size_t>(settingsSize);
@@ -261,18 +286,25 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
             std::int32_t gradeIdBefore = 0;
             for (std::size_t i = 0; i < r && !in.AtEnd(); ++i) {
                 RawKeys keys;
-                whole = AppendRawRecord(in, layout, out.raw, keys) && whole;
+                whole = AppendRawRecord(in, layout, rawCheck, out.raw, keys) && whole;
+                if (!keys.finite)
+                    return Refuse(kMsgDamaged);
                 if (keys.kind == kRawModified) {
                     for (std::size_t k = 0; k < kGroupSize; ++k, ++nextMod) {
                         // Groups past E are read over and not stored.
                         RAW_RECORD scratch{};
                         RAW_RECORD& dst = nextMod < mods ? out.modifications[nextMod] : scratch;
                         whole = ReadRawRecord(in, layout, dst) && whole;
+                        if (nextMod < mods && !rawCheck.Finite(dst))
+                            return Refuse(kMsgDamaged);
                     }
                 }
+                bool finiteSnapshot = true;
                 whole = AppendSnapshot(in, layout, static_cast<std::size_t>(settingsSize),
-                                       out.settings) &&
+                                       out.settings, finiteSnapshot) &&
                         whole;
+                if (!finiteSnapshot)
+                    return Refuse(kMsgDamaged);
                 // A record that starts a new grade closes the run before it.
                 const std::size_t last = out.raw.size() - 1;
                 if (builder && last > runBegin && keys.gradeId != gradeIdBefore) {
@@ -342,7 +374,7 @@ ReadOutcome ParseMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out)
     const std::int64_t code = VersionCode(version);
     if (code <= kVersionLayoutC)
         return ParseOldMrovaFile(bytes, out);
-    return ParseBody(in, LayoutOf(code), out);
+    return ParseBody(in, LayoutOf(code, version), out);
 }
 
 ReadOutcome ParseOldMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out) {
@@ -350,7 +382,7 @@ ReadOutcome ParseOldMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& o
     double version = 0;
     in.Seek(kOffsetVersion);
     in.Read(version);
-    Layout layout = LayoutOf(std::min(VersionCode(version), kVersionLayoutC));
+    Layout layout = LayoutOf(std::min(VersionCode(version), kVersionLayoutC), version);
     return ParseBody(in, layout, out);
 }
 
@@ -361,7 +393,7 @@ ReadOutcome ParseCurrentMrovaFile(FileInput& in, LoadedTest& out) {
     const std::int64_t code = VersionCode(version);
     if (code <= kVersionLayoutC)
         return Refuse(kMsgUnknownType);
-    ReadOutcome outcome = ParseBody(in, LayoutOf(code), out);
+    ReadOutcome outcome = ParseBody(in, LayoutOf(code, version), out);
     if (in.Failed())
         return Refuse(kMsgOpenFailed);
     return outcome;

@@ -1,6 +1,8 @@
 // What the first bytes of a file say about it.
 #include "record/file_prefix.h"
 
+#include <cmath>
+
 #include "platform/byte_cursor.h"
 #include "record/loaded_test.h"
 
@@ -19,6 +21,7 @@ FilePrefix ReadFilePrefix(std::span<const std::uint8_t> head) {
     in.Read(version);
     in.Read(p.kind);
     p.version = VersionCode(version);
+    p.versionFinite = std::isfinite(version);
     in.Seek(kOffsetUnfinished);
     in.Read(p.unfinished);
     return p;
@@ -29,6 +32,10 @@ PrefixVerdict JudgePrefix(const FilePrefix& p) {
         return PrefixVerdict::kOldFile;
     if (p.signature != FilePrefix::kMrova)
         return PrefixVerdict::kNotATestFile;
+    const bool known =
+        p.kind == kKindTestFile || p.kind == kKindReadings || p.kind == kKindReadingsRaw;
+    if (known && !p.versionFinite)
+        return PrefixVerdict::kDamaged;
     if (p.kind == kKindTestFile) {
         if (p.version > kVersionTest)
             return PrefixVerdict::kNewerVersion;

@@ -16,7 +16,8 @@ inline constexpr std::size_t kPrefixBytes = kOffsetUnfinished + 4;
 struct FilePrefix {
     enum Signature { kOther, kMrova, kHobvex };
     Signature signature = kOther;
-    std::int64_t version = 0; // as VersionCode gives it
+    std::int64_t version = 0;  // as VersionCode gives it
+    bool versionFinite = true; // NaN and infinities are damage, not a newer program
     std::int32_t kind = 0;
     std::int32_t unfinished = 0; // the instrument's flag, kind 1 only
 };
@@ -25,6 +26,7 @@ enum class PrefixVerdict {
     kReadable,
     kUnfinished,   // an instrument test not finished yet: ask before opening
     kNewerVersion, // written by a newer program
+    kDamaged,      // a version no program writes
     kUnknownKind,  // "MROVA" with a kind other than 1, 2, 3
     kOldFile,      // an old instrument file ("hobvex")
     kNotATestFile,

@@ -15,6 +15,7 @@
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
 #include "record/file_format.h"
+#include "record/file_messages.h"
 #include "record/file_prefix.h"
 #include "record/loaded_test.h"
 
@@ -107,6 +108,7 @@ void PreviewState::LoadPreview(const std::string& path) {
     // Nothing of the file before may show through this one.
     kindCode = 0;
     hasRawRecords = 0;
+    damaged = 0;
     header = TEST_HEADER{};
     InitTestHeader(header);
     lastRaw = RAW_RECORD{};
@@ -145,6 +147,10 @@ void PreviewState::LoadPreview(const std::string& path) {
     case PrefixVerdict::kUnknownKind:
         status = kPreviewUnknownKind;
         return;
+    case PrefixVerdict::kDamaged:
+        damaged = 1;
+        status = kPreviewReadable;
+        return;
     case PrefixVerdict::kUnfinished:
         status = kPreviewUnfinished;
         break;
@@ -163,8 +169,11 @@ void PreviewState::LoadPreview(const std::string& path) {
     const Bytes bytes = ReadStart(file, static_cast<std::size_t>(size));
     LoadedTest test;
     InitTestHeader(test.header);
-    if (!ParseMrovaFile(bytes, test).Usable())
+    const ReadOutcome outcome = ParseMrovaFile(bytes, test);
+    if (!outcome.Usable()) {
+        damaged = outcome.message == kMsgDamaged ? 1 : 0;
         return;
+    }
     header = test.header;
     if (kind == kKindTestFile) {
         const std::int32_t e = ValueAt<std::int32_t>(prefix, kOffsetTestCounts);
@@ -258,7 +267,10 @@ InfoPanel BuildInfoPanel(const PreviewState& s) {
         return panel;
     }
     // These texts stay while the preview is off: they speak of the file looked at last.
-    if (s.oldFile) {
+    if (s.damaged) {
+        panel.kind = InfoPanel::Kind::Text;
+        panel.text = "\n\n\n   文件已损坏\n 无法打开 ！";
+    } else if (s.oldFile) {
         panel.kind = InfoPanel::Kind::Text;
         panel.text = "\n\n\n   老版本RWB文件\n 无法预览详细数据 ！";
     } else if (s.status == kPreviewNotATestFile && !s.loadedPath.empty()) {

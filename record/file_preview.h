@@ -40,6 +40,9 @@ struct PreviewState {
     int oldFile = 0;
     int hasRawRecords = 0;
     int previewOn = 1;
+    // The file holds what no program writes: the document refuses it as damaged when it is
+    // opened, so its status stays that of a readable file and the panel says so first.
+    int damaged = 0;
     std::string instrumentNo; // always empty
     int status = kPreviewNotATestFile;
     std::string loadedPath;

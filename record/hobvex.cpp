@@ -127,7 +127,7 @@ int HobvexReadingCounter::Next(int gradeId) {
 void HobvexRecordToRaw(std::span<const std::uint8_t, kHobvexRecordSize> record, int readingIndex,
                        RAW_RECORD& out) {
     const std::uint8_t* p = record.data();
-    out.time = HobvexRecordTime(ReadLE<double>(p + 4), TextAt(p, 12, 8));
+    out.time = HobvexRecordTime(ReadLE<double>(p + kHobvexDayOffset), TextAt(p, 12, 8));
     out.kind = kRawNormal;
     out.loading = ReadLE<std::int16_t>(p + 2) != 0 ? 1 : 0;
     out.gradeId = ReadLE<std::uint16_t>(p + 0);

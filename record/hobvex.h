@@ -14,6 +14,7 @@ namespace kpx {
 
 inline constexpr std::size_t kHobvexHeaderSize = 1428;
 inline constexpr std::size_t kHobvexRecordSize = 84;
+inline constexpr std::size_t kHobvexDayOffset = 4; // of a record's day number (double)
 
 // Number N of records that follow the header.
 int HobvexRecordCount(std::span<const std::uint8_t, kHobvexHeaderSize> header);

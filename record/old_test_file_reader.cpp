@@ -1,12 +1,14 @@
 // Reader of old instrument files ("hobvex"): header, records, and the test built from them.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/byte_cursor.h"
 #include "platform/byte_order.h"
 #include "platform/fixed_field.h"
 #include "record/file_format.h"
 #include "record/file_messages.h"
+#include "record/finite_values.h"
 #include "record/grade_builder.h"
 #include "record/hobvex.h"
 #include "record/loaded_test.h"
@@ -68,6 +70,9 @@ ReadOutcome ParseHobvexFile(std::span<const std::uint8_t> bytes, LoadedTest& out
     for (std::size_t i = 0; i < n; ++i) {
         std::array<std::uint8_t, kHobvexRecordSize> rec{};
         in.ReadBytes(rec.data(), rec.size());
+        // The day number makes the time of every record kept (the last is not).
+        if (i + 1 < n && !std::isfinite(ReadLE<double>(rec.data() + kHobvexDayOffset)))
+            return {ReadOutcome::kRefused, kMsgDamaged};
         const int gradeId = ReadLE<std::uint16_t>(rec.data());
         HobvexRecordToRaw(rec, counter.Next(gradeId), raw[i + 1]);
     }
@@ -118,6 +123,9 @@ ReadOutcome ParseHobvexFile(std::span<const std::uint8_t> bytes, LoadedTest& out
     RECORD_SETTINGS snapshot;
     snapshot.FromTestHeader(out.header);
     out.settings.assign(out.raw.size(), snapshot);
+
+    if (HoldsNonFiniteValue(out))
+        return {ReadOutcome::kRefused, kMsgDamaged};
 
     out.origin = 5;
     out.uploadEnabled = false;

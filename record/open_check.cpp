@@ -48,6 +48,8 @@ bool CheckFileOnOpen(const std::string& path, Prompt& prompt) {
         return prompt.MessageBox(kMsgUnfinished, kCaptionHint, MB_YESNO | MB_ICONQUESTION) == IDYES;
     case PrefixVerdict::kNewerVersion:
         return Refuse(prompt, kMsgNewerVersion);
+    case PrefixVerdict::kDamaged:
+        return Refuse(prompt, kMsgDamaged);
     case PrefixVerdict::kUnknownKind:
     case PrefixVerdict::kNotATestFile:
         break;

@@ -150,7 +150,8 @@ TEST_F(PreviewTest, StatusOfEachKindOfFile) {
         {"kind 1 newer", Prefix(2013.1017, 1), 1, 0, 0, 0},
         {"kind 2 newer", Prefix(2013.0918, 2), 1, 0, 0, 0},
         {"kind 3 of the test-file version", Prefix(2013.1016, 3), 1, 0, 0, 0},
-        {"version NaN", Prefix(std::nan(""), 2), 1, 0, 0, 0},
+        // No program writes it: damage, which the document refuses when it is opened.
+        {"version NaN", Prefix(std::nan(""), 2), 5, 0, 0, 0},
         {"kind 4", Prefix(2013.0917, 4), 2, 0, 0, 0},
         {"kind 0", Prefix(2013.0917, 0), 2, 0, 0, 0},
         {"old instrument file", OldFile(), 0, 5, 0, 1},
@@ -541,8 +542,14 @@ TEST_F(PreviewTest, NoScaleOnAnAxisPutsThePointsOnTheOther) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Thumbnail t =
-            BuildThumbnail(Preview(AnalysisFile(2, Header(), c.rows)), {0, 0, 200, 150});
+        // A file holding a value that is not finite is damaged and not loaded: the grades
+        // are given in memory.
+        PreviewState s = Preview(AnalysisFile(2, Header(), c.rows));
+        if (s.damaged) {
+            s = Preview(AnalysisFile(2, Header()));
+            s.grades = Grades(c.rows);
+        }
+        const Thumbnail t = BuildThumbnail(s, {0, 0, 200, 150});
         EXPECT_EQ(t.points, c.points);
     }
     // A panel too small for its insets still gives points, on the inverted plot area.
