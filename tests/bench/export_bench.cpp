@@ -11,17 +11,18 @@
 #include <string>
 #include <unistd.h>
 
+#include "curves/export_dialog_values.h"
 #include "curves/qs_view.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
-#include "report/docx/docx_word_application.h"
-#include "report/docx/docx_writer.h"
-#include "report/word_report_command.h"
-#include "report/docx/zip_package.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
 #include "platform/replace_file.h"
 #include "record/tarn_doc.h"
+#include "report/docx/docx_word_application.h"
+#include "report/docx/docx_writer.h"
+#include "report/docx/zip_package.h"
+#include "report/word_report_command.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
@@ -185,11 +186,111 @@ void BM_ReportDocx10kWholeParts(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportDocx10kWholeParts)->Unit(benchmark::kMillisecond);
 
+// One reading driven far off the scale: the last of the last loading grade and the first
+// unloading grade's, joined by the unloading's dotted line, on every test-pile channel and in
+// the average. Arg 0: a damaged value that is still finite (1e300 mm); arg 1: one the
+// reading-edit dialogs take (1,000,000 mm) on manual axes of 1 mm, which puts it a million
+// axis lengths away. Every output then costs what the clean test's does: the metafiles cut
+// their lines as screen and paper do.
+double FarValue(const benchmark::State& state) {
+    return state.range(0) == 0 ? 1e300 : 1e6;
+}
+
+void DriveFar(CTarnDoc& doc, double value) {
+    if (value < 1e10) {
+        PROJECT_INFO& axes = doc.GetProjectInfo();
+        axes.manualAxes = 1;
+        axes.loadAxisMax = 5000;
+        axes.settleAxisMin = 0.0;
+        axes.settleAxisMax = 1.0;
+    }
+    CTestData& data = doc.GetTestData();
+    const int last = data.GetLoadGradeCount() - 1;
+    for (const int g : {last, last + 1}) {
+        READING_REC r;
+        const int n = data.GetReadingCount(g);
+        if (n == 0 || !data.GetReading(r, g, n - 1)) {
+            continue;
+        }
+        for (int c = 0; c < kChannelCount; ++c) {
+            if (doc.GetProjectInfo().channelUse[c] == kChannelTestPile) {
+                r.displacement[c] = value;
+            }
+        }
+        r.average = value;
+        data.SetReading(r, g, n - 1);
+    }
+}
+
+void BM_ReportDocxFarReading(benchmark::State& state) {
+    ReportRig rig;
+    DriveFar(rig.doc, FarValue(state));
+    const std::string path = (BenchDir() / "far.docx").string();
+    rig.Write(path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const PeakMeter meter;
+        state.ResumeTiming();
+        if (!rig.Write(path)) {
+            state.SkipWithError("the report was not written");
+            break;
+        }
+        state.PauseTiming();
+        meter.Record(state);
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove_all(BenchDir());
+}
+BENCHMARK(BM_ReportDocxFarReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The image export of the three curve views at the largest ratio the export dialog takes, of
+// the clean test (arg 2) and of the far readings (args 0 and 1).
+void BM_CurvePictures(benchmark::State& state) {
+    ReportRig rig;
+    if (state.range(0) != 2) {
+        DriveFar(rig.doc, FarValue(state));
+    }
+    CImage* const views[] = {&rig.qs, &rig.slgt, &rig.slgq};
+    const double factor = ExportFactor(kExportRatioMax);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const PeakMeter meter;
+        state.ResumeTiming();
+        bytes = 0;
+        for (CImage* view : views) {
+            bytes += view->RenderMetafile(kExportBlackWhite, factor).size();
+        }
+        state.PauseTiming();
+        meter.Record(state);
+        state.ResumeTiming();
+    }
+    state.counters["KB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_CurvePictures)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 KPX_BENCH_BUDGET("Word report of 10k records, time", "BM_ReportDocx10k", 1000);
 KPX_BENCH_MEMORY_BUDGET("Word report of 10k records, memory it adds", "BM_ReportDocx10k",
                         "added_MB", 60);
 KPX_BENCH_PAIR("Word report of 10k records streamed against whole parts", "BM_ReportDocx10k",
                "BM_ReportDocx10kWholeParts");
+KPX_BENCH_BUDGET("Word report, a reading at 1e300 mm, time", "BM_ReportDocxFarReading/0", 2000);
+KPX_BENCH_MEMORY_BUDGET("Word report, a reading at 1e300 mm, peak memory",
+                        "BM_ReportDocxFarReading/0", "peak_MB", 100);
+KPX_BENCH_BUDGET("Word report, a reading at 1e6 mm, time", "BM_ReportDocxFarReading/1", 2000);
+KPX_BENCH_MEMORY_BUDGET("Word report, a reading at 1e6 mm, peak memory",
+                        "BM_ReportDocxFarReading/1", "peak_MB", 100);
+KPX_BENCH_BUDGET("curve pictures at 1000 %, a reading at 1e300 mm, time", "BM_CurvePictures/0",
+                 2000);
+KPX_BENCH_MEMORY_BUDGET("curve pictures at 1000 %, a reading at 1e300 mm, peak memory",
+                        "BM_CurvePictures/0", "peak_MB", 100);
+KPX_BENCH_COUNTER_BUDGET("curve pictures at 1000 %, a reading at 1e300 mm, size",
+                         "BM_CurvePictures/0", "KB", 1024, "KB");
+KPX_BENCH_COUNTER_BUDGET("curve pictures at 1000 %, a reading at 1e6 mm, size",
+                         "BM_CurvePictures/1", "KB", 1024, "KB");
+KPX_BENCH_PAIR("curve pictures at 1000 %, a reading at 1e300 mm against the clean test",
+               "BM_CurvePictures/0", "BM_CurvePictures/2");
 
 } // namespace
 } // namespace kpx
