@@ -46,16 +46,23 @@ ShiYanFormWidget::ShiYanFormWidget(CShiYanDlg& form, Prompt& prompt, QWidget* pa
     QLineEdit* unloadGrades = NewEdit(kValueEdit, Qt::AlignRight);
     QLineEdit* lastHold = NewEdit(kValueEdit, Qt::AlignRight);
     QLineEdit* maxLoad = NewEdit(kValueEdit, Qt::AlignRight);
+    // A box as wide as the highest value its range takes, so no accepted value loses digits.
+    FitEditTo(lastHold, QStringLiteral("999999"));
+    FitEditTo(maxLoad, QStringLiteral("2147483647"));
     QLineEdit* start = NewEdit(kValueEdit, Qt::AlignRight);
     QLineEdit* reuse = NewEdit(kValueEdit, Qt::AlignRight);
     QGroupBox* loadBox = NewGroup("记录间隔表(分钟)");
     QLineEdit* loadEdits[12];
-    for (QLineEdit*& e : loadEdits)
+    for (QLineEdit*& e : loadEdits) {
         e = NewEdit(kIntervalEdit, Qt::AlignRight, loadBox);
+        FitEditTo(e, QStringLiteral("65535"));
+    }
     QGroupBox* unloadBox = NewGroup("记录间隔表 (分钟)");
     QLineEdit* unloadEdits[12];
-    for (QLineEdit*& e : unloadEdits)
+    for (QLineEdit*& e : unloadEdits) {
         e = NewEdit(kIntervalEdit, Qt::AlignRight, unloadBox);
+        FitEditTo(e, QStringLiteral("65535"));
+    }
 
     QLabel* intervalLabel = NewLabel("");
     QLabel* checksLabel = NewLabel("判 稳 次 数");

@@ -2,6 +2,8 @@
 // pressure-method refusals, typing limits, keys, and the handlers reached through clicks.
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,6 +233,29 @@ TEST_F(FormWidgets, TheSiteAndPileNumberEditsShowAllTheyHold) {
     auto* pileNo = Control<QLineEdit>(kProject, CParaDialog::kPileNo);
     EXPECT_TRUE(showsAll(pileNo, QString(15, QLatin1Char('W'))));
     EXPECT_TRUE(showsAll(pileNo, QStringLiteral("ZH-2024-0315#17")));
+}
+
+// Every number a box of the test standard form accepts is shown whole, the highest too:
+// a right-aligned text too wide for its box loses its first digits.
+TEST_F(FormWidgets, TheStandardFormsNumberBoxesShowTheirHighestValueWhole) {
+    Show(kStandard);
+    std::vector<std::pair<int, QString>> boxes = {
+        {CShiYanDlg::kLastHold, QStringLiteral("999999")},
+        {CShiYanDlg::kMaxLoad, QStringLiteral("2147483647")},
+    };
+    for (std::size_t i = 0; i < 12; ++i) {
+        boxes.push_back({CShiYanDlg::kLoadIntervalIds[i], QStringLiteral("65535")});
+        boxes.push_back({CShiYanDlg::kUnloadIntervalIds[i], QStringLiteral("65535")});
+    }
+    for (const auto& [id, highest] : boxes) {
+        auto* edit = Control<QLineEdit>(kStandard, id);
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setText(highest); // the cursor at the end, scrolled there when it does not fit
+        edit->grab();           // a paint settles the scroll
+        EXPECT_EQ(
+            edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2)), 0)
+            << id << " " << highest.toStdString();
+    }
 }
 
 // An averaged channel's button stands pressed in, plainly apart from a raised one.
