@@ -19,6 +19,7 @@
 #include "tables/unload_table.h"
 #include "tools/headless_window.h"
 #include "tools/table_requests.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -83,9 +84,14 @@ void PrintMessages(const std::vector<std::string>& messages) {
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kUsage = "usage: kpx_dump FILE [--extended]";
+    if (const std::optional<int> done =
+            tools::CheckToolOptions(argc, argv, "kpx_dump", kUsage, {{"--extended"}})) {
+        return *done;
+    }
     const bool extended = argc == 3 && std::string_view(argv[2]) == "--extended";
     if (argc != 2 && !extended) {
-        std::cerr << "usage: kpx_dump FILE [--extended]\n";
+        std::cerr << kUsage << '\n';
         return 2;
     }
     const std::string path = argv[1];

@@ -12,29 +12,35 @@
 #include "curves/qs_view.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
+#include "record/tarn_doc.h"
 #include "report/excel_export.h"
 #include "report/word_office.h"
 #include "report/word_report_command.h"
-#include "record/tarn_doc.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
 #include "tools/headless_window.h"
 #include "tools/stderr_prompt.h"
 #include "tools/table_requests.h"
+#include "tools/tool_args.h"
 
 namespace {
 
 using namespace kpx;
 
+constexpr std::string_view kUsage = "usage: kpx_export report|xls FILE OUT";
+
 int Usage() {
-    std::cerr << "usage: kpx_export report|xls FILE OUT\n";
+    std::cerr << kUsage << '\n';
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> done = tools::CheckToolOptions(argc, argv, "kpx_export", kUsage)) {
+        return *done;
+    }
     if (argc != 4) {
         return Usage();
     }

@@ -24,6 +24,7 @@
 #include "tables/qt/pane_requests_frame.h"
 #include "tables/qt/table_pane_widget.h"
 #include "tools/stderr_prompt.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kUsage = "usage: kpx_print_pdf FILE OUT.pdf [--extended]";
+    if (const std::optional<int> done =
+            tools::CheckToolOptions(argc, argv, "kpx_print_pdf", kUsage, {{"--extended"}})) {
+        return *done;
+    }
     std::vector<std::string> paths;
     bool extended = false;
     for (int i = 1; i < argc; ++i) {
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.size() != 2) {
-        std::cerr << "usage: kpx_print_pdf FILE OUT.pdf [--extended]\n";
+        std::cerr << kUsage << '\n';
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {

@@ -14,6 +14,7 @@
 #include "platform/frame.h"
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
+#include "tools/tool_args.h"
 #include "upload/upload_session.h"
 #include "upload/upload_settings.h"
 #include "upload/upload_socket.h"
@@ -63,14 +64,20 @@ bool ParseNumber(const char* text, long min, long max, long& value) {
     return end != text && *end == '\0' && value >= min && value <= max;
 }
 
+constexpr std::string_view kUsage = "usage: kpx_upload [--addend N] FILE HOST PORT";
+
 int Usage() {
-    std::cerr << "usage: kpx_upload [--addend N] FILE HOST PORT\n";
+    std::cerr << kUsage << '\n';
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> done =
+            tools::CheckToolOptions(argc, argv, "kpx_upload", kUsage, {{"--addend", true}})) {
+        return *done;
+    }
     std::vector<std::string_view> args(argv + 1, argv + argc);
     long addend = kDefaultHeaderCheckAddend;
     if (args.size() >= 2 && args[0] == "--addend") {

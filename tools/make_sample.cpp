@@ -10,6 +10,7 @@
 #include "platform/replace_file.h"
 #include "record/file_writer.h"
 #include "record/test_header.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -132,8 +133,13 @@ std::vector<std::uint8_t> SampleFile() {
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view kUsage = "usage: make_sample OUT.RWB";
+    if (const std::optional<int> done =
+            kpx::tools::CheckToolOptions(argc, argv, "make_sample", kUsage)) {
+        return *done;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample OUT.RWB\n");
+        std::fprintf(stderr, "%s\n", kUsage.data());
         return 2;
     }
     const std::vector<std::uint8_t> bytes = SampleFile();
