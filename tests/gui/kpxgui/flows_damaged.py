@@ -5,7 +5,7 @@ import struct
 import time
 
 from . import steps
-from .flows import close_without_saving, flow, wait_open
+from .flows import close_without_saving, flow, start_sample, wait_open
 from .session import FlowFailed
 
 INCOMPLETE = "文件不完整"
@@ -96,3 +96,75 @@ def damaged_file_opens(ctx):
         ctx.shot(app, f"damaged-{tab['title']}")
     steps.ensure_alive(app, "after every tab of the damaged file")
     close_without_saving(app)
+
+
+DAMAGED = "文件已损坏, 无法打开 ！"
+READINGS_AT = 1900
+
+
+def nan_file(ctx):
+    """The small kind-3 file whole, with one reading on its channel in use set to NaN."""
+    data = bytearray(analysis_file_bytes())
+    struct.pack_into("<d", data, READINGS_AT + 152 * 3 + 16, float("nan"))
+    folder = os.path.join(ctx.workdir, "nan")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "nan3.KPX")
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def expect_damage_box(app, what):
+    box = steps.wait_box(app, 20.0)
+    if DAMAGED not in box["text"]:
+        raise FlowFailed(f"{what}: the box says {box['text']!r}")
+    return box
+
+
+@flow("a file holding NaN: the open dialog's preview names the damage, File > Open refuses it "
+      "and the open test stays; from the command line it is refused too")
+def nan_file_refused(ctx):
+    path = nan_file(ctx)
+    sample = ctx.copy_sample()
+    app = start_sample(ctx, path=sample)
+    dialog = steps.choose(app, "f", "打开(O)...")
+    name = next((e for e in app.state().of("edit", window=dialog["title"])
+                 if e["enabled"] == "1" and e["readonly"] == "0"), None)
+    if name is None:
+        raise FlowFailed("no file name box in the open dialog")
+    # The folder first, then the file, which the list selects and the preview reads.
+    steps.retype(app, name, os.path.dirname(path))
+    app.key("Return")
+    time.sleep(0.8)
+    # The folder holds the one file: a click on the list's first row selects it, as a user
+    # picks it (the widest view is the list, beside the places on the left).
+    views = app.state().of("view", window=dialog["title"])
+    if not views:
+        raise FlowFailed("no file list in the open dialog")
+    x, y, w, h = max(views, key=lambda v: v.rect()[2]).rect()
+    # The name box's completion list may still be up: a click on the list's empty part
+    # closes it first.
+    if app.state().of("window", **{"class": "QListView"}):
+        app.click((x + w // 2, y + h - 20))
+        time.sleep(0.8)
+    app.click((x + min(60, w // 2), y + 32))
+    app.wait("the file chosen", lambda s: any(
+        e["text"] == os.path.basename(path) for e in s.of("edit", window=dialog["title"])))
+    time.sleep(0.5)
+    ctx.shot(app, "nan-preview")
+    app.key("Return")
+    expect_damage_box(app, "File > Open")
+    ctx.shot(app, "nan-refused")
+    steps.answer_box(app)
+    steps.wait_dialogs_closed(app)
+    wait_open(app, sample)
+    steps.ensure_alive(app, "after the refused file")
+    ctx.shot(app, "nan-sample-kept")
+    close_without_saving(app)
+
+    other = ctx.start([path], tag="nan-command-line")
+    expect_damage_box(other, "the command line")
+    ctx.shot(other, "nan-command-line")
+    steps.answer_box(other)
+    steps.ensure_alive(other, "after the refused file on the command line")
+    close_without_saving(other)
