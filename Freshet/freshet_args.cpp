@@ -3,6 +3,7 @@
 
 #include "Freshet/freshet_texts.h"
 #include "Freshet/text_format.h"
+#include "platform/program_path.h"
 #include "platform/prompt.h"
 
 namespace kpx::freshet {
@@ -57,6 +58,11 @@ ArgsResult ParseFreshetArgs(const std::vector<std::string>& argv) {
     }
     if (a.installFolder.back() != '/')
         a.installFolder += '/';
+    // Nothing is fetched for a folder whose files this user may not replace.
+    if (FolderRefusesChanges(a.installFolder)) {
+        result.message = UpdateNeedsFolderRightsText(a.installFolder);
+        return result;
+    }
     result.ok = true;
     result.message.clear();
     result.boxFlags = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "platform/program_path.h"
 #include "platform/prompt.h"
 #include "shell/detached_process.h"
 #include "shell/maker_site.h"
@@ -65,6 +66,10 @@ UpdaterStart StartUpdater(UpdaterProgram which, const std::string& programFolder
         // The shell's code for a program it cannot find is 2, as ENOENT is.
         ShowStartError(ENOENT, prompt);
         return UpdaterStart::Absent;
+    }
+    if (FolderRefusesChanges(programFolder)) {
+        prompt.MessageBox(UpdateNeedsFolderRightsText(programFolder), "", MB_OK | MB_ICONERROR);
+        return UpdaterStart::FolderLocked;
     }
     const int error = StartDetached(path, UpdaterArguments(which, programFolder));
     if (error == 0)

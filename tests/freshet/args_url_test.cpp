@@ -4,7 +4,9 @@
 #include "Freshet/freshet_args.h"
 #include "Freshet/freshet_texts.h"
 #include "Freshet/url_parts.h"
+#include "platform/program_path.h"
 #include "platform/prompt.h"
+#include "tests/shell/temp_folder.h"
 
 namespace kpx::freshet {
 namespace {
@@ -73,6 +75,18 @@ TEST(FreshetArgs, RefusesWithTheMessageThatFits) {
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.boxFlags, MB_ICONERROR);
     }
+}
+
+// A folder whose files this user may not replace: said before anything is fetched.
+TEST(FreshetArgs, AFolderTheUserMayNotChangeIsRefusedAtOnce) {
+    const test::TempFolder folder;
+    const test::LockedFolder locked(folder.Path());
+    if (!locked.Locked())
+        GTEST_SKIP() << "the folder could not be locked here";
+    const ArgsResult r = ParseFreshetArgs({"freshet", "KPX", "1", kUrl, folder.Path()});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, UpdateNeedsFolderRightsText(folder.Path()));
+    EXPECT_EQ(r.boxFlags, MB_ICONERROR);
 }
 
 TEST(FreshetArgs, PlainFileNames) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kpx::test {
 
@@ -33,6 +35,29 @@ public:
 private:
     std::string m_root;
     std::string m_path;
+};
+
+// Makes folder one that its user may not change for the length of a test: its mode bits for a
+// user, its immutable attribute for root, whom the bits do not stop. False when neither took.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::string& folder) : m_folder(folder) {
+        m_locked = ::geteuid() != 0
+                       ? ::chmod(folder.c_str(), 0555) == 0
+                       : std::system(("chattr +i '" + folder + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~LockedFolder() {
+        if (::geteuid() == 0)
+            std::system(("chattr -i '" + m_folder + "' 2>/dev/null").c_str());
+        ::chmod(m_folder.c_str(), 0755);
+    }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+    bool Locked() const { return m_locked; }
+
+private:
+    std::string m_folder;
+    bool m_locked = false;
 };
 
 inline std::string ReadText(const std::string& path) {

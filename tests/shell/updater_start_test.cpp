@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "platform/program_path.h"
 #include "platform/prompt.h"
 #include "shell/maker_site.h"
 #include "shell/updater_start.h"
@@ -16,6 +17,7 @@
 namespace kpx {
 namespace {
 
+using test::LockedFolder;
 using test::ReadText;
 using test::TempFolder;
 using test::WriteText;
@@ -116,6 +118,27 @@ TEST(UpdaterStart, FailedStartShowsTheErrorNumber) {
     EXPECT_EQ(prompt.Boxes()[0].text, "错误代码 ： 13"); // EACCES
     EXPECT_EQ(prompt.Boxes()[0].caption, "");
     EXPECT_EQ(prompt.Boxes()[0].flags, MB_OK);
+}
+
+// An installed program's folder the user may not change: the update says so and starts nothing,
+// as it could only fail there.
+TEST(UpdaterStart, AFolderTheUserMayNotChangeIsSaidAndNothingStarts) {
+    TempFolder folder;
+    WriteFakeUpdater(folder.Path() + "Freshet");
+    const LockedFolder locked(folder.Path());
+    if (!locked.Locked())
+        GTEST_SKIP() << "the folder could not be locked here";
+    ScriptedPrompt prompt;
+    EXPECT_EQ(StartUpdater(UpdaterProgram::Analysis, folder.Path(), prompt),
+              UpdaterStart::FolderLocked);
+    ASSERT_EQ(prompt.Boxes().size(), 1u);
+    const std::string shown = folder.Path().substr(0, folder.Path().size() - 1);
+    EXPECT_EQ(prompt.Boxes()[0].text, UpdateNeedsFolderRightsText(folder.Path()));
+    EXPECT_NE(prompt.Boxes()[0].text.find("“" + shown + "”"), std::string::npos);
+    EXPECT_EQ(prompt.Boxes()[0].flags, unsigned(MB_OK | MB_ICONERROR));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    struct stat st;
+    EXPECT_NE(stat((folder.Path() + "argv.txt").c_str(), &st), 0);
 }
 
 } // namespace
