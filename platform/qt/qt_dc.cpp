@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/line_raster.h"
+#include "platform/qt/paper_picture.h"
 
 namespace kpx {
 
@@ -67,7 +68,8 @@ bool MayRunRightToLeft(std::string_view utf8) {
 }
 
 bool IsPrinterDevice(const QPaintDevice* d) {
-    return d->devType() == QInternal::Printer || dynamic_cast<const QPagedPaintDevice*>(d);
+    return d->devType() == QInternal::Printer || dynamic_cast<const QPagedPaintDevice*>(d) ||
+           dynamic_cast<const PaperPicture*>(d);
 }
 
 // The device-pixel ratio the painter paints at: its device's, or that of the image a widget
@@ -145,6 +147,9 @@ DeviceInfo InfoFor(QPaintDevice* d, const QRect& bounds, QSize units = {}) {
         } else if (auto* pdf = dynamic_cast<QPdfWriter*>(d)) {
             full = pdf->pageLayout().fullRectPixels(pdf->resolution());
             paint = pdf->pageLayout().paintRectPixels(pdf->resolution());
+        } else if (auto* picture = dynamic_cast<PaperPicture*>(d)) {
+            full = QRect(QPoint(0, 0), picture->Paper());
+            paint = full;
         }
         info.physicalWidth = full.width();
         info.physicalHeight = full.height();

@@ -10,7 +10,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <algorithm>
@@ -111,8 +110,7 @@ HeapKeptWhilePrinting::~HeapKeptWhilePrinting() = default;
 
 namespace {
 
-// The pages on an open painter; pdf says whether the painter writes a PDF file (not the
-// preview's pictures, whatever the printer's output format says).
+// The pages on an open painter; pdf says whether the painter writes a PDF file.
 PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int to,
                              QWidget* progressParent, bool* pdf) {
     WaitCursor wait;
@@ -123,14 +121,11 @@ PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int t
     }
     const QPaintEngine* engine = dc.Painter().paintEngine();
     *pdf = engine != nullptr && engine->type() == QPaintEngine::Pdf;
-    // The preview's own pages are pictures, kept until it closes: prepared, not printed.
-    const bool forPreview = engine != nullptr && engine->type() == QPaintEngine::Picture;
     std::unique_ptr<QProgressDialog> progress;
     const int pages = to - from + 1;
     if (progressParent != nullptr && pages > kProgressFromPages) {
         progress = std::make_unique<QProgressDialog>(
-            forPreview ? QStringLiteral("正在准备预览...") : QStringLiteral("正在打印..."),
-            QStringLiteral("取消"), 0, pages, progressParent);
+            QStringLiteral("正在打印..."), QStringLiteral("取消"), 0, pages, progressParent);
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(500);
         progress->setAutoClose(false);
@@ -143,15 +138,13 @@ PrintOutcome DrawReportPages(CLeftView& view, QPrinter& printer, int from, int t
     for (int page = from; page <= to && info.m_bContinuePrinting; ++page) {
         if (progress) {
             if (!sinceUpdate.isValid() || sinceUpdate.elapsed() >= kProgressStepMs) {
-                progress->setLabelText((forPreview ? QStringLiteral("正在准备第 %1 页，共 %2 页")
-                                                   : QStringLiteral("正在打印第 %1 页，共 %2 页"))
-                                           .arg(page - from + 1)
-                                           .arg(pages));
+                progress->setLabelText(
+                    QStringLiteral("正在打印第 %1 页，共 %2 页").arg(page - from + 1).arg(pages));
                 progress->setValue(page - from);
                 sinceUpdate.start();
             }
             if (progress->wasCanceled()) {
-                if (!forPreview && printer.outputFormat() != QPrinter::PdfFormat) {
+                if (printer.outputFormat() != QPrinter::PdfFormat) {
                     printer.abort();
                 }
                 return PrintOutcome::Cancelled;
@@ -210,48 +203,43 @@ bool RunPrintCommand(CLeftView& view, Prompt& prompt, QWidget* parent) {
     }
     const PrintOutcome outcome = PrintChosenPages(view, printer, total, parent);
     if (outcome == PrintOutcome::Failed) {
-        prompt.MessageBox(Named(kMsgCannotPrintFormat, PrinterName(printer)), kCaptionPrintError,
-                          MB_OK | MB_ICONSTOP);
+        ReportPrintFailed(prompt, printer);
     }
     return outcome == PrintOutcome::Printed;
 }
 
-std::unique_ptr<QPrintPreviewDialog> MakeReportPreview(CLeftView& view, QPrinter& printer,
+void ReportPrintFailed(Prompt& prompt, const QPrinter& printer) {
+    prompt.MessageBox(Named(kMsgCannotPrintFormat, PrinterName(printer)), kCaptionPrintError,
+                      MB_OK | MB_ICONSTOP);
+}
+
+std::unique_ptr<ReportPreviewDialog> MakeReportPreview(CLeftView& view, QPrinter& printer,
                                                        QWidget* parent) {
     CPrintInfo info;
     if (!view.OnPreparePrinting(&info)) {
         return nullptr;
     }
-    const int total = info.GetMaxPage();
     ApplyPageSetup(printer, view.GetDocument().GetPageSetup());
-    auto preview = std::make_unique<QPrintPreviewDialog>(&printer, parent);
-    preview->setWindowTitle(QStringLiteral("打印预览"));
+    // Nothing is drawn yet: each page is drawn when it comes into view.
+    auto preview = std::make_unique<ReportPreviewDialog>(view, printer, info.GetMaxPage(), parent);
     // The preview takes the main window's place, as the framework's does: over the whole of
     // it, so that its tool bar shows whole at any scale.
     if (parent)
         preview->setGeometry(parent->window()->geometry());
-    QPrintPreviewDialog* window = preview.get();
-    QObject::connect(window, &QPrintPreviewDialog::paintRequested, window,
-                     [&view, total, window](QPrinter* target) {
-                         // Printing from the preview window may pick another printer.
-                         ApplyPageSetup(*target, view.GetDocument().GetPageSetup());
-                         PrintReportPages(view, *target, 1, total, window);
-                     });
     return preview;
 }
 
 bool RunPreviewCommand(CLeftView& view, QWidget* parent) {
     {
-        // The printer keeps the preview's pages, pictures of the whole report, until it goes.
         QPrinter printer(QPrinter::HighResolution);
-        std::unique_ptr<QPrintPreviewDialog> preview = MakeReportPreview(view, printer, parent);
+        std::unique_ptr<ReportPreviewDialog> preview = MakeReportPreview(view, printer, parent);
         if (!preview) {
             return false;
         }
         preview->exec();
     }
 #if defined(__GLIBC__)
-    // Freed, a long report's pages would stay in the heap; they go back to the system.
+    // What the pages held while shown goes back to the system.
     malloc_trim(0);
 #endif
     return true;

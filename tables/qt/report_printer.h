@@ -6,8 +6,9 @@
 #include <QString>
 #include <memory>
 
+#include "tables/qt/report_preview_dialog.h"
+
 class QPrinter;
-class QPrintPreviewDialog;
 class QWidget;
 
 namespace kpx {
@@ -52,9 +53,12 @@ PrintOutcome PrintChosenPages(CLeftView& view, QPrinter& printer, int total,
 
 // The print dialog, the paper, the pages; false when nothing was printed.
 bool RunPrintCommand(CLeftView& view, Prompt& prompt, QWidget* parent);
-// A preview window over the report's pages on a printer that carries the page setup; null
-// when there is nothing to print (the view has said so).
-std::unique_ptr<QPrintPreviewDialog> MakeReportPreview(CLeftView& view, QPrinter& printer,
+// The box of a printer that could not be opened.
+void ReportPrintFailed(Prompt& prompt, const QPrinter& printer);
+// A preview window over the report's pages on a printer that carries the page setup (the
+// one its print button prints on); null when there is nothing to print (the view has said
+// so). It draws a page only when it is shown and keeps a few.
+std::unique_ptr<ReportPreviewDialog> MakeReportPreview(CLeftView& view, QPrinter& printer,
                                                        QWidget* parent);
 bool RunPreviewCommand(CLeftView& view, QWidget* parent);
 // The report into a PDF file; false when there is nothing to print, the file cannot be

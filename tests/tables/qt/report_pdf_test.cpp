@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -12,8 +11,8 @@
 #include <memory>
 
 #include "record/settings_records.h"
-#include "tables/report_print.h"
 #include "tables/qt/report_printer.h"
+#include "tables/report_print.h"
 #include "tests/tables/qt/report_pdf_rig.h"
 
 namespace kpx {
@@ -242,11 +241,11 @@ TEST(ReportPdfTest, EveryWayIntoAPdfFileGivesItsTextTheDrawnIdeographs) {
             break;
         case Way::PreviewsPrintButton: {
             QPrinter shown(QPrinter::HighResolution);
-            const std::unique_ptr<QPrintPreviewDialog> preview =
+            const std::unique_ptr<ReportPreviewDialog> preview =
                 MakeReportPreview(rig.View(), shown, nullptr);
             ASSERT_NE(preview, nullptr);
             // What the button does once the file is named: the pages on that printer.
-            emit preview->paintRequested(&printer);
+            EXPECT_EQ(preview->PrintOn(printer), PrintOutcome::Printed);
             break;
         }
         }

@@ -5,8 +5,6 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTest>
@@ -17,8 +15,9 @@
 #include "grid/table_sheet.h"
 #include "tables/change_table.h"
 #include "tables/gather_table.h"
-#include "tables/source_table.h"
+#include "tables/qt/report_page_view.h"
 #include "tables/qt/report_printer.h"
+#include "tables/source_table.h"
 #include "tests/tables/qt/report_pdf_rig.h"
 
 namespace kpx {
@@ -94,25 +93,24 @@ TEST(TablePaneWidgetTest, ThePreviewShowsTheReportsPages) {
     rig.doc.GetPageSetup().pageNumberFormat = 4;
     rig.doc.GetPageSetup().totalPages = 7;
     QPrinter printer(QPrinter::HighResolution);
-    std::unique_ptr<QPrintPreviewDialog> preview = MakeReportPreview(rig.View(), printer, nullptr);
+    std::unique_ptr<ReportPreviewDialog> preview = MakeReportPreview(rig.View(), printer, nullptr);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
     preview->resize(1100, 800);
     preview->show();
     QApplication::processEvents();
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
-    widget->setCurrentPage(5);
+    preview->Pages().SetFit(ReportPageView::Fit::Page);
+    preview->Pages().SetCurrentPage(5);
     QTest::qWait(100);
-    EXPECT_EQ(widget->pageCount(), 7);
+    EXPECT_EQ(preview->Pages().PageCount(), 7);
+    EXPECT_EQ(preview->Pages().CurrentPage(), 5);
     preview->grab().save(test::OutputPath(QStringLiteral("report_preview.png")));
     preview->close();
 
     // Over the main window, whatever Qt's own size for it.
     QWidget main;
     main.setGeometry(40, 60, 1300, 900);
-    const std::unique_ptr<QPrintPreviewDialog> over = MakeReportPreview(rig.View(), printer, &main);
+    const std::unique_ptr<ReportPreviewDialog> over = MakeReportPreview(rig.View(), printer, &main);
     ASSERT_NE(over, nullptr);
     EXPECT_EQ(over->geometry(), main.geometry());
 

@@ -1,0 +1,59 @@
+// The preview's pages one under the other, drawn as they come into view from the page cache.
+#pragma once
+
+#include <QAbstractScrollArea>
+
+namespace kpx {
+
+class ReportPageCache;
+
+class ReportPageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class Fit { Width, Page, None };
+
+    ReportPageView(ReportPageCache& pages, QWidget* parent = nullptr);
+
+    int PageCount() const;
+    // The page at the middle of the view, from 1; 0 without pages.
+    int CurrentPage() const;
+    void SetCurrentPage(int page);
+
+    // Shown size against the paper's own on this screen: 1 is life size.
+    double Zoom() const { return m_zoom; }
+    void SetZoom(double zoom);
+    void ZoomIn();
+    void ZoomOut();
+    Fit FitMode() const { return m_fit; }
+    void SetFit(Fit fit);
+
+    static constexpr double kMinZoom = 0.1;
+    static constexpr double kMaxZoom = 8.0;
+
+signals:
+    void CurrentPageChanged(int page);
+    void ZoomChanged(double zoom);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QSizeF PaperOnScreen() const; // the paper at zoom 1, in screen pixels
+    QSize PageSize() const;       // at the current zoom
+    int Stride() const;           // page height and the gap below it
+    double FitZoom(Fit fit) const;
+    void UpdateBars(double keepPage);
+    double PagePosition() const; // pages from the top to the view's middle
+    void NoteCurrentPage();
+
+    ReportPageCache& m_pages;
+    double m_zoom = 1.0;
+    Fit m_fit = Fit::Width;
+    int m_lastCurrent = 0;
+};
+
+} // namespace kpx

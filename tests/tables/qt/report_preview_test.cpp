@@ -1,0 +1,200 @@
+// The print preview of a long report: pages drawn only as they are shown and only a few kept,
+// every page there at once with nothing to cancel, the orientation the page setup's, and
+// paging and zoom over the whole report.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/qt/paper_picture.h"
+#include "tables/qt/report_page_cache.h"
+#include "tables/qt/report_page_view.h"
+#include "tables/qt/report_printer.h"
+#include "tests/tables/qt/report_pdf_rig.h"
+
+namespace kpx {
+namespace {
+
+using test::ReportPdfRig;
+
+// A report of some forty pages, most of them raw records.
+test::RecordFileShape LongTest() {
+    test::RecordFileShape shape;
+    shape.loadingGrades = 10;
+    shape.unloadingGrades = 5;
+    shape.readingsPerGrade = 60;
+    return shape;
+}
+
+// Cancels any progress box that shows while it lives, and says whether one did.
+class ProgressWatch {
+public:
+    ProgressWatch() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(w);
+                    progress != nullptr && progress->isVisible()) {
+                    m_seen = true;
+                    progress->cancel();
+                }
+            }
+        });
+        m_timer.start();
+    }
+    bool Seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    bool m_seen = false;
+};
+
+TEST(ReportPreviewTest, PagesAreDrawnAsTheyAreShownAndOnlyAFewAreKept) {
+    ReportPdfRig rig(LongTest());
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPreviewDialog> preview =
+        MakeReportPreview(rig.View(), printer, nullptr);
+    ASSERT_NE(preview, nullptr);
+    ReportPageCache& cache = preview->Cache();
+    const int total = preview->Pages().PageCount();
+    ASSERT_GT(total, 30);
+    // Opening draws nothing; the first paint only what it shows.
+    EXPECT_EQ(cache.Drawn(), 0);
+    preview->resize(900, 700);
+    preview->show();
+    QApplication::processEvents();
+    preview->Pages().viewport()->repaint();
+    EXPECT_GE(cache.Drawn(), 1);
+    EXPECT_LE(cache.Drawn(), 3);
+    std::size_t most = 0;
+    for (int page = 1; page <= total; ++page) {
+        preview->Pages().SetCurrentPage(page);
+        preview->Pages().viewport()->repaint();
+        EXPECT_EQ(preview->Pages().CurrentPage(), page);
+        most = std::max(most, cache.HeldBytes());
+        EXPECT_LE(cache.Held(), 24) << page;
+    }
+    EXPECT_GE(cache.Drawn(), total);
+    EXPECT_LE(most, std::size_t(48) << 20);
+    // A page asked for again while kept is not drawn again.
+    const int drawn = cache.Drawn();
+    preview->Pages().SetCurrentPage(total - 1);
+    preview->Pages().viewport()->repaint();
+    EXPECT_EQ(cache.Drawn(), drawn);
+}
+
+TEST(ReportPreviewTest, TheCacheGivesBackTheLeastRecentlyUsedPage) {
+    ReportPdfRig rig(LongTest());
+    CPrintInfo info;
+    ASSERT_TRUE(rig.View().OnPreparePrinting(&info));
+    ReportPageCache cache(rig.View(), info.GetMaxPage(), QSize(2480, 3508), 300, 3);
+    struct Step {
+        int page;
+        int drawnAfter;
+    } const steps[] = {{1, 1}, {2, 2}, {3, 3}, {1, 3}, {4, 4}, {2, 5}, {1, 5}, {3, 6}};
+    for (const Step& step : steps) {
+        const auto picture = cache.Page(step.page);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(picture->size(), 0u) << step.page;
+        EXPECT_EQ(cache.Drawn(), step.drawnAfter) << step.page;
+        EXPECT_LE(cache.Held(), 3);
+    }
+    EXPECT_EQ(cache.Page(0), nullptr);
+    EXPECT_EQ(cache.Page(info.GetMaxPage() + 1), nullptr);
+    // A budget of bytes below one page keeps just the newest.
+    ReportPageCache tight(rig.View(), info.GetMaxPage(), QSize(2480, 3508), 300, 24, 1);
+    tight.Page(1);
+    tight.Page(2);
+    EXPECT_EQ(tight.Held(), 1);
+}
+
+// A preview cancelled while its pages were prepared used to open on the pages made so far,
+// looking whole: now nothing is prepared, so there is nothing to cancel and every page is
+// there, the last one drawn whole.
+TEST(ReportPreviewTest, ThePreviewOpensOnEveryPageWithoutAProgressToCancel) {
+    ReportPdfRig rig(LongTest());
+    CPrintInfo info;
+    ASSERT_TRUE(rig.View().OnPreparePrinting(&info));
+    const int total = info.GetMaxPage();
+    ProgressWatch watch;
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPreviewDialog> preview =
+        MakeReportPreview(rig.View(), printer, nullptr);
+    ASSERT_NE(preview, nullptr);
+    preview->show();
+    QTest::qWait(100);
+    EXPECT_FALSE(watch.Seen());
+    EXPECT_EQ(preview->Pages().PageCount(), total);
+    preview->Pages().SetCurrentPage(total);
+    QTest::qWait(50);
+    EXPECT_EQ(preview->Pages().CurrentPage(), total);
+    EXPECT_EQ(preview->findChild<QLineEdit*>()->text(), QString::number(total));
+    const auto last = preview->Cache().Page(total);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GT(last->size(), 0u);
+}
+
+// The orientation buttons show the page setup's and are greyed: the report is laid out on
+// its paper, which the page setup alone turns.
+TEST(ReportPreviewTest, TheOrientationIsThePageSetups) {
+    struct Case {
+        int width, height, orientation;
+        bool wide; // the page shown wider than high
+    } const cases[] = {
+        {2100, 2970, 0, false},
+        {2970, 2100, 1, true},
+        {2600, 1840, 1, true}, // a user size, sent upright as it stands
+    };
+    for (const Case& c : cases) {
+        ReportPdfRig rig;
+        rig.doc.GetPageSetup().paperWidth = c.width;
+        rig.doc.GetPageSetup().paperHeight = c.height;
+        rig.doc.GetPageSetup().orientation = c.orientation;
+        QPrinter printer(QPrinter::HighResolution);
+        const std::unique_ptr<ReportPreviewDialog> preview =
+            MakeReportPreview(rig.View(), printer, nullptr);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->Portrait()->isEnabled()) << c.width;
+        EXPECT_FALSE(preview->Landscape()->isEnabled()) << c.width;
+        EXPECT_EQ(preview->Portrait()->isChecked(), c.orientation == 0) << c.width;
+        EXPECT_EQ(preview->Landscape()->isChecked(), c.orientation != 0) << c.width;
+        const QSize paper = preview->Cache().Paper();
+        EXPECT_EQ(paper.width() > paper.height(), c.wide) << c.width;
+    }
+}
+
+TEST(ReportPreviewTest, ZoomKeepsThePageAndStaysInItsRange) {
+    ReportPdfRig rig(LongTest());
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPreviewDialog> preview =
+        MakeReportPreview(rig.View(), printer, nullptr);
+    ASSERT_NE(preview, nullptr);
+    preview->resize(900, 700);
+    preview->show();
+    QApplication::processEvents();
+    ReportPageView& pages = preview->Pages();
+    pages.SetCurrentPage(12);
+    const double fitted = pages.Zoom();
+    pages.ZoomIn();
+    EXPECT_GT(pages.Zoom(), fitted);
+    EXPECT_EQ(pages.CurrentPage(), 12);
+    pages.SetFit(ReportPageView::Fit::Page);
+    EXPECT_EQ(pages.CurrentPage(), 12);
+    for (int i = 0; i < 40; ++i) {
+        pages.ZoomIn();
+    }
+    EXPECT_LE(pages.Zoom(), ReportPageView::kMaxZoom);
+    EXPECT_EQ(pages.CurrentPage(), 12);
+    for (int i = 0; i < 80; ++i) {
+        pages.ZoomOut();
+    }
+    EXPECT_GE(pages.Zoom(), ReportPageView::kMinZoom);
+    pages.viewport()->repaint();
+    EXPECT_LE(preview->Cache().Held(), 24);
+}
+
+} // namespace
+} // namespace kpx
