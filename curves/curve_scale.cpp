@@ -189,6 +189,16 @@ void ScaleCurveStyle(CURVE_STYLE& s, double zoomX, double zoomY, bool printing) 
     s.markLineWidth = ScaleLayoutX(s.markLineWidth, zoomX);
 }
 
+int MakeRoomLeftOfPlot(CURVE_LAYOUT& l, int room) {
+    const int length = l.xDataEnd.x - l.origin.x;
+    room = std::clamp(room, 0, std::max(0, length - length / 10));
+    for (Point* p : {&l.origin, &l.yAxisEnd, &l.yDataEnd})
+        p->x += room;
+    for (Point& p : l.yArrow)
+        p.x += room;
+    return room;
+}
+
 void MakeMonochrome(CURVE_LAYOUT& l, CURVE_STYLE& s) {
     constexpr COLORREF kBlack = RGB(0, 0, 0);
     l.backColor = RGB(255, 255, 255);

@@ -62,6 +62,10 @@ bool CanZoomOut(double zoomX);
 void ScaleCurveLayout(CURVE_LAYOUT& layout, double zoomX, double zoomY, bool printing, bool uplift,
                       int layoutHeight);
 void ScaleCurveStyle(CURVE_STYLE& style, double zoomX, double zoomY, bool printing);
+// Moves the displacement axis, and with it the plot's left edge, right by room (device
+// units) so that the axis numbers fit left of it; the load axis keeps at least a tenth of its
+// length. Returns the room taken.
+int MakeRoomLeftOfPlot(CURVE_LAYOUT& layout, int room);
 // Black on white, for the printer and the black-and-white export.
 void MakeMonochrome(CURVE_LAYOUT& layout, CURVE_STYLE& style);
 

@@ -39,6 +39,10 @@ void CImage::Paint(Dc& dc) {
 }
 
 void CImage::OnPrepareDC(Dc& dc, const CPrintInfo* info) {
+    Prepare(dc, info, true);
+}
+
+void CImage::Prepare(Dc& dc, const CPrintInfo* info, bool measure) {
     dc.SetMapMode(MM_LOMETRIC);
     if (info == nullptr && m_pWindow != nullptr) {
         const Point scroll = m_pWindow->GetScrollPosition();
@@ -59,6 +63,38 @@ void CImage::OnPrepareDC(Dc& dc, const CPrintInfo* info) {
     }
     ScaleLayout(dc, info);
     ScaleCurveStyle(dc, info);
+    if (info == nullptr && !measure) {
+        // Another context measures otherwise than the paint's: the plot stays where the
+        // paint put it, so the picking follows what was drawn.
+        MakeRoomLeftOfPlot(*m_pLayout, m_nScreenNumberRoom);
+        return;
+    }
+    const int room = MakeRoomForDisplacementNumbers(dc);
+    if (info == nullptr)
+        m_nScreenNumberRoom = room;
+}
+
+int CImage::MakeRoomForDisplacementNumbers(Dc& dc) {
+    PrepareRanges();
+    const CURVE_LAYOUT& l = *m_pLayout;
+    const int saved = dc.SaveDC();
+    dc.SelectObject(MakeFont(-l.labelFontHeight, FW_MEDIUM, l.labelFace));
+    int widest = 0;
+    for (int i = 0; i <= 50; i += 5) {
+        // The blanks that pad a number leave no ink at the edge.
+        const std::string text = DisplacementLabel(i, m_dStart, m_dRange);
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first != std::string::npos)
+            widest = std::max(widest, dc.GetTextExtent(std::string_view(text).substr(first)).cx);
+    }
+    dc.RestoreDC(saved);
+    // The numbers end against the axis; the picture begins at 0, and a unit more keeps the
+    // device's rounding inside it.
+    return MakeRoomLeftOfPlot(*m_pLayout, widest + 1 - DisplacementNumbersRight());
+}
+
+int CImage::DisplacementNumbersRight() const {
+    return m_pLayout->yAxisEnd.x - (4 * m_pLayout->majorTick) / 3;
 }
 
 void CImage::CalcScale(Dc& dc, const CPrintInfo* info) {
@@ -122,6 +158,19 @@ void CImage::GetPrintRect(Rect& rect) {
 void CImage::DrawCurve(Dc&) {}
 
 void CImage::PrepareData() {
+    PrepareRanges();
+    const CTestData& data = m_context.doc.GetTestData();
+    m_nAxisLenX = m_pLayout->xDataEnd.x - m_pLayout->origin.x;
+    m_nAxisLenY = m_pLayout->yDataEnd.y - m_pLayout->origin.y;
+    const int grades = data.GetGradeCount();
+    m_nGradeCount = grades >= 100 ? 99 : grades;
+    m_nLoadGradeCount = data.GetLoadGradeCount();
+    const TimeSpan times = LoadingTimeSpan(data);
+    m_nMaxTime = times.maxTime;
+    m_nMinTime = times.minTime;
+}
+
+void CImage::PrepareRanges() {
     CTarnDoc& doc = m_context.doc;
     doc.RecalcAverages();
     const CTestData& data = doc.GetTestData();
@@ -139,14 +188,6 @@ void CImage::PrepareData() {
         m_dStart = axis.start;
         m_dRange = axis.range;
     }
-    m_nAxisLenX = m_pLayout->xDataEnd.x - m_pLayout->origin.x;
-    m_nAxisLenY = m_pLayout->yDataEnd.y - m_pLayout->origin.y;
-    const int grades = data.GetGradeCount();
-    m_nGradeCount = grades >= 100 ? 99 : grades;
-    m_nLoadGradeCount = data.GetLoadGradeCount();
-    const TimeSpan times = LoadingTimeSpan(data);
-    m_nMaxTime = times.maxTime;
-    m_nMinTime = times.minTime;
 }
 
 std::vector<int> CImage::LoadingGrades() const {
@@ -226,7 +267,7 @@ void CImage::DrawYAxis(Dc& dc) {
     dc.LineTo(l.yAxisEnd);
     dc.FillPolygonRgn(l.yArrow, 3, WINDING, brush);
 
-    const int labelRight = l.yAxisEnd.x - (4 * l.majorTick) / 3;
+    const int labelRight = DisplacementNumbersRight();
     const int h = l.labelFontHeight;
     for (int i = 0; i <= 50; ++i) {
         const int y = l.origin.y + static_cast<int>(static_cast<long long>(m_nAxisLenY) * i / 50);
@@ -285,7 +326,7 @@ std::unique_ptr<Dc> CImage::PreparedScreenDc() {
     const Rect client = m_pWindow != nullptr ? m_pWindow->GetClientRect() : Rect{};
     auto dc = std::make_unique<RecordingDc>(
         RecordingDc::Screen(std::max(client.Width(), 1), std::max(client.Height(), 1)));
-    OnPrepareDC(*dc, nullptr);
+    Prepare(*dc, nullptr, false);
     return dc;
 }
 

@@ -157,6 +157,13 @@ protected:
     void RestoreDrawingObjects(Dc& dc);
     void DrawXAxisTitle(Dc& dc, std::string_view text);
     void WideLineTo(Dc& dc, int x, int y, int width);
+    // The axis ranges of the next drawing (frozen while a point is hot).
+    void PrepareRanges();
+    // Moves the plot right as far as the widest displacement number needs to stay inside the
+    // picture; returns the room taken.
+    int MakeRoomForDisplacementNumbers(Dc& dc);
+    // Where the displacement numbers end, right-aligned.
+    int DisplacementNumbersRight() const;
     void ScaleLayout(Dc& dc, const CPrintInfo* info);
     void ScaleCurveStyle(Dc& dc, const CPrintInfo* info);
     // A screen context prepared as for a paint, for hit tests and drags.
@@ -244,6 +251,9 @@ protected:
 
 private:
     const CommandMap* Commands() const override;
+    // measure: the room for the displacement numbers is measured on dc, else the last
+    // screen paint's is kept.
+    void Prepare(Dc& dc, const CPrintInfo* info, bool measure);
     void BuildCommands();
     // The point commands act only on the point their menu was opened on, still there.
     bool MenuPointValid() const;
@@ -268,6 +278,7 @@ private:
     CommandMap m_commands;
     bool m_bDragging = false;
     Size m_totalSize;
+    int m_nScreenNumberRoom = 0; // the last screen paint's room for the displacement numbers
 };
 
 } // namespace kpx

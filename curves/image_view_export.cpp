@@ -46,6 +46,7 @@ void CImage::PrepareMetafileDC(Dc& dc, int colourMode, double factor) {
     if (colourMode == kExportBlackWhite)
         MakeMonochrome(*m_pLayout, *m_pStyle);
     dc.SetBkMode(TRANSPARENT);
+    MakeRoomForDisplacementNumbers(dc);
     m_rcPrint = {0, 0, 1, 1};
 }
 

@@ -6,6 +6,7 @@
 
 #include "curves/curve_text.h"
 #include "curves/curve_texts.h"
+#include "curves/load_label_places.h"
 #include "curves/log_axes.h"
 #include "curves/print_placement.h"
 #include "record/tarn_doc.h"
@@ -36,6 +37,7 @@ int Cs_lgt::LastDrawn(const Row& row) {
 void Cs_lgt::PrepareData() {
     CImage::PrepareData();
     m_rows.clear();
+    m_labels.clear();
     if (!IsLogScaleUsable())
         return;
     const CTestData& data = GetDocument().GetTestData();
@@ -100,28 +102,27 @@ void Cs_lgt::DrawCurve(Dc& dc) {
     const int r = s.pointDiameter / 2;
     const bool kPa = m_bKPa != 0;
     // Grades that end close together would stack their loads into one blot: a label that
-    // would overlap one already drawn is left out.
-    std::vector<Rect> drawnLabels;
+    // would overlap one already placed goes elsewhere along its line, never away.
+    std::vector<LoadLabelRequest> requests;
+    requests.reserve(m_rows.size());
     for (const Row& row : m_rows) {
+        LoadLabelRequest request;
         for (const Cell& c : row.cells) {
-            if (c.drawn)
-                dc.Ellipse(c.x - r, c.y + r, c.x + r, c.y - r);
+            if (!c.drawn)
+                continue;
+            dc.Ellipse(c.x - r, c.y + r, c.x + r, c.y - r);
+            request.points.push_back({c.x, c.y});
         }
-        const int last = LastDrawn(row);
-        if (last < 0)
+        if (!request.points.empty())
+            request.size = dc.GetTextExtent(GradeLoadLabel(row.load, kPa));
+        requests.push_back(std::move(request));
+    }
+    m_labels = PlaceLoadLabels(requests, 4 * r, s.markFontHeight / 2);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (requests[i].points.empty())
             continue;
-        const Cell& c = row.cells[static_cast<std::size_t>(last)];
-        const std::string label = GradeLoadLabel(row.load, kPa);
-        const Size size = dc.GetTextExtent(label);
-        const int left = c.x + 4 * r;
-        const int top = c.y + s.markFontHeight / 2;
-        const Rect place{left, top, left + size.cx, top - size.cy};
-        const Rect box = place.Normalized();
-        if (std::any_of(drawnLabels.begin(), drawnLabels.end(),
-                        [&](const Rect& other) { return !box.Intersect(other).IsRectEmpty(); }))
-            continue;
-        drawnLabels.push_back(box);
-        DrawTextLine(dc, label, place, DT_LEFT | DT_NOCLIP);
+        Rect place = m_labels[i].box;
+        DrawTextLine(dc, GradeLoadLabel(m_rows[i].load, kPa), place, DT_LEFT | DT_NOCLIP);
     }
     dc.RestoreDC(saved);
 }
@@ -235,6 +236,26 @@ Rect Cs_lgt::ReadingArea(Dc& dc, const Row& row, int column) const {
     return r;
 }
 
+bool Cs_lgt::LabelsMayMove(int row, int column, int dy) const {
+    if (m_labels.size() != m_rows.size())
+        return true;
+    // A label put aside may find its own place again, or another one, once a point moves.
+    if (std::any_of(m_labels.begin(), m_labels.end(),
+                    [](const LoadLabelPlace& p) { return p.moved; }))
+        return true;
+    if (column != LastDrawn(m_rows[static_cast<std::size_t>(row)]))
+        return false;
+    Rect box = m_labels[static_cast<std::size_t>(row)].box;
+    box.OffsetRect(0, dy);
+    box = box.Normalized();
+    for (std::size_t i = 0; i < m_labels.size(); ++i) {
+        if (static_cast<int>(i) != row &&
+            !box.Intersect(m_labels[i].box.Normalized()).IsRectEmpty())
+            return true;
+    }
+    return false;
+}
+
 void Cs_lgt::InvalidateSelectedReading(Dc& dc) {
     const int row = RowOfGrade(m_nHotGrade);
     const CTestData& data = GetDocument().GetTestData();
@@ -244,8 +265,12 @@ void Cs_lgt::InvalidateSelectedReading(Dc& dc) {
         m_nHotReading < static_cast<int>(m_rows[static_cast<std::size_t>(row)].cells.size())) {
         Row& hot = m_rows[static_cast<std::size_t>(row)];
         Cell& c = hot.cells[static_cast<std::size_t>(m_nHotReading)];
+        const int oldY = c.y;
         c.y = SettlementToY(c.settlement, axis, m_nAxisLenY, originY);
-        InvalidateLogical(dc, ReadingArea(dc, hot, m_nHotReading));
+        if (LabelsMayMove(row, m_nHotReading, c.y - oldY))
+            InvalidateAll();
+        else
+            InvalidateLogical(dc, ReadingArea(dc, hot, m_nHotReading));
         // The next grade's first reading repeats this one; when it has a point, it moves too.
         const int next = RowOfGrade(m_nHotGrade + 1);
         if (m_nHotReading == static_cast<int>(hot.cells.size()) - 1 && next >= 0) {

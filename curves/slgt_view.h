@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "curves/image_view.h"
+#include "curves/load_label_places.h"
 
 namespace kpx {
 
@@ -41,6 +42,8 @@ public:
     const Row& RowAt(int i) const { return m_rows[static_cast<std::size_t>(i)]; }
     // The row of a grade index, or -1.
     int RowOfGrade(int grade) const;
+    // Where the last drawing put each row's load label.
+    const std::vector<LoadLabelPlace>& LoadLabels() const { return m_labels; }
 
 protected:
     bool HitTestPoint(Point client) override;
@@ -56,8 +59,12 @@ private:
     // The rectangle of a reading, its drawn neighbours and, after the row's last point, the
     // load label, in logical units.
     Rect ReadingArea(Dc& dc, const Row& row, int column) const;
+    // Whether moving the row's reading by dy may rearrange the load labels, so that more
+    // than its own area must be repainted.
+    bool LabelsMayMove(int row, int column, int dy) const;
 
     std::vector<Row> m_rows;
+    std::vector<LoadLabelPlace> m_labels; // one a row, from the last drawing
 };
 
 } // namespace kpx

@@ -144,16 +144,14 @@ TEST_F(SlgtViewTest, TheLoadLabelStandsRightOfTheLastPointAndLevelWithIt) {
     EXPECT_TRUE(found);
 }
 
-// Grades that end close together would stack their load labels: one that would overlap a
-// label already drawn is left out, the first grade's always stands, and grades far apart keep
-// every label.
-TEST_F(SlgtViewTest, LoadLabelsThatWouldOverlapAreLeftOut) {
+// Grades that end close together would stack their load labels: every grade keeps its label
+// and none overlaps another, the first grade's first of all, close together or far apart.
+TEST_F(SlgtViewTest, EveryLoadLabelStandsAndNoneOverlapsAnother) {
     struct Case {
         int count;
         double step; // mm of settlement a grade
-        bool all;    // every grade's label drawn
     };
-    for (const Case c : {Case{24, 0.1, false}, Case{6, 10.0, true}}) {
+    for (const Case c : {Case{24, 0.1}, Case{6, 10.0}}) {
         std::vector<GradeReadings> grades{{1, 0, 1, 0.0}};
         for (int g = 1; g <= c.count; ++g)
             grades.push_back({1, 200 * g, 4, c.step * g});
@@ -180,8 +178,7 @@ TEST_F(SlgtViewTest, LoadLabelsThatWouldOverlapAreLeftOut) {
         }
         ASSERT_FALSE(texts.empty()) << c.step;
         EXPECT_EQ(texts.front(), "200 kN") << c.step;
-        EXPECT_EQ(texts.size() == static_cast<std::size_t>(c.count), c.all)
-            << c.step << " " << texts.size();
+        EXPECT_EQ(texts.size(), static_cast<std::size_t>(c.count)) << c.step;
     }
 }
 
