@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/byte_order.h"
 #include "platform/fixed_field.h"
@@ -197,15 +199,28 @@ std::uint16_t ScheduledMinutes(const TEST_HEADER& header, bool loading, std::int
     return static_cast<std::uint16_t>(sum);
 }
 
+namespace {
+
+// A value the station can take as a float. A file may hold anything on a channel it does not
+// use (the reader refuses a non-number only where it is used): the station gets a plain zero
+// for what no float holds, never a NaN or an infinity.
+float StationFloat(double v) {
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()
+               ? static_cast<float>(v)
+               : 0.0f;
+}
+
+} // namespace
+
 void UPLOAD_READING::Build(const TEST_HEADER& header, const RAW_RECORD& raw) {
     *this = UPLOAD_READING{};
     testId = header.stationTestId;
     time = static_cast<double>(raw.time);
-    pressure = static_cast<float>(raw.pressure1);
+    pressure = StationFloat(raw.pressure1);
     load = raw.load1;
     for (int i = 0; i < kUploadChannels; ++i) {
         channelOn[i] = header.channelEnabled[i];
-        readings[i] = static_cast<float>(raw.displacement[i]);
+        readings[i] = StationFloat(raw.displacement[i]);
     }
     averageSettlement = UploadAverageSettlement(header, readings);
     loading = static_cast<std::uint8_t>(raw.loading);

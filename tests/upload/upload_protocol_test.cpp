@@ -158,6 +158,23 @@ TEST_F(UploadPacketTest, IdentificationCarriesEveryFieldAtItsOffset) {
                  });
 }
 
+// A channel the test does not use may hold anything in a file; the station never gets a NaN,
+// an infinity or a double no float holds.
+TEST_F(UploadPacketTest, AReadingNoFloatHoldsGoesAsZero) {
+    header.uploadedCount = 7;
+    const double values[] = {std::nan(""), INFINITY, -INFINITY, 1e300, 1.5};
+    for (int c = 0; c < 5; ++c)
+        raw[7].displacement[6 + c] = values[c];
+    raw[7].pressure1 = std::nan("");
+    const UPLOAD_PACKET p = Build(kUploadReading);
+    const std::size_t r = 12 + 28;
+    for (int c = 0; c < 5; ++c) {
+        const float expected = c == 4 ? 1.5f : 0.0f;
+        ExpectFields(p.bytes, {{"reading", r + 32 + 4 * std::size_t(6 + c), Le<float>(expected)}});
+    }
+    ExpectFields(p.bytes, {{"pressure of pair 1", r + 12, Le<float>(0.0f)}});
+}
+
 TEST_F(UploadPacketTest, ReadingCarriesItsRecordAndTheCounts) {
     header.stationTestId = 7001;
     header.uploadedCount = 7; // record 7: grade 3, reading index 1, loading
