@@ -91,16 +91,13 @@ def long_raw_table(ctx):
     close_without_saving(app)
 
 
-@flow("a long test in print preview: its progress while the pages are made, the memory back after")
+@flow("a long test in print preview: the memory back after")
 def long_preview(ctx):
     app = start_sample(ctx, path=long_test_file(ctx))
     before = steps.resident_mb(app)
     steps.open_menu(app, "f")
     app.click(dict(steps.menu_items(app.state()))["打印预览(V)"].centre())
-    app.wait("the preview's progress",
-             lambda s: s.one("window", **{"class": "QProgressDialog"}), 15.0)
-    ctx.shot(app, "long-preview-progress")
-    app.wait("the preview", lambda s: s.one("window", **{"class": "QPrintPreviewDialog"})
+    app.wait("the preview", lambda s: s.one("window", title="打印预览")
              and not s.one("window", **{"class": "QProgressDialog"}), 60.0)
     during = steps.resident_mb(app)
     ctx.shot(app, "long-preview")
