@@ -109,16 +109,20 @@ void DrawCurvePageHeader(Dc& dc, const CTarnDoc& doc) {
         PrintCellText(&dc, doc.GetProjectInfo().testDirection == 2 ? "上拔(mm)" : "沉降(mm)",
                       Rect{left, settleTop, x1, settleTop - s}, centred);
         const int n = std::min(data.GetLoadGradeCount(), data.GetGradeCount());
+        // The grades' columns are equally wide: their numbers share one size, so a longer
+        // settlement does not leave its neighbours larger.
+        std::vector<PrintedCellText> numbers;
         for (int i = 0; i < n; ++i) {
             const int cx0 = x1 + static_cast<int>(static_cast<long long>(i) * (right - x1) / n);
             const int cx1 = x1 + static_cast<int>(static_cast<long long>(i + 1) * (right - x1) / n);
             dc.MoveTo(cx0, loadTop);
             dc.LineTo(cx0, loadTop - 2 * s);
-            PrintCellText(&dc, FormatText("%d", data.GetGradeLoad(i)),
-                          Rect{cx0, loadTop, cx1, loadTop - s}, centred);
-            PrintCellText(&dc, FormatText("%6.2f", data.GetGradeSettlement(i)),
-                          Rect{cx0, settleTop, cx1, settleTop - s}, centred);
+            numbers.push_back(
+                {0, FormatText("%d", data.GetGradeLoad(i)), Rect{cx0, loadTop, cx1, loadTop - s}});
+            numbers.push_back({0, FormatText("%6.2f", data.GetGradeSettlement(i)),
+                               Rect{cx0, settleTop, cx1, settleTop - s}});
         }
+        PrintCellTexts(&dc, numbers, centred);
     }
     dc.SetTextColor(oldText);
     dc.RestoreDC(saved);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 namespace kpx {
 
@@ -70,7 +72,157 @@ LogFont Resized(const LogFont& font, int size, int from) {
     return f;
 }
 
+// Ideographs and their punctuation break anywhere; runs of anything else (numbers, units,
+// Latin words, "Φ800", "12.50 ㎡" up to its blank) are never broken.
+bool IsIdeographic(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x303F) || (c >= 0x3040 && c <= 0x32FF) ||
+           (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60);
+}
+
+// Marks that close what stands before them and never begin a line.
+bool IsClosingMark(char32_t c) {
+    return c == 0xFF1A || c == 0xFF0C || c == 0x3002 || c == 0xFF1B || c == 0x3001 || c == 0xFF09 ||
+           c == 0xFF01 || c == 0xFF1F;
+}
+
+// One UTF-8 character at text[at], its length in bytes; a stray byte counts alone.
+char32_t CharAt(std::string_view text, std::size_t at, std::size_t* length) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    const std::size_t n = b < 0x80         ? 1
+                          : (b >> 5) == 6  ? 2
+                          : (b >> 4) == 14 ? 3
+                          : (b >> 3) == 30 ? 4
+                                           : 1;
+    if (at + n > text.size() || n == 1) {
+        *length = 1;
+        return b;
+    }
+    char32_t c = b & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    }
+    *length = n;
+    return c;
+}
+
+// The pieces a line may break between: blank runs, single ideographs (with the marks that
+// close them) and unbroken runs of everything else.
+struct Piece {
+    std::string_view text;
+    bool blank = false;
+};
+
+std::vector<Piece> Pieces(std::string_view line) {
+    std::vector<Piece> pieces;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t n = 0;
+        const char32_t c = CharAt(line, at, &n);
+        const std::size_t start = at;
+        if (c == ' ') {
+            while (at < line.size() && line[at] == ' ') {
+                ++at;
+            }
+            pieces.push_back({line.substr(start, at - start), true});
+            continue;
+        }
+        at += n;
+        if (!IsIdeographic(c)) {
+            while (at < line.size()) {
+                const char32_t next = CharAt(line, at, &n);
+                if (next == ' ' || IsIdeographic(next)) {
+                    break;
+                }
+                at += n;
+            }
+        }
+        // A closing mark stays with what it closes.
+        while (at < line.size()) {
+            const char32_t next = CharAt(line, at, &n);
+            if (!IsClosingMark(next)) {
+                break;
+            }
+            at += n;
+        }
+        if (IsClosingMark(c) && !pieces.empty() && !pieces.back().blank) {
+            const char* begin = pieces.back().text.data();
+            pieces.back().text = std::string_view(begin, line.data() + at - begin);
+            continue;
+        }
+        pieces.push_back({line.substr(start, at - start), false});
+    }
+    return pieces;
+}
+
+// The text broken into lines no wider than width in the font selected, at the blanks and
+// between ideographs, the blanks at a break dropped; none when a piece alone is too wide.
+std::optional<std::string> Wrapped(Dc& dc, std::string_view text, int width) {
+    auto wide = [&](std::string_view t) { return std::abs(dc.GetTextExtent(t).cx) > width; };
+    std::string out;
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        std::string line;
+        std::string blanks; // kept only when something follows them on the same line
+        for (const Piece& piece : Pieces(text.substr(begin, end - begin))) {
+            if (piece.blank) {
+                blanks += piece.text;
+                continue;
+            }
+            const std::string longer = line + blanks + std::string(piece.text);
+            blanks.clear();
+            if (!wide(longer)) {
+                line = longer;
+                continue;
+            }
+            if (wide(piece.text)) {
+                return std::nullopt;
+            }
+            if (!line.empty()) {
+                out += line + '\n';
+            }
+            line = std::string(piece.text);
+        }
+        out += line;
+        if (end == text.size()) {
+            return out;
+        }
+        out += '\n';
+        begin = end + 1;
+    }
+}
+
+// Lines of text are laid out as lines, whatever the format asked for one.
+unsigned LinesFormat(unsigned format) {
+    return format & ~(DT_NOCLIP | DT_VCENTER | DT_BOTTOM | DT_SINGLELINE | DT_WORDBREAK);
+}
+
 } // namespace
+
+int FittedTextSize(Dc& dc, std::string_view text, const Rect& cell, unsigned format) {
+    const CellTextFit fit = FitCellText(dc, text, cell, format);
+    return std::abs(fit.font ? fit.font->height : dc.GetCurrentFont().height);
+}
+
+CellTextFit FitCellText(Dc& dc, std::string_view text, const Rect& cell, unsigned format,
+                        int atMost) {
+    const LogFont page = dc.GetCurrentFont();
+    const int pageSize = std::abs(page.height);
+    if (atMost <= 0 || atMost >= pageSize || pageSize == 0) {
+        return FitCellText(dc, text, cell, format);
+    }
+    // Fitted as if the page's font were the column's size, and drawn in it even where the
+    // text alone would take the larger one.
+    const LogFont column = Resized(page, atMost, pageSize);
+    dc.SelectObject(column);
+    CellTextFit fit = FitCellText(dc, text, cell, format);
+    dc.SelectObject(page);
+    if (!fit.font) {
+        fit.font = column;
+    }
+    return fit;
+}
 
 CellTextFit FitCellText(Dc& dc, std::string_view text, const Rect& cell, unsigned format) {
     CellTextFit fit{std::string(text), std::nullopt};
@@ -111,25 +263,105 @@ CellTextFit FitCellText(Dc& dc, std::string_view text, const Rect& cell, unsigne
             hi = mid - 1;
         }
     }
+    dc.SelectObject(Resized(base, best, size));
+    const bool fitsAtTheFloor = Fits(Measure(dc, fit.text, cell, format), width - 2 * gap, height);
     dc.SelectObject(base);
     fit.font = Resized(base, best, size);
+    if (fitsAtTheFloor) {
+        return fit;
+    }
+
+    // Below the floor the text takes further lines, in the largest size in which its lines
+    // fit (smaller than the floor only where nothing else shows every character), so that
+    // no number is ever cut. Only where not even that fits is it clipped at the floor.
+    std::string flat;
+    for (const char c : fit.text) {
+        if ((c != '\n' && c != '\r') || (format & DT_SINGLELINE) == 0) {
+            flat += c == '\r' ? ' ' : c;
+        }
+    }
+    const unsigned lines = LinesFormat(format);
+    std::optional<std::string> wrapped;
+    lo = 1;
+    hi = size;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        dc.SelectObject(Resized(base, mid, size));
+        const int room = width - 2 * std::max(kLineClearance, mid / 10);
+        std::optional<std::string> candidate = Wrapped(dc, flat, room);
+        if (candidate && Fits(Measure(dc, *candidate, cell, lines), room, height)) {
+            wrapped = std::move(candidate);
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    dc.SelectObject(base);
+    if (wrapped) {
+        fit.text = std::move(*wrapped);
+        fit.font = Resized(base, best, size);
+        fit.lines = true;
+    }
     return fit;
 }
 
-void PrintCellText(Dc* dc, std::string_view text, const Rect& cell, unsigned format) {
+namespace {
+
+// Lines stand as a block in the middle of the cell's height, whichever way y runs:
+// DT_VCENTER centres single lines only, so the block is measured first.
+void DrawLinesCentred(Dc& dc, std::string_view text, const Rect& cell, unsigned format) {
+    const int height = Measure(dc, text, cell, format).height;
+    const int span = std::abs(cell.bottom - cell.top);
+    const int down = cell.bottom < cell.top ? -1 : 1;
+    Rect place = cell;
+    place.top = cell.top + down * std::max(0, (span - height) / 2);
+    place.bottom = place.top + down * std::min(height, span);
+    dc.DrawText(text, &place, format);
+}
+
+void DrawFitted(Dc& dc, const CellTextFit& fit, const Rect& cell, unsigned format) {
+    std::optional<LogFont> previous;
+    if (fit.font) {
+        previous = dc.SelectObject(*fit.font);
+    }
+    if (fit.lines) {
+        DrawLinesCentred(dc, fit.text, cell, LinesFormat(format));
+    } else {
+        Rect rect = cell;
+        dc.DrawText(fit.text, &rect, format);
+    }
+    if (previous) {
+        dc.SelectObject(*previous);
+    }
+}
+
+} // namespace
+
+void PrintCellText(Dc* dc, std::string_view text, const Rect& cell, unsigned format, int atMost) {
     if (dc == nullptr) {
         return;
     }
     format &= ~DT_NOCLIP;
-    const CellTextFit fit = FitCellText(*dc, text, cell, format);
-    Rect rect = cell;
-    if (!fit.font) {
-        dc->DrawText(fit.text, &rect, format);
+    DrawFitted(*dc, FitCellText(*dc, text, cell, format, atMost), cell, format);
+}
+
+void PrintCellTexts(Dc* dc, const std::vector<PrintedCellText>& texts, unsigned format) {
+    if (dc == nullptr) {
         return;
     }
-    const LogFont previous = dc->SelectObject(*fit.font);
-    dc->DrawText(fit.text, &rect, format);
-    dc->SelectObject(previous);
+    format &= ~DT_NOCLIP;
+    std::map<int, int> sizes;
+    for (const PrintedCellText& t : texts) {
+        const int size = FittedTextSize(*dc, t.text, t.cell, format);
+        const auto [at, added] = sizes.emplace(t.column, size);
+        if (!added) {
+            at->second = std::min(at->second, size);
+        }
+    }
+    for (const PrintedCellText& t : texts) {
+        DrawFitted(*dc, FitCellText(*dc, t.text, t.cell, format, sizes[t.column]), t.cell, format);
+    }
 }
 
 void PrintCentredLines(Dc* dc, std::string_view text, const Rect& cell, unsigned format) {
@@ -142,13 +374,7 @@ void PrintCentredLines(Dc* dc, std::string_view text, const Rect& cell, unsigned
     if (fit.font) {
         previous = dc->SelectObject(*fit.font);
     }
-    const int height = Measure(*dc, fit.text, cell, format).height;
-    const int span = std::abs(cell.bottom - cell.top);
-    const int down = cell.bottom < cell.top ? -1 : 1;
-    Rect place = cell;
-    place.top = cell.top + down * std::max(0, (span - height) / 2);
-    place.bottom = place.top + down * std::min(height, span);
-    dc->DrawText(fit.text, &place, format);
+    DrawLinesCentred(*dc, fit.text, cell, fit.lines ? LinesFormat(format) : format);
     if (previous) {
         dc->SelectObject(*previous);
     }

@@ -8,10 +8,10 @@
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
+#include "platform/print_cell_text.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
 #include "tables/my_grid.h"
-#include "platform/print_cell_text.h"
 
 namespace kpx {
 
@@ -268,16 +268,19 @@ void CMyGrid::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
     if (rows <= 0 || rights.empty()) {
         return;
     }
+    // Each column's texts in one size.
+    std::vector<PrintedCellText> texts;
     for (int j = 0; j < rows; ++j) {
         const int top = -(j * h);
         const int bottom = -((j + 1) * h);
         const int row = firstRow + j + GetFixedRowCount();
         for (std::size_t k = 0; k < rights.size(); ++k) {
             const int left = k == 0 ? 0 : rights[k - 1] + 1;
-            Text(dc, GetItemText(row, static_cast<int>(k)), Rect{left, top, rights[k], bottom},
-                 kCellText);
+            texts.push_back({static_cast<int>(k), GetItemText(row, static_cast<int>(k)),
+                             Rect{left, top, rights[k], bottom}});
         }
     }
+    PrintCellTexts(dc, texts, kCellText);
     // The frame a line round every cell would draw, in one stroke a row and a column
     // boundary: the first column's left edge always, the rest by the grid-line mode.
     const int mode = GetGridLines();

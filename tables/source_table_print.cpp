@@ -11,9 +11,9 @@
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
+#include "platform/print_cell_text.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
-#include "platform/print_cell_text.h"
 #include "tables/source_table.h"
 
 namespace kpx {
@@ -372,14 +372,15 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
 
     // The texts first, then the frame in whole lines: one under each row and one down each
     // column boundary, the same pixels as a line round every cell in a tenth of the strokes
-    // and without a pen change between a text and its lines.
+    // and without a pen change between a text and its lines. Each column's texts in one size.
+    std::vector<PrintedCellText> texts;
     for (int i = firstRow; i < last; ++i) {
         const RAW_RECORD& r = records[static_cast<std::size_t>(i)];
         const int j = i - firstRow;
         const int top = -(j * h);
         const int bottom = top - h;
         auto cell = [&](int k, const std::string& text) {
-            Put(dc, text, Rect{PaperX(k), top, PaperX(k + 1), bottom}, kPaperText);
+            texts.push_back({k, text, Rect{PaperX(k), top, PaperX(k + 1), bottom}});
         };
 
         // On paper the grade column groups by load and loading flag, never past the page.
@@ -392,8 +393,8 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
                 ++span;
             }
             endsSpan[static_cast<std::size_t>(j + span - 1)] = true;
-            Put(dc, Format("%d", r.targetLoad), Rect{0, top, PaperX(1), top - span * h},
-                kPaperText);
+            texts.push_back(
+                {0, Format("%d", r.targetLoad), Rect{0, top, PaperX(1), top - span * h}});
         }
 
         const int row = i + 1;
@@ -415,6 +416,7 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         cell(p + 6, average);
         cell(p + 7, GetItemText(row, RemarkColumn()));
     }
+    PrintCellTexts(dc, texts, kPaperText);
 
     const int rows = last - firstRow;
     if (rows <= 0) {

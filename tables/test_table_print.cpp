@@ -5,10 +5,10 @@
 #include <string>
 
 #include "grid/grid_print_scale.h"
+#include "platform/print_cell_text.h"
 #include "record/rounding.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
-#include "platform/print_cell_text.h"
 #include "tables/test_table.h"
 
 namespace kpx {
@@ -194,7 +194,8 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
     // Rows the page's grade cells end on, by their index on the page.
     std::vector<bool> endsGrade(static_cast<std::size_t>(m_nRowsPerPage), false);
 
-    // The texts first, then the frame in whole lines.
+    // The texts first, each column in one size, then the frame in whole lines.
+    std::vector<PrintedCellText> texts;
     double first = 0.0;
     for (int j = 0; j < shown; ++j) {
         const int i = firstRow + j;
@@ -203,7 +204,9 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         const int bottom = -((j + 1) * h);
         if (j == 0 || rows[static_cast<std::size_t>(i - 1)].grade != row.grade) {
             const int span = GradeCellSpan(row.grade, row.reading, j);
-            PrintGradeText(dc, row.grade, Rect{0, top, x[1], -((j + span) * h)});
+            char load[32];
+            std::snprintf(load, sizeof load, "%d", data.GetGradeLoad(row.grade));
+            texts.push_back({0, load, Rect{0, top, x[1], -((j + span) * h)}});
             endsGrade[static_cast<std::size_t>(j + span - 1)] = true;
             // Reading 0's average is the base of the grade's increments.
             first = CalcReadingAverage(row.grade, 0);
@@ -217,7 +220,7 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
 
         auto cell = [&](int k, std::string_view text) {
             const auto at = static_cast<std::size_t>(k);
-            Text(dc, text, Rect{x[at], top, x[at + 1], bottom});
+            texts.push_back({k, std::string(text), Rect{x[at], top, x[at + 1], bottom}});
         };
         char buf[64];
         std::snprintf(buf, sizeof buf, "%d", rec.minutes);
@@ -233,6 +236,7 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         cell(p + 3, Fixed2(m_dPrintIncrement));
         cell(p + 4, Fixed2(m_dPrintAverage));
     }
+    PrintCellTexts(dc, texts, kCellText);
     PrintRowsFrame(dc, x, shown, endsGrade);
 }
 

@@ -2,6 +2,7 @@
 // back on its screen scale afterwards.
 #include "curves/curve_page_header.h"
 #include "curves/curve_page_printer.h"
+#include "curves/curve_texts.h"
 #include "curves/qs_view.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string_view>
+#include <utility>
 
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
@@ -190,6 +194,95 @@ TEST(CurvePageHeader, EveryGradeNumberStaysInsideItsColumn) {
             }
         }
         EXPECT_EQ(numbers, 2 * grades);
+    }
+}
+
+// Runs of text that a cell's lines make when joined, blanks left out.
+std::string Squeezed(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+// Whether some consecutive texts drawn, none of them cut by its clip, join into the text.
+bool DrawnWhole(const RecordingDc& dc, const std::string& text) {
+    std::vector<std::pair<std::string, bool>> runs; // text, clipped
+    for (const std::string& line : dc.Log()) {
+        if (line.rfind("Text ", 0) != 0)
+            continue;
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.rfind('"');
+        int x = 0, y = 0, w = 0, h = 0;
+        std::sscanf(line.c_str(), "Text (%d,%d)", &x, &y);
+        std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h);
+        bool cut = false;
+        int l = 0, t = 0, r = 0, b = 0;
+        const std::size_t clip = line.find(" clip=[", close);
+        if (clip != std::string::npos &&
+            std::sscanf(line.c_str() + clip, " clip=[%d,%d,%d,%d)", &l, &t, &r, &b) == 4)
+            cut = x < l || y < t || x + w > r || y + h > b;
+        runs.push_back({Squeezed(line.substr(open + 1, close - open - 1)), cut});
+    }
+    const std::string wanted = Squeezed(text);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        std::string joined;
+        for (std::size_t j = i; j < runs.size() && joined.size() < wanted.size(); ++j) {
+            if (runs[j].second)
+                break;
+            joined += runs[j].first;
+            if (joined == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The largest row height and margins the page setup takes leave a narrow, tall header: every
+// text is still drawn whole (smaller, or on further lines), never cut to a fragment, and the
+// grades' numbers share one size.
+TEST(CurvePageHeader, AtTheLargestRowAndMarginsEveryTextIsWholeAndTheNumbersOneSize) {
+    for (const int grades : {8, 24}) {
+        SCOPED_TRACE(grades);
+        CTarnDoc doc;
+        SetProject(doc);
+        CopyToField(doc.GetProjectInfo().siteName, Utf8ToGbk("滨江路跨河大桥桩基检测工地"));
+        PAGE_SETUP& page = doc.GetPageSetup();
+        page.rowHeight = 200;
+        page.marginTop = page.marginBottom = page.marginLeft = page.marginRight = 500;
+        doc.GetPrintOptions().simpleSummary = 1;
+        std::vector<test::CurveGrade> test{{1, 0, 0.0}};
+        for (int g = 1; g < grades; ++g)
+            test.push_back({1, 250 * g, 0.37 * g * g / 4.0});
+        FillTest(doc, test);
+        auto dc = Page();
+        DrawCurvePageHeader(*dc, doc);
+
+        const PageHeaderTexts header = CurvePageHeaderTexts(doc);
+        std::vector<std::string> wanted = header.row1;
+        wanted.insert(wanted.end(), header.row2.begin(), header.row2.end());
+        wanted.push_back("荷载(kN)");
+        wanted.push_back("沉降(mm)");
+        std::vector<std::string> numbers;
+        const CTestData& data = doc.GetTestData();
+        for (int i = 0; i < data.GetLoadGradeCount(); ++i) {
+            numbers.push_back(FormatText("%d", data.GetGradeLoad(i)));
+            numbers.push_back(FormatText("%.2f", data.GetGradeSettlement(i)));
+        }
+        for (const std::string& text : wanted)
+            EXPECT_TRUE(DrawnWhole(*dc, text)) << text;
+        std::set<int> sizes;
+        const std::vector<DrawnText> drawn = DrawnTexts(*dc);
+        for (const std::string& number : numbers) {
+            EXPECT_TRUE(DrawnWhole(*dc, number)) << number;
+            const auto at = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& t) {
+                return Squeezed(t.text) == number;
+            });
+            if (at != drawn.end())
+                sizes.insert(at->height);
+        }
+        EXPECT_EQ(sizes.size(), 1u);
     }
 }
 

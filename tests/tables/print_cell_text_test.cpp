@@ -1,13 +1,14 @@
 // Fitting a printed text into its cell on the recording context (a character is half the
 // font's height wide, a Chinese one the full height): what fits is drawn as asked, padding
-// goes first, then the font shrinks, and only below a third of its size is the text clipped.
+// goes first, then the font shrinks down to a third of its size, then the text takes further
+// lines, and only a text that fits in no size at all is clipped.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/recording_dc.h"
 #include "platform/print_cell_text.h"
+#include "platform/recording_dc.h"
 #include "tests/tables/printed_boxes.h"
 
 namespace kpx {
@@ -59,8 +60,9 @@ TEST(PrintCellTextTest, WhatFitsIsDrawnAsAskedTheRestIsFittedOrClipped) {
         // Measured as drawn: without the prefix marks and the breaks of a single line.
         {"prefix marks take no room", "&1&2&3&4", 100, kCentred, "1234", false, false},
         {"a break on a single line takes no room", "12\n34", 100, kCentred, "1234", false, false},
-        {"below a third it is clipped", "工程名称工程名称工程名称", 100, kCentred,
-         "工程名称工程名称工程名称", true, true},
+        // Taking further lines is below.
+        {"a cell too narrow for any size is clipped at the third", "工程名称", 2, kCentred,
+         "工程名称", true, true},
     };
     for (const FitCase& c : cases) {
         Page page;
@@ -110,6 +112,74 @@ TEST(PrintCellTextTest, ShrinkingTakesTheLargestFontThatFitsWithAGapToTheLines) 
     // Still centred both ways.
     EXPECT_EQ(printed.texts[0].left, (123 - 112) / 2);
     EXPECT_EQ(printed.texts[0].top, (kRow - 28) / 2);
+}
+
+// Below a third of its size a text takes further lines, broken at its blanks and between
+// ideographs, never inside a number or word, in the largest size in which the lines fit;
+// every line whole, in the cell, the block in the middle of its height.
+TEST(PrintCellTextTest, BelowAThirdTheTextTakesFurtherLinesAndNoNumberIsBroken) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int width, height;
+        unsigned format;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ideographs break anywhere",
+         "工程名称工程名称工程名称",
+         100,
+         kRow,
+         kCentred,
+         {"工程名称", "工程名称", "工程名称"}},
+        {"a date stays whole after its label",
+         "测试日期： 2024-05-16",
+         100,
+         kRow,
+         kLeft,
+         {"测试日期：", "2024-05-16"}},
+        {"the label's colon stays with it",
+         "测试日期： 2024-05-16",
+         90,
+         200,
+         kLeft,
+         {"测试日期：", "2024-05-16"}},
+        {"a number too long for any line is made smaller, not broken",
+         "12345678901234567890",
+         100,
+         kRow,
+         kCentred,
+         {"12345678901234567890"}},
+        {"a unit stays with its number",
+         "桩径： Φ800 mm",
+         44,
+         kRow,
+         kLeft,
+         {"桩", "径：", "Φ800", "mm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page;
+        const Rect cell{100, -60, 100 + c.width, -60 - c.height};
+        PrintCellText(&page.dc, c.text, cell, c.format);
+        const PrintedPage printed = ReadPage(page.dc);
+        std::vector<std::string> lines;
+        for (const InkBox& box : printed.texts) {
+            lines.push_back(box.text);
+            EXPECT_FALSE(box.clipped) << box.text;
+            EXPECT_GE(box.left, 100) << box.text;
+            EXPECT_LE(box.right, 100 + c.width) << box.text;
+            EXPECT_GE(box.top, 60) << box.text;
+            EXPECT_LE(box.bottom, 60 + c.height) << box.text;
+            EXPECT_LT(box.height, kFont / 3 + (c.lines.size() > 1 ? kFont : 0)) << box.text;
+        }
+        EXPECT_EQ(lines, c.lines);
+        ASSERT_FALSE(printed.texts.empty());
+        const int top = printed.texts.front().top - 60;
+        const int bottom = 60 + c.height - printed.texts.back().bottom;
+        EXPECT_NEAR(top, bottom, 1); // in the middle
+        EXPECT_EQ(page.dc.GetCurrentFont().height, kFont);
+    }
 }
 
 TEST(PrintCentredLinesTest, AHeadingShrinksUntilItsLinesFitTheColumnAndStaysCentred) {
