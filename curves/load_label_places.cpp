@@ -21,10 +21,20 @@ bool Covers(const std::vector<LoadLabelPlace>& placed, const Rect& box) {
     });
 }
 
+bool CoversPoint(std::span<const LoadLabelRequest> grades, const Rect& box, int radius) {
+    Rect b = box.Normalized();
+    b.InflateRect(radius, radius);
+    for (const LoadLabelRequest& grade : grades)
+        for (const Point& p : grade.points)
+            if (p.x > b.left && p.x < b.right && p.y > b.top && p.y < b.bottom)
+                return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<LoadLabelPlace> PlaceLoadLabels(std::span<const LoadLabelRequest> grades, int gap,
-                                            int raise) {
+                                            int raise, int radius) {
     std::vector<LoadLabelPlace> places;
     places.reserve(grades.size());
     for (const LoadLabelRequest& grade : grades) {
@@ -37,11 +47,15 @@ std::vector<LoadLabelPlace> PlaceLoadLabels(std::span<const LoadLabelRequest> gr
         if (Covers(places, place.box)) {
             place.moved = true;
             bool clear = false;
-            for (auto p = grade.points.rbegin() + 1; p != grade.points.rend() && !clear; ++p) {
-                const Rect box = BoxAt(*p, grade.size, gap, raise);
-                if (!Covers(places, box)) {
-                    place.box = box;
-                    clear = true;
+            // Better over a stretch of line than over another grade's reading.
+            for (const bool spareThePoints : {true, false}) {
+                for (auto p = grade.points.rbegin() + 1; p != grade.points.rend() && !clear; ++p) {
+                    const Rect box = BoxAt(*p, grade.size, gap, raise);
+                    if (!Covers(places, box) &&
+                        !(spareThePoints && CoversPoint(grades, box, radius))) {
+                        place.box = box;
+                        clear = true;
+                    }
                 }
             }
             // Every placed box blocks at most two steps on either side, so a clear step

@@ -24,9 +24,11 @@ struct LoadLabelPlace {
 
 // The labels in grade order, each right of a point (left at x + gap, top at y + raise): at the
 // last point; when that would overlap a label placed before, at the nearest earlier point of
-// its own line where it is clear; when no point is, stepped down or up from the last point by
-// its height until clear. One place per request; a request without points gets an empty box.
+// its own line where it is clear of the labels and covers no point of any line (closer than
+// radius), else where it is clear of the labels; when no point is, stepped down or up from the
+// last point by its height until clear. One place per request; a request without points gets
+// an empty box.
 std::vector<LoadLabelPlace> PlaceLoadLabels(std::span<const LoadLabelRequest> grades, int gap,
-                                            int raise);
+                                            int raise, int radius = 0);
 
 } // namespace kpx

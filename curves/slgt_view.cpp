@@ -117,7 +117,7 @@ void Cs_lgt::DrawCurve(Dc& dc) {
             request.size = dc.GetTextExtent(GradeLoadLabel(row.load, kPa));
         requests.push_back(std::move(request));
     }
-    m_labels = PlaceLoadLabels(requests, 4 * r, s.markFontHeight / 2);
+    m_labels = PlaceLoadLabels(requests, 4 * r, s.markFontHeight / 2, std::abs(r));
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         if (requests[i].points.empty())
             continue;

@@ -20,6 +20,7 @@
 #include "platform/local_time.h"
 #include "platform/qt/pdf_unicode_mend.h"
 #include "platform/qt/qt_dc.h"
+#include "tests/curves/drawn_text_boxes.h"
 #include "tests/curves/log_view_rig.h"
 #include "tests/curves/render_tools.h"
 #include "tests/platform/qt/qt_test_env.h"
@@ -189,6 +190,70 @@ TEST_F(LogCurveRenderTest, APortraitPageInLayoutThreeAndALandscapeLayoutOne) {
     EXPECT_TRUE(inkIn(p, QRect(midX, 150, midX - 100, midY - 150)));
     EXPECT_TRUE(inkIn(p, QRect(100, midY, midX - 100, p.height() - 70 - midY)));
     EXPECT_FALSE(inkIn(p, QRect(midX + 10, midY + 10, midX - 120, p.height() - 90 - midY)));
+}
+
+// The s-lgt curves whose lines end close together, on the screen, on a printed page and in
+// the report's picture (read by libwmf), each kept for a look: every grade keeps its load
+// label and none covers another, measured by the real fonts; and with 4 mm axis numbers the
+// report picture's numbers begin inside it.
+TEST_F(LogCurveRenderTest, CrowdedLoadLabelsAndLargeAxisNumbersStayWhole) {
+    auto expectLabelsApart = [&](int grades, const std::string& what) {
+        const std::vector<LoadLabelPlace>& labels = slgt.LoadLabels();
+        ASSERT_EQ(static_cast<int>(labels.size()), grades + 1) << what;
+        // Grade 0 has no point after its start, so no label.
+        EXPECT_TRUE(labels[0].box.Normalized().IsRectEmpty()) << what;
+        for (std::size_t i = 1; i < labels.size(); ++i) {
+            EXPECT_FALSE(labels[i].box.Normalized().IsRectEmpty()) << what << " " << i;
+            for (std::size_t j = 1; j < i; ++j)
+                EXPECT_TRUE(
+                    labels[i].box.Normalized().Intersect(labels[j].box.Normalized()).IsRectEmpty())
+                    << what << " " << i << " " << j;
+        }
+    };
+    struct Sample {
+        const char* name;
+        void (*fill)(CTarnDoc&);
+        int grades;
+    };
+    for (const Sample& s : {Sample{"slgt_slow", test::FillSlowMaintainedLoadTest, 8},
+                            Sample{"slgt_g30", test::FillThirtyGradeTest, 30}}) {
+        s.fill(rig.doc);
+        rig.doc.GetGraphSettings().displayScale = 2.0;
+        {
+            const std::unique_ptr<QtDc> dc = QtDc::CreateImageDc(756, 756);
+            slgt.Paint(*dc);
+            expectLabelsApart(s.grades, std::string(s.name) + " screen");
+            EXPECT_TRUE(dc->Image()->save(Out(QString(s.name) + "_screen.png")));
+        }
+        // The default layout: the s-lgt curve in the page's upper right quarter.
+        rig.doc.GetPrintOptions().curveLayout = 3;
+        PrintPages(QString(s.name) + "_page", false, {6});
+        expectLabelsApart(s.grades, std::string(s.name) + " page");
+        const std::string base = Out(s.name).toStdString();
+        ASSERT_TRUE(slgt.ExportMetafileForWord(base));
+        expectLabelsApart(s.grades, std::string(s.name) + " picture");
+        if (Have("wmf2gd")) {
+            const QString wmf = Out(QString(s.name) + "_slgt.WMF");
+            EXPECT_EQ(Shell("wmf2gd -t png -o " + Quoted(wmf + ".png") + " " + Quoted(wmf)), 0);
+        }
+    }
+
+    // The 4 mm numbers: "10.00" once lost its first digit at the picture's left edge.
+    FillReadings(rig.doc, {{1, 0, 1, 0.0}, {1, 400, 8, 4.1}, {1, 800, 8, 9.84}});
+    rig.doc.GetGraphSettings().layout.labelFontHeight = 40;
+    for (CImage* view : std::initializer_list<CImage*>{&qs, &slgt, &slgq})
+        ASSERT_TRUE(view->ExportMetafileForWord(Out("Big").toStdString()));
+    if (!Have("wmf2gd"))
+        GTEST_SKIP() << "wmf2gd (libwmf-bin) is not installed";
+    for (const char* name : {"Big_Qs", "Big_slgt", "Big_slgQ"}) {
+        const QString wmf = Out(QString(name) + ".WMF");
+        const QString png = Out(QString(name) + "_libwmf.png");
+        ASSERT_EQ(Shell("wmf2gd -t png -o " + Quoted(png) + " " + Quoted(wmf)), 0);
+        const QImage image(png);
+        ASSERT_FALSE(image.isNull()) << name;
+        // A number cut at the edge leaves ink in the first column.
+        EXPECT_GT(InkOf(image).box.left(), 0) << name;
+    }
 }
 
 } // namespace
