@@ -60,6 +60,17 @@ TEST(LoadLabelPlaces, ALabelThatWouldOverlapGoesBackAlongItsLineOrStepsClear) {
         const Point last = c.grades[0].points.back();
         EXPECT_EQ(places[0].box.TopLeft(), (Point{last.x + 8, last.y + 15})) << c.what;
     }
+    // Put aside, a label passes over a point whose box would cover another line's reading.
+    const std::vector<LoadLabelRequest> covering{{{{100, -100}, {200, -100}}, {40, 30}},
+                                                 {{{0, -100}, {70, -100}, {200, -100}}, {40, 30}}};
+    const std::vector<LoadLabelPlace> spared = PlaceLoadLabels(covering, 8, 15, 5);
+    EXPECT_TRUE(spared[1].moved);
+    EXPECT_EQ(spared[1].box.left, 8);
+    // Without that reading it stands at the nearest point.
+    std::vector<LoadLabelRequest> open = covering;
+    open[0].points.erase(open[0].points.begin());
+    EXPECT_EQ(PlaceLoadLabels(open, 8, 15, 5)[1].box.left, 78);
+
     // Twenty labels at one point: each steps to a place of its own.
     const std::vector<LoadLabelRequest> pile(20, LoadLabelRequest{{{0, 0}}, size});
     const std::vector<LoadLabelPlace> places = PlaceLoadLabels(pile, 0, 0);
