@@ -7,6 +7,7 @@
 #include "forms/load_unit_check.h"
 #include "platform/data_exchange.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -321,7 +322,7 @@ void CParaDialog::OnInfoChange() {
             m_doc.ConvertLoadUnits();
             m_ctl.Enable(kPlateArea, m_unit == 0);
             PushControls();
-            m_doc.UpdateAllViews(m_view, 0);
+            m_doc.UpdateAllViews(m_view, kHintDataChanged);
         }
     }
     MarkModified();
@@ -347,7 +348,7 @@ void CParaDialog::OnAverageChannel() {
         h.averaged[i] = static_cast<std::uint8_t>(on);
     }
     MarkModified();
-    m_doc.UpdateAllViews(m_view, 0);
+    m_doc.UpdateAllViews(m_view, kHintDataChanged);
 }
 
 void CParaDialog::RestoreMethod() {

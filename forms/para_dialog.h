@@ -76,7 +76,7 @@ public:
     void OnControlChanged(int id) override;
     void OnControlFocusLost(int id) override;
 
-    // Hint 0 without data: date, plate area, replacement ratio, section and the labels.
+    // kHintDataChanged without data: date, plate area, replacement ratio, section and the labels.
     void LoadProjectFields();
     void OnInfoChange();
     void OnDateKillFocus();

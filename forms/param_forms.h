@@ -39,7 +39,7 @@ public:
     CParamForm& Form(int index) const { return *m_forms[static_cast<std::size_t>(index)]; }
     CParamView& ViewAt(int index) const { return *m_views[static_cast<std::size_t>(index)]; }
 
-    // The framework's initial update of the five views (hint 0 without data).
+    // The framework's initial update of the five views (kHintDataChanged without data).
     void InitialUpdate();
 
 private:

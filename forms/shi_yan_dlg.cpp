@@ -8,6 +8,7 @@
 #include "forms/standards_table.h"
 #include "platform/data_exchange.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -126,7 +127,7 @@ void CShiYanDlg::OnTestType(int id, bool byUser) {
     if (byUser)
         MarkModified();
     // The curve pane retitles itself by the direction.
-    m_doc.UpdateAllViews(nullptr, 0);
+    m_doc.UpdateAllViews(nullptr, kHintDataChanged);
 }
 
 void CShiYanDlg::OnSelchangeMethod(bool byUser) {

@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "record/globals.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -97,7 +98,7 @@ void COptionDialog::OnOK() {
         doc->SetPageSetup(m_page);
         doc->SetPrintOptions(m_print);
         doc->SetFolders(m_folders);
-        doc->UpdateAllViews(nullptr, 0, nullptr);
+        doc->UpdateAllViews(nullptr, kHintDataChanged, nullptr);
     }
     if (m_services.frame != nullptr) {
         m_services.frame->ShowTable(kShowSummaryTable, 0);
@@ -110,7 +111,7 @@ void COptionDialog::OnOK() {
 void COptionDialog::OnCancel() {
     if (CTarnDoc* doc = m_services.document) {
         doc->SetGraphSettings(m_savedGraph);
-        doc->UpdateAllViews(nullptr, 0, nullptr);
+        doc->UpdateAllViews(nullptr, kHintDataChanged, nullptr);
     }
     if (m_window != nullptr) {
         m_window->EndDialog(IDCANCEL);

@@ -8,6 +8,7 @@
 #include "platform/view.h"
 #include "record/doc_save.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -60,7 +61,7 @@ void CTarnDoc::OnAddUnloading() {
     AppendUnloadingGrades();
     // The test changed, so closing or opening another file must offer to save it.
     SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, kHintDataChanged);
 }
 
 void CTarnDoc::OnRestoreFromRaw() {
@@ -80,7 +81,7 @@ void CTarnDoc::OnRestoreFromRaw() {
 void CTarnDoc::ApplyChannelSetup(const PROJECT_INFO& edited) {
     m_ProjectInfo = edited;
     SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, kHintDataChanged);
 }
 
 void CTarnDoc::OnCalibrationTool() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "record/file_format.h"
 #include "record/file_writer.h"
 
 struct stat;
@@ -63,12 +64,12 @@ std::string ProposedSaveName(std::string_view pathName, std::string_view title);
 struct SavePlan {
     bool cancelled = false;     // the old-file question was cancelled
     std::string path;           // the file written
-    int kind = 2;               // the kind written
+    int kind = kKindReadings;   // the kind written
     bool takesPathName = false; // the document's path name becomes path
     bool rebuildSnapshots = false;
 };
-// oldFileAnswer is the answer to the old-file question (IDYES, IDNO or IDCANCEL); only origin
-// 5 asks it. The extension test of the mapping ignores case.
+// oldFileAnswer is the answer to the old-file question (IDYES, IDNO or IDCANCEL); only
+// kOriginOldTestFile asks it. The extension test of the mapping ignores case.
 SavePlan PlanSave(int origin, int currentKind, std::string_view path, int oldFileAnswer = 0);
 
 // Whether writing plan.path needs the user's word: it is not the file the user confirmed
@@ -97,11 +98,11 @@ PromptBox SaveTestAsAnalysisQuestion();
 PromptBox RestoreQuestion();
 
 // Enable rules of the document's update handlers.
-bool CanAddUnloading(const CTestData& grades);       // 32820: every grade a loading grade
-bool CanRestoreFromRaw(const INSTRUMENT_INFO& info); // 32800: R != 0
-bool CanSave(const Document& doc);                   // 57603: the document is modified
+bool CanAddUnloading(const CTestData& grades); // ID_ADD_UNLOADING: every grade a loading grade
+bool CanRestoreFromRaw(const INSTRUMENT_INFO& info); // ID_RESTORE_FROM_RAW: R != 0
+bool CanSave(const Document& doc);                   // ID_FILE_SAVE: the document is modified
 // The state the document's update handler gives command id; empty when it has none for it
-// (the upload item 218 keeps the state the last reader gave it).
+// (the upload item ID_UPLOAD keeps the state the last reader gave it).
 std::optional<bool> DocCommandEnabled(const CTarnDoc& doc, int id);
 
 } // namespace kpx

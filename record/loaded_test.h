@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "record/doc_origin.h"
+#include "record/file_format.h"
 #include "record/instrument_info.h"
 #include "record/project_info.h"
 #include "record/raw_record.h"
@@ -23,8 +25,8 @@ struct LoadedTest {
     std::vector<RAW_RECORD> raw;
     std::vector<RAW_RECORD> modifications;
     std::vector<RECORD_SETTINGS> settings;
-    int origin = 2;
-    int kind = 2;
+    int origin = kOriginAnalysis;
+    int kind = kKindReadings;
     bool uploadEnabled = false;
     bool clearExtendedDisplay = false;
     bool showRawTable = false;

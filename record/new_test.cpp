@@ -6,6 +6,7 @@
 
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -77,7 +78,7 @@ bool CTarnDoc::BuildNewTest(const NewTestValues& v) {
     if (!NewTestValuesUsable(v))
         return false;
 
-    UpdateAllViews(nullptr, 10);
+    UpdateAllViews(nullptr, kHintCommitForms);
     SetModifiedFlag(false);
     RunFileNew();
     m_TestData.DeleteAllGrades();
@@ -115,8 +116,8 @@ bool CTarnDoc::BuildNewTest(const NewTestValues& v) {
     RecalcReadingTimes();
     // The forms that keep schedule and load members take the header's new values, so the
     // next save does not write their old ones back.
-    UpdateAllViews(nullptr, 30);
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, kHintReloadSettings);
+    UpdateAllViews(nullptr, kHintDataChanged);
     return true;
 }
 

@@ -127,7 +127,7 @@ ReadOutcome ParseHobvexFile(std::span<const std::uint8_t> bytes, LoadedTest& out
     if (HoldsNonFiniteValue(out))
         return {ReadOutcome::kRefused, kMsgDamaged};
 
-    out.origin = 5;
+    out.origin = kOriginOldTestFile;
     out.uploadEnabled = false;
     out.clearExtendedDisplay = false;
     out.showRawTable = used > 0;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "record/grade_builder.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
@@ -53,7 +54,7 @@ void CTarnDoc::RebuildFromRaw() {
 
     RecalcReadingTimes();
     SetModifiedFlag(true);
-    UpdateAllViews(nullptr, 0, nullptr);
+    UpdateAllViews(nullptr, kHintDataChanged, nullptr);
 }
 
 void CTarnDoc::AppendUnloadingGrades() {

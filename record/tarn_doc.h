@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/document.h"
+#include "record/doc_origin.h"
 #include "record/doc_save.h"
 #include "record/file_writer.h"
 #include "record/instrument_info.h"
@@ -31,14 +32,6 @@ class ProfileStore;
 class Prompt;
 struct LoadedTest;
 struct ReadOutcome;
-
-// Where the test came from.
-enum DocOrigin : int {
-    kOriginTestFile = 1,    // an instrument test file (kind 1)
-    kOriginAnalysis = 2,    // a new test or an analysis file of kind 2
-    kOriginAnalysisRaw = 3, // an analysis file of kind 3
-    kOriginOldTestFile = 5, // an old instrument file
-};
 
 // The calibration-table tool: a modal dialog on the calibration folder.
 class CalibrationTool {
@@ -175,7 +168,7 @@ public:
     // Appends grades built from instrument records to target (grade 0 at zero load).
     void BuildGradesFromRaw(std::span<const RAW_RECORD> records, CTestData& target) const;
     // Rebuilds the test from the document's raw records; marks the document modified and
-    // sends hint 0.
+    // sends kHintDataChanged.
     void RebuildFromRaw();
     // Unloading grades after the loading grades, from the final settlement.
     void AppendUnloadingGrades();
@@ -236,7 +229,7 @@ public:
     // The framework's Save: Save As for a document without a file and for one whose file may
     // not be written (after which the document names the file written elsewhere).
     bool DoFileSave();
-    // The forms write their fields back (hint 10) before a save asks or writes anything.
+    // The forms write their fields back (kHintCommitForms) before a save asks or writes anything.
     // False when a form refused a value; that form has told the user and the save stops.
     bool CommitForms();
     // A form refused a value: true when the user is to be told, that is outside a commit or
@@ -246,22 +239,22 @@ public:
     // it for another program's change.
     void NoteOwnWrite(const std::string& path);
 
-    // Command 32819: the save-modified question and the wizard, then BuildNewTest.
+    // Command ID_NEW_TEST: the save-modified question and the wizard, then BuildNewTest.
     bool OnFileNew(NewTestUi& ui);
     // The new test from confirmed wizard values; values the wizard refuses change nothing.
     bool BuildNewTest(const NewTestValues& values);
 
-    void OnAddUnloading();   // 32820
-    void OnRestoreFromRaw(); // 32800
-    // 32801: the channel-setup dialog's OK with its edited copy of the project info.
+    void OnAddUnloading();   // ID_ADD_UNLOADING
+    void OnRestoreFromRaw(); // ID_RESTORE_FROM_RAW
+    // ID_CHANNEL_SETUP: the channel-setup dialog's OK with its edited copy of the project info.
     void ApplyChannelSetup(const PROJECT_INFO& edited);
-    void OnNoOperation() {} // 32868
-    // 32869: refused without a calibration folder, otherwise the tool on it (nothing without
-    // a tool).
+    void OnNoOperation() {} // ID_NO_OPERATION
+    // ID_CALIBRATION_TOOL: refused without a calibration folder, otherwise the tool on it (nothing
+    // without a tool).
     void SetCalibrationTool(CalibrationTool* tool) { m_pCalibrationTool = tool; }
     void OnCalibrationTool();
-    // The commands above that need no dialog of the caller's (32800, 32820, 32868, 32869);
-    // false for others.
+    // The commands above that need no dialog of the caller's (ID_RESTORE_FROM_RAW,
+    // ID_ADD_UNLOADING, ID_NO_OPERATION, ID_CALIBRATION_TOOL); false for others.
     bool OnDocCommand(int id);
     // Applies DocCommandEnabled; false when the document has no update handler for the id.
     bool OnUpdateDocCommand(CmdUI& ui) const;

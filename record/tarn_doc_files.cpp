@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/archive.h"
+#include "platform/command_ids.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
 #include "platform/replace_file.h"
@@ -19,15 +20,13 @@
 #include "record/globals.h"
 #include "record/loaded_test.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 
 namespace {
 SilentPrompt g_silentPrompt;
 NullFrame g_nullFrame;
-
-// The id of the upload command in the main menu.
-constexpr int kCmdUpload = 218;
 } // namespace
 
 Prompt& CTarnDoc::GetPrompt() const {
@@ -113,10 +112,10 @@ template <typename Parse> bool CTarnDoc::TakeOver(Parse&& parse) {
         frame.ShowTable(kShowRawTable, loaded.tableChannels);
     if (loaded.showModificationTable)
         frame.ShowTable(kShowModificationTable, loaded.tableChannels);
-    frame.EnableMenuItem(kCmdUpload, loaded.uploadEnabled);
+    frame.EnableMenuItem(ID_UPLOAD, loaded.uploadEnabled);
     if (loaded.clearExtendedDisplay)
         g_bExtendedDisplay = 0;
-    UpdateAllViews(nullptr, 60);
+    UpdateAllViews(nullptr, kHintReloadForms);
 
     if (outcome.status == ReadOutcome::kTruncated)
         GetPrompt().MessageBox(outcome.message, kCaptionWarning, MB_OK | MB_ICONWARNING);

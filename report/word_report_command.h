@@ -81,9 +81,9 @@ struct WordExportSteps {
     WordApplicationFactory factory;
 };
 
-// Command 32873.
+// Command ID_EXPORT_WORD.
 void RunWordExport(const WordExportSteps& steps);
-// Command 32867: a test without raw records gets a short message and no file.
+// Command ID_EXPORT_EXCEL: a test without raw records gets a short message and no file.
 void RunExcelExport(CTarnDoc& doc, Prompt& prompt, FileDialogs& dialogs, DesktopOpener& opener,
                     CSourceTable* rawRecords);
 

@@ -19,7 +19,8 @@ const MenuData& CurveContextMenu();
 // The pane popup of a menu id (200 or 201); null for another id.
 const MenuData* PaneMenu(int menuId);
 
-// Accelerators 128. Ctrl+N sends the framework's New (57600), not the menu's new-test command.
+// Accelerators IDR_MAINFRAME. Ctrl+N sends the framework's New (ID_FILE_NEW), not the menu's
+// new-test command.
 std::span<const Accelerator> MainAccelerators();
 
 } // namespace kpx

@@ -7,7 +7,8 @@ namespace kpx {
 
 // Toolbar 128: new test, open, save, print preview, print.
 const ToolbarData& FileToolbar();
-// Toolbar 134: the table and curve commands; its button 32772 is the zoom box's place.
+// Toolbar IDR_CURVE_TOOLBAR: the table and curve commands; its button ID_ZOOM_BOX is the zoom box's
+// place.
 const ToolbarData& CurveToolbar();
 
 } // namespace kpx

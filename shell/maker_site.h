@@ -7,7 +7,7 @@ namespace kpx {
 
 // "https://host", without a trailing '/' (CMake's KPX_MAKER_SITE); the updater takes nothing else.
 std::string MakerSite();
-// The home page opened by 32866.
+// The home page opened by ID_ONLINE_SUPPORT.
 std::string HomePageAddress();
 // MakerSite() + "/download/update.txt".
 std::string VersionFileAddress();

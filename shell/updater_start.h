@@ -9,8 +9,8 @@ namespace kpx {
 class Prompt;
 
 enum class UpdaterProgram {
-    Analysis,    // 32870: "KPX" "14.070700"
-    Acquisition, // 32871: "RWB" "0.0"
+    Analysis,    // ID_CHECK_ANALYSIS_UPDATE: "KPX" "14.070700"
+    Acquisition, // ID_CHECK_ACQUISITION_UPDATE: "RWB" "0.0"
 };
 
 inline constexpr char kUpdaterStartErrorFormat[] = "错误代码 ： %d";

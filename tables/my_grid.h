@@ -83,7 +83,8 @@ public:
 
     // --- cell states and the table commands ---
     // Detail tables read a column as a grade and a row as a reading. Every other table keeps
-    // state 1, so there only 32796 and 32820 act and the Insert and Delete keys do nothing.
+    // state 1, so there only ID_CHANGE_INTERVAL and ID_ADD_UNLOADING act and the Insert and Delete
+    // keys do nothing.
     virtual bool IsDetailTable() const;
     // Whether column 1 is the zero-load grade (states 3 and 4): the loading table.
     virtual bool HasZeroGradeColumn() const;

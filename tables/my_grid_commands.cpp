@@ -9,6 +9,7 @@
 #include "record/doc_save.h"
 #include "record/rounding.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 #include "tables/interval_sync.h"
 #include "tables/my_grid.h"
 #include "tables/table_texts.h"
@@ -103,7 +104,7 @@ void CMyGrid::Changed(bool recalcTimes) {
         doc.RecalcReadingTimes();
     }
     doc.SetModifiedFlag(true);
-    doc.UpdateAllViews(nullptr, 0, nullptr);
+    doc.UpdateAllViews(nullptr, kHintDataChanged, nullptr);
 }
 
 void CMyGrid::OnInsertGrade(const Target& t) {

@@ -70,8 +70,10 @@ UploadSession::UploadSession(CTarnDoc& doc, UploadTransport& transport, UploadSt
       m_options(std::move(options)) {
     // Only a test read from an instrument test file or an analysis file with raw records has
     // a file whose prefix says where the fields lie.
-    const int kind = doc.GetOrigin();
-    if ((kind == kKindTestFile || kind == kKindReadingsRaw) && !doc.GetSourcePath().empty()) {
+    const int origin = doc.GetOrigin();
+    if ((origin == kOriginTestFile || origin == kOriginAnalysisRaw) &&
+        !doc.GetSourcePath().empty()) {
+        const int kind = origin == kOriginTestFile ? kKindTestFile : kKindReadingsRaw;
         m_file =
             std::make_unique<UploadResultFile>(doc.GetSourcePath(), kind, doc.GetSourceIdentity());
         ForgetCachedPages(doc.GetSourcePath());

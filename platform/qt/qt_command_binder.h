@@ -54,7 +54,7 @@ public:
     using IconSource = std::function<QIcon(int toolbarId, int image)>;
 
     // Fills bar with the popups of menu; the bar's menus update their items before they
-    // open. The recent-file item (57616) is the place of the recent-file list.
+    // open. The recent-file item (ID_FILE_MRU_FILE1) is the place of the recent-file list.
     void BuildMenuBar(QMenuBar* bar, const MenuData& menu);
     // A popup of commands (a context menu), updated before it opens.
     QMenu* BuildMenu(std::span<const MenuItem> items, QWidget* parent);

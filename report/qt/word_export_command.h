@@ -1,13 +1,13 @@
-// The main frame's two export commands on Qt: "输出到Word文档(&W)" (32873) and
-// "输出到Excel文档(&E)" (32867), with CToWordOpt, the wait cursor and the desktop's default
-// application for the file written.
+// The main frame's two export commands on Qt: "输出到Word文档(&W)" (ID_EXPORT_WORD) and
+// "输出到Excel文档(&E)" (ID_EXPORT_EXCEL), with CToWordOpt, the wait cursor and the desktop's
+// default application for the file written.
 #pragma once
 
 #include <string>
 
+#include "platform/command_ids.h"
 #include "report/word_office.h"
 #include "report/word_report_command.h"
-#include "platform/command_ids.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-// The About box (dialog 100), modal on command 57664.
+// The About box (dialog 100), modal on command ID_APP_ABOUT.
 #pragma once
 
 #include <QDialog>

@@ -9,15 +9,16 @@
 #include "curves/down_view.h"
 #include "curves/image_view.h"
 #include "curves/qs_view.h"
-#include "curves/slgq_view.h"
-#include "curves/slgt_view.h"
 #include "curves/qt/curve_pane_widget.h"
 #include "curves/qt/qt_reading_edit_dialogs.h"
-#include "report/qt/word_export_command.h"
+#include "curves/slgq_view.h"
+#include "curves/slgt_view.h"
 #include "options/qt/qt_color_chooser.h"
 #include "options/qt/run_option_dialog.h"
 #include "platform/command_ids.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
+#include "report/qt/word_export_command.h"
 #include "shell/maker_site.h"
 #include "shell/qt/main_frame.h"
 #include "shell/updater_start.h"
@@ -139,7 +140,7 @@ void CMainFrame::OnChangeInterval() {
     }
     m_doc.RecalcReadingTimes();
     m_doc.SetModifiedFlag(true);
-    m_doc.UpdateAllViews(nullptr, 0, nullptr);
+    m_doc.UpdateAllViews(nullptr, kHintDataChanged, nullptr);
 }
 
 void CMainFrame::OnOnlineSupport() {

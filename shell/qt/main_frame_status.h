@@ -5,13 +5,14 @@
 #include <QStatusBar>
 #include <string_view>
 
+#include "platform/command_ids.h"
 #include "shell/qt/lock_indicators.h"
 
 class QLabel;
 
 namespace kpx {
 
-inline constexpr int kStatusBarId = 59393;
+inline constexpr int kStatusBarId = ID_VIEW_STATUS_BAR;
 inline constexpr int kReadoutPaneWidth = 100;
 
 class MainStatusBar : public QStatusBar {

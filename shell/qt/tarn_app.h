@@ -79,9 +79,9 @@ public:
     // The dialog's run, exec() unless replaced, as tests do to choose a file in it.
     using OpenDialogRunner = std::function<int(CPreviewFileDlg&)>;
     void SetOpenDialogRunner(OpenDialogRunner runner) { m_openRunner = std::move(runner); }
-    // 57600 (Ctrl+N): a new test without the wizard.
+    // ID_FILE_NEW (Ctrl+N): a new test without the wizard.
     void OnFileNew();
-    // 57616..: a recent file; an entry that no longer opens is dropped.
+    // ID_FILE_MRU_FILE1..: a recent file; an entry that no longer opens is dropped.
     void OnOpenRecentFile(int id);
     void RefreshRecentMenu();
     void OnAppAbout();

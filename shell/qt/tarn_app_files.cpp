@@ -10,9 +10,9 @@
 #include "platform/view.h"
 #include "record/file_messages.h"
 #include "record/open_command.h"
-#include "record/tarn_doc.h"
 #include "record/qt/preview_file_dialog.h"
 #include "record/qt/wizard_new_test_ui.h"
+#include "record/tarn_doc.h"
 #include "shell/qt/about_dlg.h"
 #include "shell/qt/app_title.h"
 #include "shell/qt/main_frame.h"
@@ -89,7 +89,7 @@ OpenResult CTarnApp::OpenDocument(const std::string& given) {
         }
         return OpenResult::Failed;
     }
-    // After the reader's hint 60, as the framework's open ends.
+    // After the reader's kHintReloadForms, as the framework's open ends.
     const std::vector<View*> views = m_doc->GetViews();
     for (View* view : views) {
         view->OnInitialUpdate();

@@ -1,4 +1,4 @@
-// The zoom box on toolbar 134 in place of button 32772.
+// The zoom box on toolbar IDR_CURVE_TOOLBAR in place of button ID_ZOOM_BOX.
 #pragma once
 
 #include <QComboBox>
@@ -29,7 +29,7 @@ private:
     ZoomBox m_box;
 };
 
-// Puts a new zoom box in place of the bar's action for 32772 (the action stays, hidden, and
+// Puts a new zoom box in place of the bar's action for ID_ZOOM_BOX (the action stays, hidden, and
 // keeps its id); null when the bar has no such action.
 ZoomComboBox* InsertZoomCombo(QToolBar* bar, QAction* zoomAction);
 

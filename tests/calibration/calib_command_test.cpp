@@ -1,4 +1,5 @@
-// The document's command 32869: refused without a calibration folder, otherwise the tool.
+// The document's command ID_CALIBRATION_TOOL: refused without a calibration folder, otherwise the
+// tool.
 #include <string>
 #include <vector>
 

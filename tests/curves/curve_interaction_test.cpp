@@ -440,7 +440,7 @@ TEST_F(CurveInteractionTest, AnyDocumentUpdateEndsTheMenuPoint) {
     Hover(PointPixel(2));
     window.whileMenuOpen = [&] {
         EXPECT_TRUE(view.IsMenuPoint());
-        rig.doc.UpdateAllViews(nullptr, 0);
+        rig.doc.UpdateAllViews(nullptr, kHintDataChanged);
         EXPECT_FALSE(view.IsMenuPoint());
     };
     window.menuAnswers = {ID_DELETE_GRADE};

@@ -234,7 +234,7 @@ TEST_F(DownViewTest, EveryUpdateRetitlesButTheStripRepaintsOnlyForANewTitle) {
         rig.doc.GetProjectInfo().loadUnit = c.unit;
         const int was = window.strip.invalidations;
         // Any hint, any sender.
-        rig.doc.UpdateAllViews(pane.GetQs(), 60);
+        rig.doc.UpdateAllViews(pane.GetQs(), kHintReloadForms);
         EXPECT_EQ(Titles(), c.titles);
         EXPECT_EQ(window.strip.invalidations, was + 1);
         rig.doc.UpdateAllViews(nullptr, PackItemHint(1, 1), &rig.doc.GetTestData());

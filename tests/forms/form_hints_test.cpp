@@ -141,7 +141,8 @@ TEST_F(FormViews, Hint30ReloadsTheSettingsFormsAnd60ReloadsAll) {
 
 TEST_F(FormViews, GradeZeroPointsWithTheTestDataDoNothingWhateverTheirValue) {
     TypeMarks();
-    for (std::intptr_t hint : {0, 10, 20, 30, 50, 60})
+    for (std::intptr_t hint : {kHintDataChanged, kHintCommitForms, kHintChannelsSwitched,
+                               kHintReloadSettings, kHintDisableViews, kHintReloadForms})
         doc.UpdateAllViews(nullptr, hint, &doc.GetTestData());
     EXPECT_EQ(Saved(), (std::array<bool, 5>{}));
     EXPECT_EQ(Reloaded(), (std::array<bool, 5>{}));

@@ -9,6 +9,7 @@
 #include "forms/form_text.h"
 #include "forms/para_dialog.h"
 #include "record/file_writer.h"
+#include "record/update_hint.h"
 #include "tests/forms/form_rig.h"
 
 namespace kpx {
@@ -43,7 +44,7 @@ TEST_HEADER SquarePileHeader() {
 struct Opened : test::FormRig {
     explicit Opened(const TEST_HEADER& header) : file(BuildTestFile(header, {})) {
         EXPECT_TRUE(doc.ReadFileBytes(file));
-        doc.UpdateAllViews(nullptr, 0); // the views' first update after an open
+        doc.UpdateAllViews(nullptr, kHintDataChanged); // the views' first update after an open
     }
     std::vector<std::uint8_t> Saved() {
         Commit();

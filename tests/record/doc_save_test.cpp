@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/command.h"
+#include "platform/command_ids.h"
 #include "platform/file_dialog.h"
 #include "platform/fixed_field.h"
 #include "platform/frame.h"
@@ -100,23 +101,30 @@ TEST(SaveDecisionTest, PathAndKindForEachOrigin) {
         bool rebuild;
     };
     for (const Case c : {
-             Case{1, "/d/p.RWB", 0, "/d/p.KPX", 3, true, false},
-             Case{1, "/d/p.rwb2", 0, "/d/p.KPX2", 3, true, false},
-             Case{1, "/d/p.KPX", 0, "/d/p.KPX", 3, false, false},
-             Case{1, "/d/data.2014/p", 0, "/d/data.2014/p", 3, false, false},
-             Case{1, "/d/.RWB", 0, "/d/.KPX", 3, true, false},
-             Case{1, "/d/data.2014/.rwb2", 0, "/d/data.2014/.KPX2", 3, true, false},
-             Case{5, "/d/.RWB", IDYES, "/d/.KPX", 3, true, true},
-             Case{5, "/d/.KPX", IDNO, "/d/.RWB", 1, true, true},
-             Case{5, "/d/old.RWB", IDYES, "/d/old.KPX", 3, true, true},
-             Case{5, "/d/old.KPX", IDYES, "/d/old.KPX", 3, false, true},
-             Case{5, "/d/old.KPX", IDNO, "/d/old.RWB", 1, true, true},
-             Case{5, "/d/data.2014/old", IDNO, "/d/data.2014/old.RWB", 1, true, true},
-             Case{2, "/d/p.RWB", 0, "/d/p.RWB", 2, false, false},
-             Case{3, "/d/p", 0, "/d/p", 3, false, false},
+             Case{kOriginTestFile, "/d/p.RWB", 0, "/d/p.KPX", kKindReadingsRaw, true, false},
+             Case{kOriginTestFile, "/d/p.rwb2", 0, "/d/p.KPX2", kKindReadingsRaw, true, false},
+             Case{kOriginTestFile, "/d/p.KPX", 0, "/d/p.KPX", kKindReadingsRaw, false, false},
+             Case{kOriginTestFile, "/d/data.2014/p", 0, "/d/data.2014/p", kKindReadingsRaw, false,
+                  false},
+             Case{kOriginTestFile, "/d/.RWB", 0, "/d/.KPX", kKindReadingsRaw, true, false},
+             Case{kOriginTestFile, "/d/data.2014/.rwb2", 0, "/d/data.2014/.KPX2", kKindReadingsRaw,
+                  true, false},
+             Case{kOriginOldTestFile, "/d/.RWB", IDYES, "/d/.KPX", kKindReadingsRaw, true, true},
+             Case{kOriginOldTestFile, "/d/.KPX", IDNO, "/d/.RWB", kKindTestFile, true, true},
+             Case{kOriginOldTestFile, "/d/old.RWB", IDYES, "/d/old.KPX", kKindReadingsRaw, true,
+                  true},
+             Case{kOriginOldTestFile, "/d/old.KPX", IDYES, "/d/old.KPX", kKindReadingsRaw, false,
+                  true},
+             Case{kOriginOldTestFile, "/d/old.KPX", IDNO, "/d/old.RWB", kKindTestFile, true, true},
+             Case{kOriginOldTestFile, "/d/data.2014/old", IDNO, "/d/data.2014/old.RWB",
+                  kKindTestFile, true, true},
+             Case{kOriginAnalysis, "/d/p.RWB", 0, "/d/p.RWB", kKindReadings, false, false},
+             Case{kOriginAnalysisRaw, "/d/p", 0, "/d/p", kKindReadingsRaw, false, false},
          }) {
         SCOPED_TRACE(testing::Message() << c.origin << " " << c.path);
-        const SavePlan plan = PlanSave(c.origin, c.origin == 3 ? 3 : 2, c.path, c.answer);
+        const SavePlan plan =
+            PlanSave(c.origin, c.origin == kOriginAnalysisRaw ? kKindReadingsRaw : kKindReadings,
+                     c.path, c.answer);
         EXPECT_FALSE(plan.cancelled);
         EXPECT_EQ(plan.path, c.written);
         EXPECT_EQ(plan.kind, c.kind);
@@ -150,7 +158,7 @@ TEST(NewDocumentTest, SixteenDefaultGradesAndTheUploadGreyed) {
     doc.SetFrame(&frame);
     doc.SetPathName("/d/old.KPX");
     doc.SetModifiedFlag(true);
-    doc.SetOrigin(1);
+    doc.SetOrigin(kOriginTestFile);
     doc.SetKindToWrite(3);
     doc.AddMark(5, 1.0);
     CopyToField(doc.m_TestHeader.pileNo, "KEEP");
@@ -174,7 +182,7 @@ TEST(NewDocumentTest, SixteenDefaultGradesAndTheUploadGreyed) {
     // Default tables: loading reads at 0, 5; unloading at 0, 15.
     EXPECT_EQ(data.GetGradeTime(1), 5);
     EXPECT_EQ(data.GetGradeTime(12), 15);
-    EXPECT_EQ(doc.GetOrigin(), 2);
+    EXPECT_EQ(doc.GetOrigin(), kOriginAnalysis);
     EXPECT_EQ(doc.GetKindToWrite(), 2);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), "");
@@ -182,7 +190,7 @@ TEST(NewDocumentTest, SixteenDefaultGradesAndTheUploadGreyed) {
     EXPECT_EQ(doc.GetMarkCount(), 0);
     EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 0);
     EXPECT_STREQ(doc.m_TestHeader.pileNo, "KEEP"); // a new test keeps the header
-    EXPECT_EQ(frame.menu, (std::vector<std::pair<int, bool>>{{218, false}}));
+    EXPECT_EQ(frame.menu, (std::vector<std::pair<int, bool>>{{ID_UPLOAD, false}}));
 }
 
 // ---- Files on disk ----------------------------------------------------------------------
@@ -322,7 +330,7 @@ TEST_F(DocFileTest, TestFileInADottedFolderIsSavedAsKindThreeBesideIt) {
     const Bytes testBytes = TestFileBytes();
     Store(dir / "data.2014" / "pile3.RWB", testBytes);
     ASSERT_TRUE(doc.OnOpenDocument(P("data.2014/pile3.RWB")));
-    EXPECT_EQ(doc.GetOrigin(), 1);
+    EXPECT_EQ(doc.GetOrigin(), kOriginTestFile);
     EXPECT_EQ(frame.recent.back(), P("data.2014/pile3.RWB"));
 
     prompt.Answer(IDYES);
@@ -342,7 +350,7 @@ TEST_F(DocFileTest, TestFileNamedOnlyByItsExtensionIsNeverWrittenOverAsKindThree
     const Bytes testBytes = TestFileBytes();
     Store(dir / ".RWB", testBytes);
     ASSERT_TRUE(doc.OnOpenDocument(P(".RWB")));
-    ASSERT_EQ(doc.GetOrigin(), 1);
+    ASSERT_EQ(doc.GetOrigin(), kOriginTestFile);
 
     // The proposal, confirmed as it is.
     prompt.Answer(IDYES);
@@ -355,7 +363,7 @@ TEST_F(DocFileTest, TestFileNamedOnlyByItsExtensionIsNeverWrittenOverAsKindThree
 
     // The test file itself picked in the dialog: the analysis file goes beside it.
     doc.SetPathName(P(".RWB"));
-    doc.SetOrigin(1);
+    doc.SetOrigin(kOriginTestFile);
     prompt.Answer(IDYES);
     dialogs.Answer(P(".RWB"));
     prompt.Answer(IDYES); // replace the .KPX written before
@@ -413,7 +421,7 @@ TEST_F(DocFileTest, OldFileConversionNeverReplacesTheSourceUnasked) {
     const Bytes old = OldFileBytes();
     Store(dir / "old.RWB", old);
     ASSERT_TRUE(doc.OnOpenDocument(P("old.RWB")));
-    ASSERT_EQ(doc.GetOrigin(), 5);
+    ASSERT_EQ(doc.GetOrigin(), kOriginOldTestFile);
     doc.SetModifiedFlag(true);
     auto save = [&](int formatAnswer) {
         prompt.Answer(IDYES); // save as an analysis file?
@@ -736,13 +744,13 @@ TEST_F(DocCommandTest, AddUnloadingMarksTheDocumentModified) {
     ASSERT_TRUE(doc.BuildNewTest(v));
     doc.SetModifiedFlag(false);
     view.hints.clear();
-    EXPECT_TRUE(Enabled(32820));
+    EXPECT_TRUE(Enabled(ID_ADD_UNLOADING));
 
-    EXPECT_TRUE(doc.OnDocCommand(32820));
+    EXPECT_TRUE(doc.OnDocCommand(ID_ADD_UNLOADING));
     EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(view.hints, std::vector<std::intptr_t>{0});
-    EXPECT_FALSE(Enabled(32820));
+    EXPECT_FALSE(Enabled(ID_ADD_UNLOADING));
 
     // Greyed now; a stray call adds nothing.
     doc.OnAddUnloading();
@@ -751,16 +759,16 @@ TEST_F(DocCommandTest, AddUnloadingMarksTheDocumentModified) {
 
 TEST_F(DocCommandTest, RestoreIsGreyedWithoutRawRecordsAndAsksFirst) {
     doc.OnNewDocument();
-    EXPECT_FALSE(Enabled(32800));
+    EXPECT_FALSE(Enabled(ID_RESTORE_FROM_RAW));
     doc.OnRestoreFromRaw();
     EXPECT_TRUE(prompt.Boxes().empty());
     EXPECT_TRUE(prompt.Beeps().empty());
 
     GiveRawRecords();
-    EXPECT_TRUE(Enabled(32800));
+    EXPECT_TRUE(Enabled(ID_RESTORE_FROM_RAW));
     doc.AddMark(1, 2.0);
     prompt.Answer(IDCANCEL);
-    EXPECT_TRUE(doc.OnDocCommand(32800));
+    EXPECT_TRUE(doc.OnDocCommand(ID_RESTORE_FROM_RAW));
     EXPECT_EQ(prompt.Beeps(), std::vector<unsigned>{0});
     ASSERT_EQ(prompt.Boxes().size(), 1u);
     EXPECT_EQ(prompt.Boxes()[0].text, kAskRestore);
@@ -792,19 +800,19 @@ TEST_F(DocCommandTest, ChannelSetupCopiesTheEditedProjectBack) {
 
 TEST_F(DocCommandTest, UpdateRulesOfTheOtherCommands) {
     doc.SetModifiedFlag(false);
-    EXPECT_FALSE(Enabled(57603));
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
     doc.SetModifiedFlag(true);
-    EXPECT_TRUE(Enabled(57603));
-    for (const int id : {32819, 32869, 32801, 32868})
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+    for (const int id : {ID_NEW_TEST, ID_CALIBRATION_TOOL, ID_CHANNEL_SETUP, ID_NO_OPERATION})
         EXPECT_TRUE(Enabled(id)) << id;
 
     // The upload item keeps what the last reader gave it.
     CommandState upload{false, 0, {}};
-    StateCmdUI ui(218, upload);
+    StateCmdUI ui(ID_UPLOAD, upload);
     EXPECT_FALSE(doc.OnUpdateDocCommand(ui));
     EXPECT_FALSE(upload.enabled);
-    EXPECT_FALSE(doc.OnDocCommand(218));
-    EXPECT_TRUE(doc.OnDocCommand(32868));
+    EXPECT_FALSE(doc.OnDocCommand(ID_UPLOAD));
+    EXPECT_TRUE(doc.OnDocCommand(ID_NO_OPERATION));
 }
 
 } // namespace

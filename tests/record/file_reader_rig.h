@@ -2,6 +2,7 @@
 // and a document with a recording frame, prompt and view.
 #pragma once
 
+#include "platform/command_ids.h"
 #include "platform/prompt.h"
 #include "record/globals.h"
 #include "record/hobvex.h"
@@ -27,7 +28,7 @@ inline constexpr char kTruncated[] = "文件不完整, 只读出了其中的部�
 inline constexpr char kDamaged[] = "文件已损坏, 无法打开 ！";
 inline constexpr char kUnknown[] = "未知文件类型, 无法打开 ！";
 inline constexpr char kOpenFailed[] = "打开文档失败。";
-inline constexpr int kUploadItem = 218;
+inline constexpr int kUploadItem = ID_UPLOAD;
 
 inline RAW_RECORD Expected(const RawFields& s) {
     RAW_RECORD r;

@@ -34,7 +34,7 @@ TEST_F(FileReaderTest, Kind2ReadingsStartAGradeWhereTheGradeNumberChanges) {
         }
     }
 
-    EXPECT_EQ(doc.GetOrigin(), 2);
+    EXPECT_EQ(doc.GetOrigin(), kOriginAnalysis);
     EXPECT_EQ(doc.GetKindToWrite(), 2);
     EXPECT_STREQ(doc.m_TestHeader.siteName, "SITE-7");
     EXPECT_STREQ(doc.GetProjectInfo().pileNo, "P-42");
@@ -51,7 +51,7 @@ TEST_F(FileReaderTest, Kind2ReadingsStartAGradeWhereTheGradeNumberChanges) {
 TEST_F(FileReaderTest, Kind3KeepsReadingsAndReadsEachRawBlock) {
     ASSERT_TRUE(Read(Kind3()));
     EXPECT_TRUE(prompt.Boxes().empty());
-    EXPECT_EQ(doc.GetOrigin(), 3);
+    EXPECT_EQ(doc.GetOrigin(), kOriginAnalysisRaw);
     EXPECT_EQ(doc.GetKindToWrite(), 3);
     EXPECT_EQ(doc.GetTestData().GetGradeCount(), 3);
     EXPECT_EQ(doc.GetTestData().GetTotalReadingCount(), 5);
@@ -79,7 +79,7 @@ TEST_F(FileReaderTest, Kind3KeepsReadingsAndReadsEachRawBlock) {
 TEST_F(FileReaderTest, Kind1BuildsGradesFromTheRawRecords) {
     ASSERT_TRUE(Read(Kind1()));
     EXPECT_TRUE(prompt.Boxes().empty());
-    EXPECT_EQ(doc.GetOrigin(), 1);
+    EXPECT_EQ(doc.GetOrigin(), kOriginTestFile);
     EXPECT_EQ(doc.GetKindToWrite(), 1);
     EXPECT_STREQ(doc.m_TestHeader.siteName, "SITE-7");
     ASSERT_EQ(doc.GetRawRecords().size(), 5u);
@@ -405,7 +405,7 @@ TEST_F(FileReaderTest, OldInstrumentFileGivesAStartRecordAndTheFirstNMinus1Recor
     EXPECT_STREQ(doc.GetInstrumentInfo().signature, "HOBVEX");
     EXPECT_STREQ(doc.GetInstrumentInfo().instrumentNo, "000");
 
-    EXPECT_EQ(doc.GetOrigin(), 5);
+    EXPECT_EQ(doc.GetOrigin(), kOriginOldTestFile);
     using Table = std::pair<int, int>;
     EXPECT_EQ(frame.tables, (std::vector<Table>{{1, 2}}));
     EXPECT_EQ(UploadStates(), std::vector<bool>{false});
@@ -434,7 +434,7 @@ TEST_F(FileReaderTest, OldInstrumentFileWithoutRecordsGivesAnEmptyTest) {
     EXPECT_TRUE(doc.GetModificationRecords().empty());
     EXPECT_EQ(doc.GetInstrumentInfo().rawCount, 0);
     EXPECT_EQ(doc.GetTestData().GetGradeCount(), 0);
-    EXPECT_EQ(doc.GetOrigin(), 5);
+    EXPECT_EQ(doc.GetOrigin(), kOriginOldTestFile);
 }
 
 TEST(OldInstrumentProjectTest, ProjectRecordFromTheTestTypeCode) {

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_ids.h"
 #include "platform/fixed_field.h"
 #include "platform/prompt.h"
 #include "platform/view.h"
+#include "record/file_format.h"
 #include "record/new_test.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 #include "tests/record/file_fixtures.h"
 
 namespace kpx {
@@ -18,9 +21,8 @@ namespace {
 // Records hints and initial updates apart.
 class RecordingView : public View {
 public:
-    void OnUpdate(View*, std::intptr_t hint, void*) override {
-        events.push_back("hint " + std::to_string(hint));
-    }
+    void OnUpdate(View*, std::intptr_t hint, void*) override { events.push_back(HintEvent(hint)); }
+    static std::string HintEvent(std::intptr_t hint) { return "hint " + std::to_string(hint); }
     void OnInitialUpdate() override { events.push_back("initial"); }
     std::vector<std::string> events;
 };
@@ -200,8 +202,8 @@ TEST(NewTestBuildTest, HeaderProjectAndDocumentState) {
     RecordingView view;
     doc.AddView(&view);
     CopyToField(doc.m_TestHeader.siteName, "KEPT");
-    doc.SetOrigin(3);
-    doc.SetKindToWrite(3);
+    doc.SetOrigin(kOriginAnalysisRaw);
+    doc.SetKindToWrite(kKindReadingsRaw);
 
     NewTestValues v = With(4, 2, 800, 1);
     v.loadIntervals = {1, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 65535};
@@ -209,11 +211,14 @@ TEST(NewTestBuildTest, HeaderProjectAndDocumentState) {
     ASSERT_TRUE(doc.BuildNewTest(v));
 
     // The forms commit, the test is made, the schedule forms reload from the header, all repaint.
-    EXPECT_EQ(view.events, (std::vector<std::string>{"hint 10", "initial", "hint 30", "hint 0"}));
-    EXPECT_EQ(frame.menu, (std::vector<std::pair<int, bool>>{{218, false}}));
+    EXPECT_EQ(view.events,
+              (std::vector<std::string>{RecordingView::HintEvent(kHintCommitForms), "initial",
+                                        RecordingView::HintEvent(kHintReloadSettings),
+                                        RecordingView::HintEvent(kHintDataChanged)}));
+    EXPECT_EQ(frame.menu, (std::vector<std::pair<int, bool>>{{ID_UPLOAD, false}}));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(doc.GetOrigin(), 2);
-    EXPECT_EQ(doc.GetKindToWrite(), 2);
+    EXPECT_EQ(doc.GetOrigin(), kOriginAnalysis);
+    EXPECT_EQ(doc.GetKindToWrite(), kKindReadings);
     EXPECT_EQ(doc.GetTitle(), "新文件.KPX");
 
     const TEST_HEADER& h = doc.m_TestHeader;

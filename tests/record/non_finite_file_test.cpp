@@ -264,7 +264,7 @@ TEST_F(NonFiniteFileTest, OldInstrumentFilesHoldingNonFiniteValues) {
         Forget();
         EXPECT_TRUE(Read(bytes));
         EXPECT_TRUE(prompt.Boxes().empty());
-        EXPECT_EQ(doc.GetOrigin(), 5);
+        EXPECT_EQ(doc.GetOrigin(), kOriginOldTestFile);
     }
 }
 

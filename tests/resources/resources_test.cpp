@@ -31,7 +31,7 @@ TEST(KpxMenus, TheMainMenuHasFourPopupsWithHelpLastAndNoCommandTwice) {
     CollectCommands(menu.items, ids);
     for (int id : ids)
         EXPECT_EQ(ids.count(id), 1u) << id;
-    EXPECT_EQ(ids.count(ID_FILE_NEW), 0u) << "57600 is reached by Ctrl+N only";
+    EXPECT_EQ(ids.count(ID_FILE_NEW), 0u) << "ID_FILE_NEW is reached by Ctrl+N only";
 }
 
 TEST(KpxMenus, EveryShownAcceleratorTextHasAKeyInTheTable) {

@@ -22,7 +22,9 @@ using test::ExtendedDisplay;
 using test::PaneRig;
 using Titles = std::vector<std::string>;
 
-constexpr int kTableCommands[] = {32781, 32782, 32783, 32784, 32793, 32796, 32814, 32820};
+constexpr int kTableCommands[] = {ID_INSERT_GRADE,   ID_INSERT_READING, ID_DELETE_GRADE,
+                                  ID_DELETE_READING, ID_MULTIPLY_FROM,  ID_CHANGE_INTERVAL,
+                                  ID_ADD_FROM,       ID_ADD_UNLOADING};
 
 TEST(LeftViewCreateTest, FourFixedTablesInTabOrderWithTheSummaryShown) {
     PaneRig rig;
@@ -138,7 +140,8 @@ TEST(LeftViewCommandTest, TheEightTableCommandsAndTheirUpdatesStopAtTheActiveTab
         EXPECT_TRUE(IsTableCommand(id)) << id;
         EXPECT_TRUE(rig.pane->HasCommand(id)) << id;
     }
-    for (const int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_RESTORE_FROM_RAW, 32785, 32800}) {
+    for (const int id :
+         {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_RESTORE_FROM_RAW, ID_CHANGE_LOAD}) {
         EXPECT_FALSE(rig.pane->HasCommand(id)) << id;
         EXPECT_FALSE(rig.pane->OnCommand(id)) << id;
         CommandState state;
@@ -151,8 +154,10 @@ TEST(LeftViewCommandTest, TheEightTableCommandsAndTheirUpdatesStopAtTheActiveTab
         int id;
         bool enabled;
     };
-    const Case cases[] = {{32781, false}, {32782, false}, {32783, false}, {32784, false},
-                          {32793, false}, {32814, false}, {32820, false}};
+    const Case cases[] = {{ID_INSERT_GRADE, false},  {ID_INSERT_READING, false},
+                          {ID_DELETE_GRADE, false},  {ID_DELETE_READING, false},
+                          {ID_MULTIPLY_FROM, false}, {ID_ADD_FROM, false},
+                          {ID_ADD_UNLOADING, false}};
     for (const Case& c : cases) {
         CommandState state;
         StateCmdUI ui(c.id, state);
@@ -217,14 +222,16 @@ TEST(LeftViewUpdateTest, AnItemWithTheTestDataRepaintsThatItemAndAnythingElseThe
               (Rect{expected.left, expected.top, expected.right + 1, expected.bottom + 1}));
     EXPECT_FALSE(loadWindow->wholeInvalidated);
 
-    // An edited cell (no object), a plain hint, the pick's 60, a foreign object: all whole.
+    // An edited cell (no object), a plain hint, the pick's reload, a foreign object: all whole.
     int foreign = 0;
     struct Case {
         std::intptr_t hint;
         void* object;
     };
-    const Case cases[] = {
-        {PackItemHint(2, 1), nullptr}, {0, nullptr}, {60, nullptr}, {PackItemHint(2, 1), &foreign}};
+    const Case cases[] = {{PackItemHint(2, 1), nullptr},
+                          {kHintDataChanged, nullptr},
+                          {kHintReloadForms, nullptr},
+                          {PackItemHint(2, 1), &foreign}};
     for (const Case& c : cases) {
         loadWindow->invalidated.clear();
         loadWindow->wholeInvalidated = false;
@@ -257,7 +264,7 @@ TEST(LeftViewUpdateTest, TheTablesGoWithThePane) {
         EXPECT_TRUE(window->destroyed);
     }
     // The document no longer tells it anything.
-    rig.doc.UpdateAllViews(nullptr, 0, nullptr);
+    rig.doc.UpdateAllViews(nullptr, kHintDataChanged, nullptr);
 }
 
 } // namespace

@@ -417,7 +417,7 @@ TEST(SourceTablePickTest, AClickPutsTheRecordsSnapshotIntoTheHeaderAndReloadsThe
         EXPECT_EQ(rig.table.GetPickedCell(), CCellID(2, 3));
         EXPECT_EQ(rig.doc.m_TestHeader.stabilityChecks, 2) << origin;
         ASSERT_EQ(rig.view.updates.size(), 1u);
-        EXPECT_EQ(rig.view.updates[0].hint, 60);
+        EXPECT_EQ(rig.view.updates[0].hint, kHintReloadForms);
         EXPECT_EQ(rig.view.updates[0].object, nullptr);
         // The base click does not run: no focus, no selection.
         EXPECT_FALSE(rig.table.IsValid(rig.table.GetFocusCell()));

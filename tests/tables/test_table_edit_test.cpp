@@ -82,8 +82,8 @@ TEST(DetailTableScheduleTest, AMovedTimeShiftsOnlyItsTwoIntervals) {
     EXPECT_EQ(rig.doc.m_TestHeader.loadIntervals[11], 40);
 }
 
-// Holds the header's intervals as the test-standard form does: it reloads them on hint 30
-// and writes them back on hint 10, the start of every save.
+// Holds the header's intervals as the test-standard form does: it reloads them on
+// kHintReloadSettings and writes them back on kHintCommitForms, the start of every save.
 class IntervalForm : public View {
 public:
     explicit IntervalForm(CTarnDoc& doc) : m_doc(doc) { Reload(); }

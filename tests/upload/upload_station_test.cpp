@@ -364,7 +364,7 @@ TEST_F(StationUploadTest, AnAnalysisFileGetsTheResultsAtItsOwnOffsets) {
     test::StoreFile(kpx, kind3);
     CTarnDoc doc;
     ASSERT_TRUE(doc.ReadFromPath(kpx.string()));
-    ASSERT_EQ(doc.GetOrigin(), 3);
+    ASSERT_EQ(doc.GetOrigin(), kOriginAnalysisRaw);
 
     std::int32_t idSeen = 0;
     std::int16_t countSeen = -1;

@@ -8,10 +8,10 @@
 
 #include <QDialog>
 
+#include "platform/exchange_guard.h"
 #include "upload/upload_session.h"
 #include "upload/upload_settings.h"
 #include "upload/upload_state.h"
-#include "platform/exchange_guard.h"
 
 class QLabel;
 class QLineEdit;
@@ -107,7 +107,7 @@ private:
 // The worker: one upload session over the socket, its events queued to the dialog. Returns 0.
 unsigned UploadThreadProc(CUploadDlg* dialog);
 
-// Command 218: the modal dialog on the document, with the settings of the profile.
+// Command ID_UPLOAD: the modal dialog on the document, with the settings of the profile.
 void RunUploadDialog(CTarnDoc& doc, Prompt& prompt, const ProfileStore* profile, QWidget* parent);
 
 } // namespace kpx

@@ -278,7 +278,7 @@ TEST_F(CurveDialogsTest, TheDialogsInterfaceReturnsWhatOkLeft) {
     EXPECT_EQ(colour, 1);
     EXPECT_EQ(ratio, 150u);
 
-    // The document's channel command: the copy goes in on OK, with hint 0.
+    // The document's channel command: the copy goes in on OK, with kHintDataChanged.
     test::SpyView spy;
     doc.AddView(&spy);
     EXPECT_TRUE(RunChannelSetup(doc, dialogs));

@@ -208,7 +208,7 @@ TEST_F(OptionDialogWindowTest, EscapeIsCancel) {
     EXPECT_NE(doc.GetGraphSettings().style.loadColor, RGB(9, 8, 7));
 }
 
-// The entry point: a fresh modal dialog; OK gives hint 0 and the summary request with the
+// The entry point: a fresh modal dialog; OK gives kHintDataChanged and the summary request with the
 // extended-display switch already set.
 TEST_F(OptionDialogWindowTest, RunOptionDialogOkTellsViewsAndFrameWithTheSwitchSet) {
     g_bExtendedDisplay = 0;

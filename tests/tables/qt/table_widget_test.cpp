@@ -26,8 +26,8 @@
 #include "record/rounding.h"
 #include "tables/table_texts.h"
 #include "tests/platform/qt/qt_test_env.h"
-#include "tests/tables/table_rig.h"
 #include "tests/tables/qt/table_showcase.h"
+#include "tests/tables/table_rig.h"
 
 namespace kpx {
 namespace {
@@ -436,8 +436,8 @@ TEST(TableWidgetTest, DialogCommandsChangeTheDocumentAsTypedIntoTheirDialogs) {
             break;
         }
         }
-        // The interval dialog tells the forms to commit (hint 10) before it reads the
-        // project; the data-changed hint 0 comes only with a change.
+        // The interval dialog tells the forms to commit (kHintCommitForms) before it reads the
+        // project; kHintDataChanged comes only with a change.
         const bool changed = std::any_of(rig.view.updates.begin(), rig.view.updates.end(),
                                          [](const auto& u) { return u.hint == 0; });
         EXPECT_EQ(changed, c.modifies);
