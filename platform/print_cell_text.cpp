@@ -83,7 +83,12 @@ bool IsIdeographic(char32_t c) {
 // Marks that close what stands before them and never begin a line.
 bool IsClosingMark(char32_t c) {
     return c == 0xFF1A || c == 0xFF0C || c == 0x3002 || c == 0xFF1B || c == 0x3001 || c == 0xFF09 ||
-           c == 0xFF01 || c == 0xFF1F;
+           c == 0xFF01 || c == 0xFF1F || c == ')' || c == ']' || c == 0x3011 || c == 0x300B;
+}
+
+// Marks that open what follows them and never end a line.
+bool IsOpeningMark(char32_t c) {
+    return c == '(' || c == '[' || c == 0xFF08 || c == 0x3010 || c == 0x300A;
 }
 
 // One UTF-8 character at text[at], its length in bytes; a stray byte counts alone.
@@ -104,6 +109,15 @@ char32_t CharAt(std::string_view text, std::size_t at, std::size_t* length) {
     }
     *length = n;
     return c;
+}
+
+char32_t LastChar(std::string_view text) {
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        --at;
+    }
+    std::size_t n = 0;
+    return CharAt(text, at, &n);
 }
 
 // The pieces a line may break between: blank runs, single ideographs (with the marks that
@@ -137,7 +151,7 @@ std::vector<Piece> Pieces(std::string_view line) {
                 at += n;
             }
         }
-        // A closing mark stays with what it closes.
+        // With the marks that close it.
         while (at < line.size()) {
             const char32_t next = CharAt(line, at, &n);
             if (!IsClosingMark(next)) {
@@ -145,7 +159,10 @@ std::vector<Piece> Pieces(std::string_view line) {
             }
             at += n;
         }
-        if (IsClosingMark(c) && !pieces.empty() && !pieces.back().blank) {
+        // A closing mark stays with what it closes, an opening one with what it opens.
+        const bool afterOpening =
+            !pieces.empty() && !pieces.back().blank && IsOpeningMark(LastChar(pieces.back().text));
+        if (!pieces.empty() && !pieces.back().blank && (IsClosingMark(c) || afterOpening)) {
             const char* begin = pieces.back().text.data();
             pieces.back().text = std::string_view(begin, line.data() + at - begin);
             continue;
