@@ -3,6 +3,7 @@
 // paging and zoom over the whole report.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTest>
@@ -163,6 +164,84 @@ TEST(ReportPreviewTest, TheOrientationIsThePageSetups) {
         EXPECT_EQ(preview->Landscape()->isChecked(), c.orientation != 0) << c.width;
         const QSize paper = preview->Cache().Paper();
         EXPECT_EQ(paper.width() > paper.height(), c.wide) << c.width;
+    }
+}
+
+// Renderers differ in how dark a hairline or a glyph's edge comes out; anything not near
+// white is ink here.
+bool Ink(QRgb pixel) {
+    return qGray(pixel) < 230;
+}
+
+QRect InkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (Ink(image.pixel(x, y))) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+// The rows inked over most of the width: the long horizontal lines of the page.
+std::vector<int> LongLines(const QImage& image, const QRect& bounds) {
+    std::vector<int> rows;
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        int inked = 0;
+        for (int x = bounds.left(); x <= bounds.right(); ++x) {
+            inked += Ink(image.pixel(x, y)) ? 1 : 0;
+        }
+        if (inked * 10 > bounds.width() * 6 && (rows.empty() || rows.back() < y - 1)) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+// A page seen in the preview is the page printed: the same place on the paper, about the
+// same ink, for a table page, a raw-record page and the curve page.
+TEST(ReportPreviewTest, APreviewedPageIsThePrintedPage) {
+    ReportPdfRig rig(LongTest());
+    const QString pdf = test::OutputPath(QStringLiteral("report_preview_pages.pdf"));
+    ASSERT_TRUE(rig.pane->PrintReportToPdf(pdf));
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPreviewDialog> preview =
+        MakeReportPreview(rig.View(), printer, nullptr);
+    ASSERT_NE(preview, nullptr);
+    ReportPageCache& cache = preview->Cache();
+    constexpr int kDpi = 100;
+    const int total = cache.PageCount();
+    for (const int page : {1, total / 2, total}) {
+        const QImage printed = test::PdfPageImage(
+            pdf, page, kDpi,
+            test::OutputPath(QStringLiteral("report_preview_printed_%1").arg(page)));
+        ASSERT_FALSE(printed.isNull()) << page;
+        QImage shown(printed.size(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(shown.width() / double(cache.Paper().width()),
+                          shown.height() / double(cache.Paper().height()));
+            painter.drawPicture(0, 0, *cache.Page(page));
+        }
+        shown.save(test::OutputPath(QStringLiteral("report_preview_shown_%1.png").arg(page)));
+        const QRect a = InkBounds(printed);
+        const QRect b = InkBounds(shown);
+        ASSERT_FALSE(a.isEmpty()) << page;
+        EXPECT_NEAR(a.left(), b.left(), 3) << page;
+        EXPECT_NEAR(a.top(), b.top(), 3) << page;
+        EXPECT_NEAR(a.right(), b.right(), 3) << page;
+        EXPECT_NEAR(a.bottom(), b.bottom(), 3) << page;
+        const std::vector<int> printedLines = LongLines(printed, a);
+        const std::vector<int> shownLines = LongLines(shown, a);
+        EXPECT_GE(printedLines.size(), 2u) << page; // at least a frame's top and bottom
+        ASSERT_EQ(printedLines.size(), shownLines.size()) << page;
+        for (std::size_t i = 0; i < printedLines.size(); ++i) {
+            EXPECT_NEAR(printedLines[i], shownLines[i], 2) << page << " line " << i;
+        }
     }
 }
 
