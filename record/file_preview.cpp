@@ -5,10 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <system_error>
 
 #include "platform/byte_cursor.h"
 #include "platform/fixed_field.h"
@@ -18,6 +14,7 @@
 #include "record/file_messages.h"
 #include "record/file_prefix.h"
 #include "record/loaded_test.h"
+#include "record/preview_read.h"
 
 namespace kpx {
 
@@ -29,10 +26,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kPrefixSize = kOffsetTestCounts + 8;
 
 // Up to max bytes from the start of the file; fewer when it is shorter or fails.
-Bytes ReadStart(std::ifstream& file, std::size_t max) {
+Bytes ReadStart(PreviewSource& file, std::size_t max) {
     Bytes bytes(max);
-    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(max));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    bytes.resize(file.ReadAt(0, bytes.data(), max));
     return bytes;
 }
 
@@ -77,22 +73,6 @@ std::string DisplacementLine(int direction, double value) {
     return Printf(direction == 2 ? " 最终上拔量：%.2f mm" : " 最终沉降量：%.2f mm", value);
 }
 
-// The raw block right after the header of an instrument test file. With R - 1 at 0 or below
-// there is nothing to skip, so it is the last record, though the readers keep no raw records
-// for such a file; read through them with one block announced, in the file's own layout.
-std::optional<RAW_RECORD> FirstRawBlock(const Bytes& bytes) {
-    Bytes one = bytes;
-    if (one.size() < kOffsetTestCounts + 8)
-        return std::nullopt;
-    const std::int32_t announced = 1;
-    std::memcpy(one.data() + kOffsetTestCounts + 4, &announced, sizeof announced);
-    LoadedTest test;
-    InitTestHeader(test.header);
-    if (!ParseMrovaFile(one, test).Usable() || test.raw.empty())
-        return std::nullopt;
-    return test.raw.front();
-}
-
 } // namespace
 
 PreviewState::PreviewState() {
@@ -101,6 +81,12 @@ PreviewState::PreviewState() {
 }
 
 void PreviewState::LoadPreview(const std::string& path) {
+    // Only plain files: a folder or a pipe is left to the document's open.
+    const std::unique_ptr<PreviewSource> file = path.empty() ? nullptr : OpenPreviewFile(path);
+    LoadPreview(path, file.get());
+}
+
+void PreviewState::LoadPreview(const std::string& path, PreviewSource* file) {
     loadedPath = path;
     loaded = 0;
     oldFile = 0;
@@ -116,19 +102,11 @@ void PreviewState::LoadPreview(const std::string& path) {
     project = PROJECT_INFO{};
     project.testDate = 0;
     instrumentNo.clear();
-    if (path.empty())
+    if (!file)
         return;
-
-    // Only plain files: a folder or a pipe is left to the document's open.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::ifstream file(path, std::ios::binary);
-    if (ec || !file)
-        return;
+    const std::uint64_t size = file->Size();
     // An empty file holds nothing to read, and some that say so (/proc/kmsg) block a read.
-    const Bytes prefix = size > 0 ? ReadStart(file, kPrefixSize) : Bytes{};
+    const Bytes prefix = size > 0 ? ReadStart(*file, kPrefixSize) : Bytes{};
     const FilePrefix facts = ReadFilePrefix(prefix);
     const std::int32_t kind = facts.kind;
 
@@ -163,33 +141,23 @@ void PreviewState::LoadPreview(const std::string& path) {
     if (size > kMaxFileSize)
         return;
 
-    // The readers' own layout handling, so that the preview shows what opening gives.
-    file.clear();
-    file.seekg(0);
-    const Bytes bytes = ReadStart(file, static_cast<std::size_t>(size));
-    LoadedTest test;
-    InitTestHeader(test.header);
-    const ReadOutcome outcome = ParseMrovaFile(bytes, test);
-    if (!outcome.Usable()) {
-        damaged = outcome.message == kMsgDamaged ? 1 : 0;
+    // The readers' own layout handling and checks, so that the preview shows what opening gives.
+    PreviewParts parts = ReadPreviewParts(*file, facts);
+    LoadedTest& test = parts.test;
+    if (!parts.outcome.Usable()) {
+        damaged = parts.outcome.message == kMsgDamaged ? 1 : 0;
         return;
     }
     header = test.header;
     if (kind == kKindTestFile) {
         const std::int32_t e = ValueAt<std::int32_t>(prefix, kOffsetTestCounts);
         const std::int32_t rMinus1 = ValueAt<std::int32_t>(prefix, kOffsetTestCounts + 4);
+        if (!test.raw.empty())
+            lastRaw = test.raw.front();
         // R as far as the file holds it: a count the blocks do not bear out is not shown.
-        std::int64_t held = static_cast<std::int64_t>(test.raw.size());
-        if (!test.raw.empty()) {
-            lastRaw = test.raw.back();
-        } else if (rMinus1 <= 0) {
-            const std::optional<RAW_RECORD> first = FirstRawBlock(bytes);
-            lastRaw = first.value_or(RAW_RECORD{});
-            held = first ? 1 : 0;
-        }
         const std::int64_t announced = std::max<std::int64_t>(std::int64_t{rMinus1} + 1, 0);
         lastRaw.kind = e;
-        lastRaw.gradeId = static_cast<std::int32_t>(std::min(announced, held));
+        lastRaw.gradeId = static_cast<std::int32_t>(std::min(announced, parts.heldRaw));
     } else {
         hasRawRecords = kind == kKindReadingsRaw ? 1 : 0;
         grades = std::move(test.grades);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi_types.h"
+#include "record/preview_read.h"
 #include "record/project_info.h"
 #include "record/raw_record.h"
 #include "record/test_data.h"
@@ -55,6 +56,8 @@ struct PreviewState {
     // Reads path (which becomes the loaded path) as far as the panels and the status need.
     // Unreadable, cut and absurd files give what they hold; nothing is read past the end.
     void LoadPreview(const std::string& path);
+    // The same through file (null: it could not be opened as a plain file).
+    void LoadPreview(const std::string& path, PreviewSource* file);
     // A new selection: loads it when the preview is on and it is not the loaded path; true
     // when it was loaded (both panels are redrawn then).
     bool OnFileNameChange(const std::string& path);

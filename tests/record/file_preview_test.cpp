@@ -2,6 +2,7 @@
 // on, the info lines and the thumbnail's geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -10,16 +11,20 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
+#include "record/file_messages.h"
 #include "record/file_preview.h"
 #include "record/file_writer.h"
 
+#include "tests/record/file_fixtures.h"
 #include "tests/record/grade_rows.h"
 
 namespace kpx {
@@ -555,6 +560,231 @@ TEST_F(PreviewTest, NoScaleOnAnAxisPutsThePointsOnTheOther) {
     // A panel too small for its insets still gives points, on the inverted plot area.
     const Thumbnail tiny = BuildThumbnail(Preview(AnalysisFile(2)), {0, 0, 4, 4});
     EXPECT_EQ(tiny.points.size(), 5u);
+}
+
+// ---- Reading only what is shown -----------------------------------------------------------
+
+// The file's bytes in memory; counts the bytes the preview asks for.
+class CountingSource : public PreviewSource {
+public:
+    explicit CountingSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
+    std::uint64_t Size() const override { return m_bytes.size(); }
+    std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) override {
+        asked += n;
+        if (offset >= m_bytes.size())
+            return 0;
+        n = std::min<std::size_t>(n, static_cast<std::size_t>(m_bytes.size() - offset));
+        std::memcpy(dst, m_bytes.data() + offset, n);
+        return n;
+    }
+    std::uint64_t asked = 0;
+
+private:
+    Bytes m_bytes;
+};
+
+struct LongTest {
+    std::vector<RAW_RECORD> raw;
+    std::vector<RAW_RECORD> mods;
+    std::vector<RECORD_SETTINGS> settings;
+};
+
+// A test of that many raw records, one in a hundred modified (the last one too when asked);
+// the last at 2014-06-01 08:30 and 4200 kN.
+LongTest MakeLongTest(std::size_t records, bool lastModified) {
+    LongTest t;
+    t.raw.resize(records);
+    t.settings.resize(records);
+    for (std::size_t i = 0; i < records; ++i) {
+        RAW_RECORD& r = t.raw[i];
+        r.time = Local(2014, 5, 7, 8, 0) + 60 * static_cast<std::int64_t>(i);
+        r.loading = 1;
+        r.gradeId = static_cast<std::int32_t>(i / 50);
+        r.targetLoad = 100 * r.gradeId;
+        r.displacement[0] = 0.001 * static_cast<double>(i);
+        r.displacement[2] = 0.002 * static_cast<double>(i);
+        if (i % 100 == 50 || (lastModified && i + 1 == records)) {
+            r.kind = kRawModified;
+            t.mods.insert(t.mods.end(), 3, r);
+        }
+    }
+    RAW_RECORD& last = t.raw.back();
+    last.time = Local(2014, 6, 1, 8, 30);
+    last.targetLoad = 4200;
+    last.displacement[0] = 30.0;
+    last.displacement[2] = 40.5;
+    return t;
+}
+
+TEST(PreviewReadTest, ALongTestReadsItsHeaderAndLastRecordOnly) {
+    // The prefix and the largest header, then the last block with a group and a large
+    // snapshot: far below any file of a long test.
+    constexpr std::uint64_t kBound = 268 + 1864 + 8192;
+    struct Case {
+        const char* name;
+        int kind;
+        std::size_t records;
+        bool lastModified;
+    };
+    const std::vector<Case> cases = {
+        {"kind 1, 10k records", 1, 10000, false},
+        {"kind 1, 100k records", 1, 100000, false},
+        {"kind 1, 100k records, the last modified", 1, 100000, true},
+        {"kind 3, 100k raw records", 3, 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LongTest t = MakeLongTest(c.records, c.lastModified);
+        const RawBlocks blocks{t.raw, t.mods, t.settings};
+        Bytes bytes = c.kind == 1 ? BuildTestFile(Header(), blocks)
+                                  : BuildAnalysisFile(Header(), Grades(kCompression), 3, blocks);
+        const std::size_t size = bytes.size();
+        CountingSource source(std::move(bytes));
+        PreviewState s;
+        s.LoadPreview("long.RWB", &source);
+        ASSERT_EQ(s.loaded, 1);
+        // The readings of an analysis file are what its panels show; its raw blocks are not.
+        const std::uint64_t readings = c.kind == 1 ? 0 : 4 + 9 * sizeof(READING_REC);
+        EXPECT_LE(source.asked, kBound + readings) << "of " << size;
+        const std::vector<std::string> lines = BuildInfoPanel(s).lines;
+        if (c.kind == 3) {
+            ASSERT_EQ(lines.size(), 7u);
+            EXPECT_EQ(lines[5], " 记录次数：9");
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[3], " 最后记录时间：2014-06-01 08:30");
+        EXPECT_EQ(lines[4], " 最终试验荷载：4200 kN");
+        EXPECT_EQ(lines[5], " 最终沉降量：35.25 mm");
+        EXPECT_EQ(lines[6], " 原始数据个数：" + std::to_string(c.records));
+        EXPECT_EQ(s.lastRaw.kind, static_cast<std::int32_t>(t.mods.size()));
+    }
+}
+
+// ---- What the preview shows is what the readers read -------------------------------------
+
+namespace fx = fixture;
+
+// Raw blocks at one a minute, two to a grade, each with its own snapshot; the modified ones
+// carry a group whose records are of groupKind.
+std::vector<fx::RawBlockPlan> Blocks(std::size_t count, std::vector<std::size_t> modified,
+                                     std::int32_t groupKind = 0) {
+    std::vector<fx::RawBlockPlan> blocks(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto n = static_cast<std::int32_t>(i);
+        fx::RawFields& r = blocks[i].rec;
+        r.time = 1400000000 + 60 * n;
+        r.gradeId = n / 2;
+        r.index = n % 2;
+        r.target = 100 * (n / 2);
+        r.load1 = r.target + 1;
+        r.load2 = r.target + 2;
+        r.p1 = 0.25 * n;
+        r.p2 = 0.5 * n;
+        r.d[0] = 1.0 + n;
+        r.d[1] = 2.0 + n;
+        r.d[2] = 3.0 + n;
+        blocks[i].snapshotMarker = n + 1;
+    }
+    for (std::size_t i : modified) {
+        blocks[i].rec.kind = kRawModified;
+        for (std::int32_t k = 0; k < 3; ++k) {
+            fx::RawFields m = blocks[i].rec;
+            m.kind = groupKind;
+            m.time += k + 1;
+            m.d[0] += 0.1 * (k + 1);
+            blocks[i].group.push_back(m);
+        }
+    }
+    return blocks;
+}
+
+struct TestFileShape {
+    const char* name;
+    double version;
+    std::int32_t snapshot;
+    std::vector<fx::RawBlockPlan> blocks;
+    std::optional<std::int32_t> e = std::nullopt, rMinus1 = std::nullopt;
+};
+
+fx::BuiltFile BuildShape(const TestFileShape& shape) {
+    fx::FilePlan plan;
+    plan.version = shape.version;
+    plan.kind = 1;
+    plan.header.settingsSize = shape.snapshot;
+    plan.header.stationId = 77;
+    plan.header.uploaded = 5;
+    plan.raws = shape.blocks;
+    plan.e = shape.e;
+    plan.rMinus1 = shape.rMinus1;
+    return fx::BuildFile(plan);
+}
+
+// The header and last raw record the readers give for the whole file, R as far as it holds.
+void ExpectWhatTheReadersGive(const Bytes& bytes) {
+    LoadedTest read;
+    InitTestHeader(read.header);
+    const ReadOutcome outcome = ParseMrovaFile(bytes, read);
+    CountingSource source(bytes);
+    PreviewState s;
+    s.LoadPreview("test.RWB", &source);
+    if (!outcome.Usable()) {
+        EXPECT_EQ(s.loaded, 0);
+        EXPECT_EQ(s.damaged, outcome.message == kMsgDamaged ? 1 : 0);
+        return;
+    }
+    ASSERT_EQ(s.loaded, 1);
+    EXPECT_EQ(fx::RecordBytes(s.header), fx::RecordBytes(read.header));
+    if (bytes.size() < 268)
+        return;
+    const auto rMinus1 = fx::Get<std::int32_t>(bytes, 264);
+    if (rMinus1 <= 0)
+        return; // the first block, which the readers do not keep
+    RAW_RECORD last = read.raw.empty() ? RAW_RECORD{} : read.raw.back();
+    last.kind = fx::Get<std::int32_t>(bytes, 260);
+    last.gradeId = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{rMinus1} + 1, std::int64_t(read.raw.size())));
+    EXPECT_EQ(fx::RecordBytes(s.lastRaw), fx::RecordBytes(last));
+}
+
+TEST(PreviewReadTest, TheLastRawRecordIsTheOneTheReadersGive) {
+    const std::vector<TestFileShape> shapes = {
+        {"one modified", 2013.1016, 68, Blocks(6, {1})},
+        {"none modified", 2013.1016, 68, Blocks(3, {})},
+        {"the last modified, its group of kind 0", 2013.1016, 68, Blocks(6, {1, 5})},
+        {"the last modified, its group of kind 1", 2013.1016, 68, Blocks(6, {1, 5}, 1)},
+        {"layout C", 2013.0826, 68, Blocks(6, {2, 5}, 1)},
+        {"layout B, older snapshot", 2013.0601, 96, Blocks(6, {0})},
+        {"layout B, larger snapshot", 2013.0601, 120, Blocks(6, {5}, 1)},
+        {"layout A", 2013.0411, 96, Blocks(6, {1, 5})},
+        {"no snapshots", 2013.1016, 0, Blocks(5, {2})},
+        {"E too small", 2013.1016, 68, Blocks(6, {1}), 0},
+        {"E too large", 2013.1016, 68, Blocks(6, {1}), 6},
+        {"E negative", 2013.1016, 68, Blocks(6, {1, 5}, 1), -3},
+        {"R more than the file holds", 2013.1016, 68, Blocks(6, {1}), std::nullopt, 9},
+        {"R fewer than the file holds", 2013.1016, 68, Blocks(6, {1}), std::nullopt, 2},
+        {"R fewer, E of all", 2013.1016, 68, Blocks(6, {4}), std::nullopt, 2},
+        {"R fewer, the last kept modified", 2013.1016, 68, Blocks(6, {2}, 1), std::nullopt, 2},
+    };
+    for (const TestFileShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const fx::BuiltFile built = BuildShape(shape);
+        ExpectWhatTheReadersGive(built.bytes);
+        // Cut anywhere after the header, or followed by bytes the readers do not read.
+        for (std::size_t size = built.blockAt.front(); size < built.bytes.size(); size += 23) {
+            SCOPED_TRACE(size);
+            ExpectWhatTheReadersGive(Bytes(
+                built.bytes.begin(), built.bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+        }
+        Bytes longer = built.bytes;
+        longer.resize(longer.size() + 100, 0x01);
+        ExpectWhatTheReadersGive(longer);
+    }
+
+    // Where a modified last record would lie, an earlier block reads as a modified record.
+    fx::BuiltFile built = BuildShape({"", 2013.1016, 68, Blocks(6, {1})});
+    fx::Put<std::int32_t>(built.bytes, built.blockAt.back() - 3 * 184 + 8, kRawModified);
+    ExpectWhatTheReadersGive(built.bytes);
 }
 
 } // namespace

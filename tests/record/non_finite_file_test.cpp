@@ -31,6 +31,9 @@ struct DamageCase {
     FilePlan plan;
     Patch patch;
     const char* message; // the refusal, or null: the file opens
+    // The open dialog's preview reads the value: the header, the readings or the last raw
+    // block of a test file. Elsewhere the damage is told when the file is opened.
+    bool previewed = true;
 };
 
 Patch PutDouble(std::function<std::size_t(const BuiltFile&)> at, double value) {
@@ -102,26 +105,31 @@ std::vector<DamageCase> Cases() {
         {"raw record on channel 2", Kind1(),
          PutDouble([](auto& f) { return Raw(f, 4, RawChannel(1)); }, kNaN), kDamaged},
         {"raw record on channel 1, layout A", Kind1(2013.0411),
-         PutDouble([](auto& f) { return Raw(f, 2, 48); }, kNaN), kDamaged},
+         PutDouble([](auto& f) { return Raw(f, 2, 48); }, kNaN), kDamaged, false},
+        {"last raw record on channel 1, layout A", Kind1(2013.0411),
+         PutDouble([](auto& f) { return Raw(f, 4, 48); }, kInf), kDamaged},
         {"raw record of a kind 3 file", Kind3(),
-         PutDouble([](auto& f) { return Raw(f, 0, RawChannel(0)); }, -kInf), kDamaged},
+         PutDouble([](auto& f) { return Raw(f, 0, RawChannel(0)); }, -kInf), kDamaged, false},
         {"raw record on channel 9, not in use", Kind1(),
          PutDouble([](auto& f) { return Raw(f, 3, RawChannel(8)); }, kNaN), nullptr},
         {"modification record on channel 1", Kind1(),
-         PutDouble([](auto& f) { return Raw(f, 1, 184 * 2 + RawChannel(0)); }, kNaN), kDamaged},
+         PutDouble([](auto& f) { return Raw(f, 1, 184 * 2 + RawChannel(0)); }, kNaN), kDamaged,
+         false},
         {"modification record on channel 7, not in use", Kind3(),
          PutDouble([](auto& f) { return Raw(f, 1, 184 + RawChannel(6)); }, kInf), nullptr},
         {"shown pressure (pair 2 of a force sensor)", Kind3(),
-         PutDouble([](auto& f) { return Raw(f, 2, 48); }, kNaN), kDamaged},
+         PutDouble([](auto& f) { return Raw(f, 2, 48); }, kNaN), kDamaged, false},
         {"pressure the upload sends (pair 1)", Kind1(),
-         PutDouble([](auto& f) { return Raw(f, 0, 40); }, kInf), kDamaged},
+         PutDouble([](auto& f) { return Raw(f, 0, 40); }, kInf), kDamaged, false},
         {"pressure neither shown nor sent (pair 1, no upload)", Kind3(),
          PutDouble([](auto& f) { return Raw(f, 0, 40); }, kNaN), nullptr},
         // Snapshots: their limits reach the forms when a raw record is picked.
         {"snapshot criterion", Kind1(), PutFloat([](auto& f) { return Raw(f, 0, 184 + 8); }, fNaN),
-         kDamaged},
+         kDamaged, false},
+        {"snapshot of the last raw record", Kind1(),
+         PutFloat([](auto& f) { return Raw(f, 4, 184 + 16); }, fNaN), kDamaged},
         {"snapshot limit after a group", Kind3(),
-         PutFloat([](auto& f) { return Raw(f, 1, 184 * 4 + 16); }, fInf), kDamaged},
+         PutFloat([](auto& f) { return Raw(f, 1, 184 * 4 + 16); }, fInf), kDamaged, false},
     };
 }
 
@@ -209,14 +217,15 @@ TEST_F(NonFiniteFileTest, PreviewNamesTheDamageAndFileOpenRefusesIt) {
         PreviewState preview;
         preview.LoadPreview(path);
         const InfoPanel panel = BuildInfoPanel(preview);
-        const bool damaged = c.message != nullptr && std::string(c.message) == kDamaged;
+        const bool damaged =
+            c.message != nullptr && std::string(c.message) == kDamaged && c.previewed;
         EXPECT_EQ(preview.damaged, damaged ? 1 : 0);
         if (damaged) {
             EXPECT_EQ(preview.loaded, 0);
             EXPECT_EQ(panel.kind, InfoPanel::Kind::Text);
             EXPECT_EQ(panel.text, kPreviewDamagedText);
             EXPECT_EQ(BuildThumbnail(preview, {0, 0, 200, 150}).kind, Thumbnail::Kind::Cross);
-        } else if (!c.message) {
+        } else if (!c.message || !c.previewed) {
             EXPECT_EQ(preview.loaded, 1);
             EXPECT_EQ(panel.kind, InfoPanel::Kind::Lines);
         }
