@@ -200,8 +200,8 @@ std::vector<int> LongLines(const QImage& image, const QRect& bounds) {
     return rows;
 }
 
-// A page seen in the preview is the page printed: the same place on the paper, about the
-// same ink, for a table page, a raw-record page and the curve page.
+// A page seen in the preview is the page printed: the same place on the paper and the same
+// long lines, for a table page, a raw-record page and the curve page.
 TEST(ReportPreviewTest, APreviewedPageIsThePrintedPage) {
     ReportPdfRig rig(LongTest());
     const QString pdf = test::OutputPath(QStringLiteral("report_preview_pages.pdf"));
@@ -237,7 +237,11 @@ TEST(ReportPreviewTest, APreviewedPageIsThePrintedPage) {
         EXPECT_NEAR(a.bottom(), b.bottom(), 3) << page;
         const std::vector<int> printedLines = LongLines(printed, a);
         const std::vector<int> shownLines = LongLines(shown, a);
-        EXPECT_GE(printedLines.size(), 2u) << page; // at least a frame's top and bottom
+        // Table pages have their frames; the rig's curve page, without a curve pane, only its
+        // number.
+        if (page < total) {
+            EXPECT_GE(printedLines.size(), 2u) << page;
+        }
         ASSERT_EQ(printedLines.size(), shownLines.size()) << page;
         for (std::size_t i = 0; i < printedLines.size(); ++i) {
             EXPECT_NEAR(printedLines[i], shownLines[i], 2) << page << " line " << i;
