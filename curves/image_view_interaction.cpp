@@ -10,6 +10,7 @@
 #include "platform/command_ids.h"
 #include "platform/frame.h"
 #include "platform/prompt.h"
+#include "record/reading_average.h"
 #include "record/rounding.h"
 #include "record/tarn_doc.h"
 #include "record/update_hint.h"
@@ -166,12 +167,7 @@ Prompt& CImage::Messages() const {
 }
 
 bool CImage::HasAveragedChannel() const {
-    const PROJECT_INFO& p = m_context.doc.GetProjectInfo();
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (p.channelUse[c] == kChannelTestPile && p.averaged[c] == 1)
-            return true;
-    }
-    return false;
+    return !AverageChannels(m_context.doc.GetProjectInfo()).Empty();
 }
 
 void CImage::UpdatePointViews() {

@@ -15,6 +15,7 @@
 #include "record/file_prefix.h"
 #include "record/loaded_test.h"
 #include "record/preview_read.h"
+#include "record/reading_average.h"
 
 namespace kpx {
 
@@ -192,14 +193,8 @@ InfoPanel BuildInfoPanel(const PreviewState& s) {
     if (shown && s.kindCode == kKindTestFile) {
         const TEST_HEADER& h = s.header;
         const RAW_RECORD& last = s.lastRaw;
-        double sum = 0.0;
-        int channels = 0;
-        for (int c = 0; c < kChannelCount; ++c)
-            if (h.channelEnabled[c] == 1) {
-                sum += last.displacement[c];
-                ++channels;
-            }
-        const double mean = channels > 0 ? sum / channels : 0.0;
+        // Over every enabled channel, rounded by the tables' rule.
+        const double mean = ReadingAverage(last.displacement, HeaderEnabledChannels(h));
         panel.kind = InfoPanel::Kind::Lines;
         panel.lines = {
             " 工地：" + FieldUtf8(h.siteName, sizeof h.siteName),

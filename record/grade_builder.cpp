@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "record/reading_average.h"
 #include "record/rounding.h"
 
 namespace kpx {
@@ -42,13 +43,11 @@ MeansFillers(std::index_sequence<N...>) {
 
 constexpr auto kMeansFillers = MeansFillers(std::make_index_sequence<kChannelCount + 1>());
 
-// The channels a reading's average takes: enabled, on the test pile and averaged.
+// The channels a reading's average takes, as a list for the unrolled means.
 int AveragedChannels(const TEST_HEADER& header, int (&channels)[kChannelCount]) {
-    int averaged = 0;
-    for (int c = 0; c < kChannelCount; ++c)
-        if (header.channelEnabled[c] == 1 && header.channelUse[c] == 1 && header.averaged[c] == 1)
-            channels[averaged++] = c;
-    return averaged;
+    const ChannelSet set = HeaderAverageChannels(header);
+    std::copy(set.begin(), set.end(), channels);
+    return set.Count();
 }
 
 // The interval before reading j of a grade in its loading direction; readings past the

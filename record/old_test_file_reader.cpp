@@ -12,19 +12,17 @@
 #include "record/grade_builder.h"
 #include "record/hobvex.h"
 #include "record/loaded_test.h"
-#include "record/rounding.h"
+#include "record/reading_average.h"
 
 namespace kpx {
 
 namespace {
 
-// Grades numbered by the instrument's grade ids, averages over the averaged channels with each
-// displacement taken in single precision.
+// Grades numbered by the instrument's grade ids, averages as the tables take them (the project
+// averages exactly its test-pile channels here) with each displacement in single precision.
 void BuildOldGrades(const std::vector<RAW_RECORD>& raw, const PROJECT_INFO& project,
                     CTestData& grades) {
-    bool selected[kChannelCount];
-    for (int c = 0; c < kChannelCount; ++c)
-        selected[c] = project.averaged[c] == 1;
+    const ChannelSet averaged = AverageChannels(project);
     std::unique_ptr<COneGradeData> current;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const RAW_RECORD& rec = raw[i];
@@ -37,7 +35,7 @@ void BuildOldGrades(const std::vector<RAW_RECORD>& raw, const PROJECT_INFO& proj
             reading.displacement[c] = rec.displacement[c];
             single[c] = static_cast<float>(rec.displacement[c]);
         }
-        reading.average = RoundedMean(single, selected, kChannelCount);
+        reading.average = ReadingAverage(single, averaged);
         if (!current)
             current = std::make_unique<COneGradeData>();
         current->Add(reading);

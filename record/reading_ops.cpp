@@ -9,6 +9,7 @@
 #include "platform/data_exchange.h"
 #include "platform/prompt.h"
 #include "record/grade_builder.h"
+#include "record/reading_average.h"
 #include "record/rounding.h"
 
 namespace kpx {
@@ -39,25 +40,23 @@ double Multiplied(double displacement, double factor) {
     return RoundDisplacement(static_cast<long double>(displacement) * factor);
 }
 
-// Whether change(d) keeps within the bounds every averaged channel's displacement of the
-// reading that was within them.
+// Whether change(d) keeps within the bounds every moved channel's displacement of the reading
+// that was within them.
 template <typename Change>
-bool ReadingKeepsBounds(const READING_REC& reading, const std::int32_t (&averaged)[kChannelCount],
-                        Change change) {
-    for (int c = 0; c < kChannelCount; ++c)
-        if (averaged[c] == 1 && WithinBounds(reading.displacement[c]) &&
-            !WithinBounds(change(reading.displacement[c])))
+bool ReadingKeepsBounds(const READING_REC& reading, const ChannelSet& moved, Change change) {
+    for (const int c : moved)
+        if (WithinBounds(reading.displacement[c]) && !WithinBounds(change(reading.displacement[c])))
             return false;
     return true;
 }
 
 // The same for every reading from (g, r) on.
 template <typename Change>
-bool ChangeKeepsBounds(const CTestData& data, const std::int32_t (&averaged)[kChannelCount], int g,
-                       int r, Change change) {
+bool ChangeKeepsBounds(const CTestData& data, const ChannelSet& moved, int g, int r,
+                       Change change) {
     bool kept = true;
     ForEachFrom(data, g, r, [&](const READING_REC& reading) {
-        kept = kept && ReadingKeepsBounds(reading, averaged, change);
+        kept = kept && ReadingKeepsBounds(reading, moved, change);
     });
     return kept;
 }
@@ -70,12 +69,9 @@ void RefuseBeyondSettlementBound(Prompt& prompt) {
 }
 
 void CTarnDoc::RecalcAverages() {
-    bool selected[kChannelCount];
-    for (int c = 0; c < kChannelCount; ++c)
-        selected[c] =
-            m_ProjectInfo.channelUse[c] == kChannelTestPile && m_ProjectInfo.averaged[c] == 1;
+    const ChannelSet channels = AverageChannels(m_ProjectInfo);
     ForEachFrom(m_TestData, 0, 0, [&](READING_REC& reading) {
-        reading.average = RoundedMean(reading.displacement, selected, kChannelCount);
+        reading.average = ReadingAverage(reading.displacement, channels);
     });
 }
 
@@ -104,21 +100,20 @@ void CTarnDoc::RecalcReadingTimes() {
 }
 
 void CTarnDoc::MultiplyFrom(double factor, int g, int r) {
-    const auto& averaged = m_ProjectInfo.averaged;
+    const ChannelSet moved = AveragedChannels(m_ProjectInfo);
     ForEachFrom(m_TestData, g, r, [&](READING_REC& reading) {
-        for (int c = 0; c < kChannelCount; ++c)
-            if (averaged[c] == 1)
-                reading.displacement[c] = Multiplied(reading.displacement[c], factor);
+        for (const int c : moved)
+            reading.displacement[c] = Multiplied(reading.displacement[c], factor);
     });
 }
 
 bool CTarnDoc::MultiplyFromKeepsBounds(double factor, int g, int r) const {
-    return ChangeKeepsBounds(m_TestData, m_ProjectInfo.averaged, g, r,
+    return ChangeKeepsBounds(m_TestData, AveragedChannels(m_ProjectInfo), g, r,
                              [factor](double d) { return Multiplied(d, factor); });
 }
 
 bool CTarnDoc::AddFromKeepsBounds(double value, int g, int r) const {
-    return ChangeKeepsBounds(m_TestData, m_ProjectInfo.averaged, g, r,
+    return ChangeKeepsBounds(m_TestData, AveragedChannels(m_ProjectInfo), g, r,
                              [value](double d) { return d + value; });
 }
 
@@ -126,7 +121,7 @@ bool CTarnDoc::AddToReadingKeepsBounds(double value, int g, int r) const {
     const COneGradeData* grade = m_TestData.GetGrade(g);
     if (!grade || r < 0 || r >= grade->GetSize())
         return true;
-    return ReadingKeepsBounds((*grade)[r], m_ProjectInfo.averaged,
+    return ReadingKeepsBounds((*grade)[r], AveragedChannels(m_ProjectInfo),
                               [value](double d) { return d + value; });
 }
 
@@ -139,11 +134,10 @@ bool CTarnDoc::AddToGradeKeepsBounds(double value, int g) const {
 }
 
 void CTarnDoc::AddFrom(double value, int g, int r) {
-    const auto& averaged = m_ProjectInfo.averaged;
+    const ChannelSet moved = AveragedChannels(m_ProjectInfo);
     ForEachFrom(m_TestData, g, r, [&](READING_REC& reading) {
-        for (int c = 0; c < kChannelCount; ++c)
-            if (averaged[c] == 1)
-                reading.displacement[c] += value;
+        for (const int c : moved)
+            reading.displacement[c] += value;
     });
 }
 
@@ -152,9 +146,8 @@ void CTarnDoc::AddToReading(double value, int g, int r) {
     if (!grade || r < 0 || r >= grade->GetSize())
         return;
     READING_REC& reading = (*grade)[r];
-    for (int c = 0; c < kChannelCount; ++c)
-        if (m_ProjectInfo.averaged[c] == 1)
-            reading.displacement[c] += value;
+    for (const int c : AveragedChannels(m_ProjectInfo))
+        reading.displacement[c] += value;
 }
 
 void CTarnDoc::AddToGrade(double value, int g) {

@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "record/reading_average.h"
+#include "record/rounding.h"
+#include "record/tarn_doc.h"
 #include "report/word_office.h"
 #include "report/word_report_format.h"
 #include "report/word_report_layout.h"
 #include "report/word_report_texts.h"
-#include "record/rounding.h"
-#include "record/tarn_doc.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 
@@ -94,6 +95,7 @@ DetailTexts MakeDetailTexts(const CTarnDoc& doc, CLoadTable& table) {
 
     // Sized by the rows shown, whatever grade 0 holds.
     const std::vector<DetailRow> shown = DetailRows(doc);
+    const ChannelSet averaged = AveragedChannels(p);
     long long before = 0; // grade times of grades 1 .. g - 1
     int timesOf = 1;
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -114,9 +116,9 @@ DetailTexts MakeDetailTexts(const CTarnDoc& doc, CLoadTable& table) {
         const double first = table.CalcReadingAverage(row.grade, 0);
         const double average = table.CalcReadingAverage(row.grade, row.reading);
         for (int k = 0; k < v; ++k) {
-            const bool averaged = p.averaged[table.GetPrintChannel(k)] != 0;
-            cells[at(3 + k)] =
-                averaged ? ReportFormat("%.2f", table.GetPrintDisplacement(k)) : "--";
+            cells[at(3 + k)] = averaged.Has(table.GetPrintChannel(k))
+                                   ? ReportFormat("%.2f", table.GetPrintDisplacement(k))
+                                   : "--";
         }
         const double step =
             row.reading == 0 ? 0.0 : RoundDisplacement(static_cast<long double>(average) - first);

@@ -7,9 +7,9 @@
 
 #include "grid/grid_print_scale.h"
 #include "platform/local_time.h"
-#include "record/rounding.h"
-#include "record/tarn_doc.h"
 #include "platform/print_cell_text.h"
+#include "record/reading_average.h"
+#include "record/tarn_doc.h"
 #include "tables/source_table.h"
 
 namespace kpx {
@@ -112,10 +112,7 @@ void CChangeTable::FillTable() {
     const std::vector<int> channels = ChannelsInUse(info);
     const int shown = std::min(m_nChannelColumns, static_cast<int>(channels.size()));
     // The channels on the test pile, as the raw-record table averages them.
-    bool testPile[kChannelCount] = {};
-    for (int c = 0; c < kChannelCount; ++c) {
-        testPile[c] = info.channelUse[c] == kChannelTestPile;
-    }
+    const ChannelSet testPile = InstrumentTestPileChannels(info);
 
     SetRowCount(groups > 0 ? 4 * groups : 1);
     SetColumnHeaders();
@@ -156,8 +153,7 @@ void CChangeTable::FillTable() {
         for (int c = shown; c < m_nChannelColumns; ++c) {
             put(5 + c, "");
         }
-        put(AverageColumn(),
-            Format("%6.2f", RoundedMean(rec.displacement, testPile, kChannelCount)));
+        put(AverageColumn(), Format("%6.2f", ReadingAverage(rec.displacement, testPile)));
         ++k;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
 #include "platform/print_cell_text.h"
+#include "record/reading_average.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
 #include "tables/my_grid.h"
@@ -316,6 +317,7 @@ void CMyGrid::PrintFooter(Dc* dc, CPrintInfo* info) {
 
 void CMyGrid::ArrangeChannelColumns() {
     const PROJECT_INFO& p = m_context.doc.GetProjectInfo();
+    const ChannelSet averaged = AveragedChannels(p);
     std::fill(std::begin(m_nPrintChannelOrder), std::end(m_nPrintChannelOrder), kChannelCount - 1);
     bool listed[kChannelCount] = {};
     int taken = 0;
@@ -324,7 +326,7 @@ void CMyGrid::ArrangeChannelColumns() {
         listed[c] = true;
     };
     for (int c = 0; c < kChannelCount; ++c) {
-        if (p.channelUse[c] != kChannelUnused && p.averaged[c] == 1) {
+        if (p.channelUse[c] != kChannelUnused && averaged.Has(c)) {
             take(c);
         }
     }
@@ -332,7 +334,7 @@ void CMyGrid::ArrangeChannelColumns() {
     // One pass over the channels that are not averaged, then whatever is left, in order: a
     // test with few channels still gets four distinct gauge columns.
     for (int c = 0; c < kChannelCount && taken < count; ++c) {
-        if (!listed[c] && p.averaged[c] == 0) {
+        if (!listed[c] && !averaged.Has(c)) {
             take(c);
         }
     }

@@ -10,7 +10,7 @@
 #include "platform/local_time.h"
 #include "platform/sys_colors.h"
 #include "record/globals.h"
-#include "record/rounding.h"
+#include "record/reading_average.h"
 #include "record/tarn_doc.h"
 #include "record/update_hint.h"
 
@@ -172,7 +172,7 @@ struct CSourceTable::FillScope {
     int shown = 0;
     bool extended = false;
     bool pair1 = false;
-    bool testPile[kChannelCount] = {};
+    ChannelSet testPile; // the average's, as the instrument took it
 };
 
 CSourceTable::FillScope CSourceTable::MakeFillScope() const {
@@ -184,9 +184,7 @@ CSourceTable::FillScope CSourceTable::MakeFillScope() const {
     scope.shown = std::min(m_nChannelColumns, static_cast<int>(scope.channels.size()));
     scope.extended = g_bExtendedDisplay != 0;
     scope.pair1 = scope.info->pressurePair == 1;
-    for (int c = 0; c < kChannelCount; ++c) {
-        scope.testPile[c] = scope.info->channelUse[c] == kChannelTestPile;
-    }
+    scope.testPile = InstrumentTestPileChannels(*scope.info);
     return scope;
 }
 
@@ -234,7 +232,7 @@ void CSourceTable::ForEachRecordCell(const FillScope& scope, int index, Put&& pu
     for (int k = scope.shown; k < m_nChannelColumns; ++k) {
         put(5 + k, out, channelText);
     }
-    PutFixed2(out, RoundedMean(r.displacement, scope.testPile, kChannelCount), 6);
+    PutFixed2(out, ReadingAverage(r.displacement, scope.testPile), 6);
     put(AverageColumn(), out, text);
     out.assign(RemarkText(r, early, scope.extended));
     put(RemarkColumn(), out, text);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/sys_colors.h"
+#include "record/reading_average.h"
 #include "record/tarn_doc.h"
 
 namespace kpx {
@@ -13,10 +14,6 @@ namespace kpx {
 namespace {
 
 constexpr unsigned kFillFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-
-bool AnyChannelAveraged(const PROJECT_INFO& p) {
-    return std::any_of(std::begin(p.averaged), std::end(p.averaged), [](auto a) { return a == 1; });
-}
 
 // The union of two inclusive cell rectangles; an all-zero rectangle is none.
 Rect Unite(const Rect& a, const Rect& b) {
@@ -175,7 +172,9 @@ bool CTestTable::DrawFixedCell(Dc& dc, int row, int col, Rect rect, bool erase) 
 }
 
 bool CTestTable::OnEditCell(int row, int col, unsigned key) {
-    if (!AnyChannelAveraged(GetDocument()->GetProjectInfo())) {
+    // Without a channel in the average a typed settlement could not become it, as a dragged
+    // curve point cannot; the whole table stays closed then.
+    if (AverageChannels(GetDocument()->GetProjectInfo()).Empty()) {
         return false;
     }
     if (row == 0 && col == 0) {

@@ -7,6 +7,7 @@
 
 #include "platform/data_exchange.h"
 #include "platform/prompt.h"
+#include "record/reading_average.h"
 #include "record/rounding.h"
 #include "record/tarn_doc.h"
 #include "record/update_hint.h"
@@ -33,32 +34,14 @@ int RoundToInt(double v) {
     return static_cast<int>(r);
 }
 
-// The exact mean of the channels the average is taken over, when there are any.
-std::optional<long double> ExactMean(const READING_REC& reading, const PROJECT_INFO& p) {
-    long double sum = 0.0L;
-    int n = 0;
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (p.channelUse[c] == kChannelTestPile && p.averaged[c] == 1) {
-            sum += reading.displacement[c];
-            ++n;
-        }
-    }
-    if (n == 0) {
-        return std::nullopt;
-    }
-    return sum / n;
-}
-
 // Moves the averaged channels so that the reading's average becomes value; the channels
 // keep their spread. Shifting by the exact mean, not by the rounded average, makes the new
 // average come out as value itself.
 void ShiftTo(READING_REC& reading, double value, const PROJECT_INFO& p) {
-    const std::optional<long double> mean = ExactMean(reading, p);
+    const std::optional<long double> mean = ExactAverage(reading.displacement, AverageChannels(p));
     const long double shift = value - (mean ? *mean : static_cast<long double>(reading.average));
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (p.averaged[c] == 1) {
-            reading.displacement[c] = static_cast<double>(reading.displacement[c] + shift);
-        }
+    for (const int c : AveragedChannels(p)) {
+        reading.displacement[c] = static_cast<double>(reading.displacement[c] + shift);
     }
     reading.average = value;
 }
@@ -227,8 +210,9 @@ bool CTestTable::AppendReadings(int grade, int row, double value) {
     const PROJECT_INFO& p = doc.GetProjectInfo();
     READING_REC copy = (*g)[g->GetSize() - 1];
     ShiftTo(copy, value, p);
+    const ChannelSet averaged = AveragedChannels(p);
     for (int c = 0; c < kChannelCount; ++c) {
-        if (p.averaged[c] != 1) {
+        if (!averaged.Has(c)) {
             copy.displacement[c] = 0.0;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "grid/grid_print_scale.h"
 #include "platform/print_cell_text.h"
+#include "record/reading_average.h"
 #include "record/rounding.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
@@ -93,16 +94,8 @@ double CTestTable::CalcReadingAverage(int grade, int reading) {
     for (int k = 0; k < kChannelCount; ++k) {
         m_dPrintDisplacement[k] = rec.displacement[GetPrintChannel(k)];
     }
-    long double sum = 0.0L;
-    int n = 0;
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (p.averaged[c] != 0 && p.channelUse[c] == kChannelTestPile) {
-            sum += rec.displacement[c];
-            ++n;
-        }
-    }
-    // No channel both averaged and in use: nothing settles, the average is 0.00.
-    m_dPrintAverage = n > 0 ? RoundDisplacement(sum / n) : 0.0;
+    // The average the screen shows; with no channel in it nothing settles, and it is 0.00.
+    m_dPrintAverage = ReadingAverage(rec.displacement, AverageChannels(p));
     return m_dPrintAverage;
 }
 
@@ -168,7 +161,7 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
     }
     const CTarnDoc& doc = *GetDocument();
     const CTestData& data = doc.GetTestData();
-    const PROJECT_INFO& project = doc.GetProjectInfo();
+    const ChannelSet averaged = AveragedChannels(doc.GetProjectInfo());
     const std::vector<PrintedRow>& rows = CachedPrintedRows();
     const int h = m_pPageSetup->rowHeight;
     const int width = GetPrintableWidth();
@@ -231,7 +224,7 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         cell(2, buf);
         for (int k = 0; k < p; ++k) {
             const int channel = GetPrintChannel(k);
-            cell(3 + k, project.averaged[channel] != 0 ? Fixed2(m_dPrintDisplacement[k]) : "--");
+            cell(3 + k, averaged.Has(channel) ? Fixed2(m_dPrintDisplacement[k]) : "--");
         }
         cell(p + 3, Fixed2(m_dPrintIncrement));
         cell(p + 4, Fixed2(m_dPrintAverage));

@@ -11,6 +11,7 @@
 #include "platform/byte_order.h"
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
+#include "record/reading_average.h"
 #include "record/rounding.h"
 #include "record/tarn_doc.h"
 
@@ -172,10 +173,11 @@ void TEST_VERIFY_INFO::Build(const TEST_HEADER& h, double t) {
 }
 
 float UploadAverageSettlement(const TEST_HEADER& header, const float (&readings)[kUploadChannels]) {
+    // Summed in single precision, as the station's own figure is.
     float sum = 0.0f;
     int count = 0;
-    for (int i = 0; i < kUploadChannels; ++i) {
-        if (header.channelEnabled[i] == 1 && header.channelUse[i] == 1) {
+    for (const int i : HeaderTestPileChannels(header)) {
+        if (i < kUploadChannels) {
             sum += readings[i];
             ++count;
         }

@@ -83,8 +83,9 @@ Bytes AnalysisFile(int kind, TEST_HEADER h = Header(),
     return BuildAnalysisFile(h, Grades(rows), kind, {raw, {}, settings});
 }
 
-// Four raw records, the second one modified; the last at 2014-05-07 18:45 and 1200 kN.
-Bytes TestFile(TEST_HEADER h = Header()) {
+// Four raw records, the second one modified; the last at 2014-05-07 18:45 and 1200 kN, its
+// enabled channels reading first and third.
+Bytes TestFile(TEST_HEADER h = Header(), double first = 1.0, double third = 4.5) {
     std::vector<RAW_RECORD> raw(4);
     for (int i = 0; i < 4; ++i) {
         raw[i].time = Local(2014, 5, 7, 15 + i, 45);
@@ -93,9 +94,9 @@ Bytes TestFile(TEST_HEADER h = Header()) {
         raw[i].targetLoad = 400 * i;
     }
     raw[1].kind = kRawModified;
-    raw[3].displacement[0] = 1.0;
+    raw[3].displacement[0] = first;
     raw[3].displacement[1] = 2.0; // a channel that is not enabled
-    raw[3].displacement[2] = 4.5;
+    raw[3].displacement[2] = third;
     std::vector<RAW_RECORD> mods(3);
     std::vector<RECORD_SETTINGS> settings(4);
     return BuildTestFile(h, {raw, mods, settings});
@@ -424,6 +425,23 @@ TEST_F(PreviewTest, InstrumentTestFileShowsSevenOrEightLines) {
     std::memset(h.channelEnabled, 0, sizeof h.channelEnabled);
     panel = BuildInfoPanel(Preview(TestFile(h)));
     EXPECT_EQ(panel.lines[5], " 最终沉降量：0.00 mm");
+}
+
+// The final settlement is rounded as the tables round a mean: an exact half away from zero.
+TEST_F(PreviewTest, TheFinalSettlementRoundsHalvesAwayFromZero) {
+    struct Case {
+        double first, third;
+        const char* line;
+    } const cases[] = {
+        {1.0, 1.25, " 最终沉降量：1.13 mm"},
+        {-1.0, -1.25, " 最终沉降量：-1.13 mm"},
+        {0.0, -0.004, " 最终沉降量：0.00 mm"},
+    };
+    for (const Case& c : cases) {
+        const InfoPanel panel = BuildInfoPanel(Preview(TestFile(Header(), c.first, c.third)));
+        ASSERT_GE(panel.lines.size(), 6u);
+        EXPECT_EQ(panel.lines[5], c.line) << c.first << " " << c.third;
+    }
 }
 
 TEST_F(PreviewTest, TextsAndCrossesOfTheOtherCases) {

@@ -60,6 +60,32 @@ TEST(DetailTableGateTest, NothingOpensWithoutAnAveragedChannel) {
     EXPECT_TRUE(rig.window->requests.empty());
 }
 
+// The average follows only averaged channels on the test pile; an averaged channel elsewhere,
+// or a flag byte other than 1, gives a settlement nothing to move.
+TEST(DetailTableGateTest, NothingOpensWhenNoAveragedChannelIsOnTheTestPile) {
+    struct Case {
+        const char* what;
+        std::int32_t use;
+        std::int32_t averaged;
+    } const cases[] = {
+        {"an averaged anchor channel", kChannelAnchorPile, 1},
+        {"an averaged channel not in use", kChannelUnused, 1},
+        {"a flag byte of 2", kChannelTestPile, 2},
+    };
+    for (const Case& c : cases) {
+        TableRig<CLoadTable> rig;
+        rig.doc.GetProjectInfo().channelUse[0] = c.use;
+        rig.doc.GetProjectInfo().averaged[0] = c.averaged;
+        rig.SetChannel(2, 1, 0, 1.5);
+        EXPECT_FALSE(rig.Type(2, 3, "4.25")) << c.what;
+        READING_REC r;
+        rig.doc.GetTestData().GetReading(r, 2, 1);
+        EXPECT_EQ(r.displacement[0], 1.5) << c.what;
+        EXPECT_FALSE(rig.doc.IsModified()) << c.what;
+        EXPECT_TRUE(rig.window->requests.empty()) << c.what;
+    }
+}
+
 TEST(DetailTableScheduleTest, AMovedTimeShiftsOnlyItsTwoIntervals) {
     TableRig<CLoadTable> rig;
     ASSERT_TRUE(rig.Type(5, 0, "40"));
@@ -316,7 +342,7 @@ TEST(DetailTableEditTest, EditHintsOfGradeZeroDecodeAsItems) {
     ASSERT_TRUE(rig.Type(1, 1, "0.5"));
     ASSERT_EQ(rig.view.updates.size(), 1u);
     const test::RecordingView::Update& u = rig.view.updates[0];
-    EXPECT_EQ(u.hint, 0);
+    EXPECT_EQ(u.hint, kHintDataChanged);
     const UpdateHint decoded = DecodeUpdateHint(u.hint, u.object, &rig.doc.GetTestData());
     EXPECT_EQ(decoded.kind, HintKind::Item);
     EXPECT_TRUE(decoded.withData);
