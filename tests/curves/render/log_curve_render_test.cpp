@@ -243,16 +243,41 @@ TEST_F(LogCurveRenderTest, CrowdedLoadLabelsAndLargeAxisNumbersStayWhole) {
     rig.doc.GetGraphSettings().layout.labelFontHeight = 40;
     for (CImage* view : std::initializer_list<CImage*>{&qs, &slgt, &slgq})
         ASSERT_TRUE(view->ExportMetafileForWord(Out("Big").toStdString()));
-    if (!Have("wmf2gd"))
-        GTEST_SKIP() << "wmf2gd (libwmf-bin) is not installed";
-    for (const char* name : {"Big_Qs", "Big_slgt", "Big_slgQ"}) {
-        const QString wmf = Out(QString(name) + ".WMF");
-        const QString png = Out(QString(name) + "_libwmf.png");
-        ASSERT_EQ(Shell("wmf2gd -t png -o " + Quoted(png) + " " + Quoted(wmf)), 0);
-        const QImage image(png);
+    // Shifted by a million millimetres the numbers are twice as long; kept for a look.
+    rig.doc.AddFrom(-1000000.0, 0, 0);
+    {
+        const std::unique_ptr<QtDc> dc = QtDc::CreateImageDc(756, 756);
+        qs.Paint(*dc);
+        EXPECT_TRUE(dc->Image()->save(Out("qs_shifted_screen.png")));
+    }
+    PrintPages("qs_shifted_page", false, {6});
+    ASSERT_TRUE(qs.ExportMetafileForWord(Out("Shifted").toStdString()));
+    rig.doc.AddFrom(1000000.0, 0, 0);
+    // LibreOffice lays the numbers out by their alignment as Word does (libwmf puts
+    // right-aligned texts off their place): the ink stays in the picture, centred on the page.
+    if (!Have("soffice"))
+        GTEST_SKIP() << "soffice (libreoffice-draw-nogui) is not installed";
+    const std::string profile = "/tmp/kpx_big_numbers_soffice_" + std::to_string(getpid());
+    std::string files;
+    for (const char* name : {"Big_Qs", "Big_slgt", "Big_slgQ", "Shifted_Qs"})
+        files += " " + Quoted(Out(QString(name) + ".WMF"));
+    const int rc = Shell("timeout 100 soffice -env:UserInstallation=file://" + profile +
+                         " --headless --norestore --convert-to png --outdir " +
+                         Quoted(QString(KPX_TEST_OUTPUT_DIR)) + files);
+    Shell("rm -rf " + profile);
+    ASSERT_EQ(rc, 0) << "soffice failed or took longer than 100 s";
+    for (const char* name : {"Big_Qs", "Big_slgt", "Big_slgQ", "Shifted_Qs"}) {
+        const QImage image(Out(QString(name) + ".png"));
         ASSERT_FALSE(image.isNull()) << name;
-        // A number cut at the edge leaves ink in the first column.
-        EXPECT_GT(InkOf(image).box.left(), 0) << name;
+        const Ink ink = InkOf(image);
+        // 133.3 × 200 mm is 504 × 756 px, centred on the page.
+        const QRect box(397 - 252, 561 - 378, 504, 756);
+        EXPECT_TRUE(box.adjusted(-3, -3, 3, 3).contains(ink.box))
+            << name << " " << ink.box.x() << "," << ink.box.y() << " " << ink.box.width() << "x"
+            << ink.box.height();
+        // The player clips at the picture's edge: a number cut there leaves ink on it.
+        const QRect edge(box.left() - 3, box.top(), 7, box.height());
+        EXPECT_TRUE(InkOf(image.copy(edge)).box.isEmpty()) << name;
     }
 }
 
