@@ -237,7 +237,7 @@ TEST_F(CurveInteractionTest, DeleteGradeAsksAndNoChangesNothing) {
     EXPECT_EQ(rig.doc.GetTestData().GetGradeLoad(2), 800);
     EXPECT_TRUE(rig.doc.IsModified());
     ASSERT_FALSE(rig.spy.updates.empty());
-    EXPECT_EQ(rig.spy.updates.back().hint, 0);
+    EXPECT_EQ(rig.spy.updates.back().hint, kHintDataChanged);
     EXPECT_EQ(rig.spy.updates.back().object, nullptr);
 }
 

@@ -9,6 +9,7 @@
 
 #include "forms/form_text.h"
 #include "platform/gbk_text.h"
+#include "record/update_hint.h"
 #include "tests/forms/form_rig.h"
 
 namespace kpx {
@@ -287,7 +288,7 @@ TEST_F(ProjectForm, KpaConvertsEveryLoadOnceAndLocksThePlateArea) {
     EXPECT_EQ(doc.GetProjectInfo().loadUnit, 1);
     EXPECT_FALSE(Ctl().IsEnabled(P::kPlateArea));
     ASSERT_FALSE(spy.hints.empty());
-    EXPECT_EQ(spy.hints.back(), 0);
+    EXPECT_EQ(spy.hints.back(), kHintDataChanged);
     EXPECT_EQ(spy.senders.back(), &forms.ViewAt(0));
     Choose(form, P::kKn, 0);
     EXPECT_EQ(doc.GetTestData().GetGradeLoad(3), before);
@@ -352,7 +353,7 @@ TEST_F(ProjectForm, AveragingButtonsWriteBothRecordsAndMarkTheDocument) {
     EXPECT_EQ(H().averaged[2], 1);
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(spy.hints.size(), 1u);
-    EXPECT_EQ(spy.hints[0], 0);
+    EXPECT_EQ(spy.hints[0], kHintDataChanged);
     doc.RemoveView(&spy);
 }
 

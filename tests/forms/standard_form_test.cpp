@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/form_text.h"
+#include "record/update_hint.h"
 #include "tests/forms/form_rig.h"
 
 namespace kpx {
@@ -221,7 +222,7 @@ TEST_F(StandardForm, EachTypeFillsItsListSelectsItsEntryAndSetsTheDirection) {
         EXPECT_EQ(Ctl().SelectedEntry(S::kStandardList), c.selected);
         EXPECT_EQ(doc.m_TestHeader.testDirection, c.direction);
         EXPECT_EQ(doc.GetProjectInfo().testDirection, c.direction);
-        EXPECT_EQ(spy.hints, std::vector<std::intptr_t>{0});
+        EXPECT_EQ(spy.hints, std::vector<std::intptr_t>{kHintDataChanged});
         EXPECT_EQ(spy.senders, std::vector<View*>{nullptr});
     }
     doc.RemoveView(&spy);

@@ -14,6 +14,7 @@
 #include "platform/recording_dc.h"
 #include "platform/sys_colors.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 #include "tests/options/option_rig.h"
 
 namespace kpx {
@@ -371,7 +372,7 @@ TEST_F(OptionDialogLogic, PreviewThenCancelPutsTheCurveColourBack) {
     dialog->OnCancel();
     EXPECT_EQ(doc.GetGraphSettings().style.loadColor, before);
     ASSERT_EQ(view.updates.size(), 1u);
-    EXPECT_EQ(view.updates[0].hint, 0);
+    EXPECT_EQ(view.updates[0].hint, kHintDataChanged);
     EXPECT_EQ(window->result, IDCANCEL);
     EXPECT_TRUE(frame.requests.empty());
 }
@@ -395,7 +396,7 @@ TEST_F(OptionDialogLogic, OkSetsTheSwitchBeforeTheViewsAndTheSummaryRequest) {
     EXPECT_EQ(doc.GetPageSetup().pageNumberMode, 2);
     EXPECT_EQ(doc.GetFolders().testFileFolder, "/data/tests");
     ASSERT_EQ(view.updates.size(), 1u);
-    EXPECT_EQ(view.updates[0].hint, 0);
+    EXPECT_EQ(view.updates[0].hint, kHintDataChanged);
     EXPECT_EQ(view.updates[0].extendedDisplay, 1);
     ASSERT_EQ(frame.requests.size(), 1u);
     EXPECT_EQ(frame.requests[0].request, kShowSummaryTable);

@@ -25,6 +25,7 @@
 #include "record/globals.h"
 #include "record/new_test.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 
 namespace kpx {
 namespace {
@@ -303,7 +304,7 @@ TEST_F(DocFileTest, NewDocumentSaveAsWritesKindTwoUnderTheProposedName) {
     ASSERT_GE(b.size(), 1900u);
     EXPECT_EQ(At<std::int32_t>(b, 18), 2);
     EXPECT_EQ(At<std::int32_t>(b, 1896), 31); // 1 + 15 x 2 readings
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{10});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintCommitForms});
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), P("新文件"));
     EXPECT_EQ(frame.recent, std::vector<std::string>{P("新文件")});
@@ -749,7 +750,7 @@ TEST_F(DocCommandTest, AddUnloadingMarksTheDocumentModified) {
     EXPECT_TRUE(doc.OnDocCommand(ID_ADD_UNLOADING));
     EXPECT_EQ(doc.GetTestData().GetGradeCount(), 16);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{0});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintDataChanged});
     EXPECT_FALSE(Enabled(ID_ADD_UNLOADING));
 
     // Greyed now; a stray call adds nothing.
@@ -785,7 +786,7 @@ TEST_F(DocCommandTest, RestoreIsGreyedWithoutRawRecordsAndAsksFirst) {
     EXPECT_EQ(doc.GetTestData().GetGradeLoad(1), 250);
     EXPECT_EQ(doc.GetMarkCount(), 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{0});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintDataChanged});
 }
 
 TEST_F(DocCommandTest, ChannelSetupCopiesTheEditedProjectBack) {
@@ -795,7 +796,7 @@ TEST_F(DocCommandTest, ChannelSetupCopiesTheEditedProjectBack) {
     doc.ApplyChannelSetup(edited);
     EXPECT_EQ(std::memcmp(&doc.GetProjectInfo(), &edited, sizeof edited), 0);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{0});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintDataChanged});
 }
 
 TEST_F(DocCommandTest, UpdateRulesOfTheOtherCommands) {

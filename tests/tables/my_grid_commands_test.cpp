@@ -7,6 +7,7 @@
 
 #include "platform/command_ids.h"
 #include "record/doc_save.h"
+#include "record/update_hint.h"
 #include "tables/table_texts.h"
 #include "tests/tables/table_rig.h"
 
@@ -129,7 +130,7 @@ TEST(TableCommandTest, InsertGradeAndReadingChangeTheTestAndSendHintZero) {
     EXPECT_EQ(rig.doc.GetTestData().GetGradeLoad(3), 200);
     EXPECT_TRUE(rig.doc.IsModified());
     ASSERT_EQ(rig.view.updates.size(), 1u);
-    EXPECT_EQ(rig.view.updates[0].hint, 0);
+    EXPECT_EQ(rig.view.updates[0].hint, kHintDataChanged);
     EXPECT_EQ(rig.view.updates[0].object, nullptr);
 
     rig.table.OnCommand(ID_INSERT_READING);
@@ -316,7 +317,7 @@ TEST(TableCommandTest, IntervalChangesReachTheHeaderThatASavedFileKeeps) {
     EXPECT_EQ(rig.doc.m_TestHeader.loadIntervals[3], 20);
     EXPECT_EQ(rig.doc.m_TestHeader.loadIntervals[1], 5);
     EXPECT_TRUE(rig.doc.IsModified());
-    EXPECT_EQ(rig.view.updates.back().hint, 0);
+    EXPECT_EQ(rig.view.updates.back().hint, kHintDataChanged);
 
     rig.doc.SetModifiedFlag(false);
     gaps.ok = false;

@@ -20,6 +20,7 @@
 
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 #include "tests/curves/curve_rig.h"
 #include "tests/platform/qt/qt_test_env.h"
 
@@ -287,7 +288,7 @@ TEST_F(CurveDialogsTest, TheDialogsInterfaceReturnsWhatOkLeft) {
     EXPECT_EQ(doc.GetProjectInfo().averaged[0], 0);
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(spy.updates.size(), 1u);
-    EXPECT_EQ(spy.updates[0].hint, 0);
+    EXPECT_EQ(spy.updates[0].hint, kHintDataChanged);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
+#include "record/update_hint.h"
 #include "tests/options/option_rig.h"
 #include "tests/platform/qt/qt_test_env.h"
 
@@ -197,7 +198,7 @@ TEST_F(OptionDialogWindowTest, PreviewThenCancelRestoresTheCurveColour) {
     EXPECT_EQ(dialog->Result(), IDCANCEL);
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_EQ(view.updates.size(), 1u);
-    EXPECT_EQ(view.updates[0].hint, 0);
+    EXPECT_EQ(view.updates[0].hint, kHintDataChanged);
 }
 
 TEST_F(OptionDialogWindowTest, EscapeIsCancel) {
@@ -225,7 +226,7 @@ TEST_F(OptionDialogWindowTest, RunOptionDialogOkTellsViewsAndFrameWithTheSwitchS
     EXPECT_EQ(shownItem, kItemPrintGroup);
     EXPECT_EQ(g_bExtendedDisplay, 1);
     ASSERT_EQ(view.updates.size(), 1u);
-    EXPECT_EQ(view.updates[0].hint, 0);
+    EXPECT_EQ(view.updates[0].hint, kHintDataChanged);
     EXPECT_EQ(view.updates[0].extendedDisplay, 1);
     ASSERT_EQ(frame.requests.size(), 1u);
     EXPECT_EQ(frame.requests[0].request, kShowSummaryTable);

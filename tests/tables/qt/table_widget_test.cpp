@@ -24,6 +24,7 @@
 #include "grid/qt/inplace_edit_widget.h"
 #include "platform/command_ids.h"
 #include "record/rounding.h"
+#include "record/update_hint.h"
 #include "tables/table_texts.h"
 #include "tests/platform/qt/qt_test_env.h"
 #include "tests/tables/qt/table_showcase.h"
@@ -275,7 +276,7 @@ TEST(TableWidgetTest, InsertAndDeleteKeysEditTheFocusedReading) {
     EXPECT_EQ(rig.Readings(2), n + 1);
     EXPECT_TRUE(rig.doc.IsModified());
     ASSERT_FALSE(rig.view.updates.empty());
-    EXPECT_EQ(rig.view.updates.back().hint, 0);
+    EXPECT_EQ(rig.view.updates.back().hint, kHintDataChanged);
     EXPECT_TRUE(rig.prompt.Boxes().empty());
 
     rig.prompt.Answer(IDNO);
@@ -439,7 +440,7 @@ TEST(TableWidgetTest, DialogCommandsChangeTheDocumentAsTypedIntoTheirDialogs) {
         // The interval dialog tells the forms to commit (kHintCommitForms) before it reads the
         // project; kHintDataChanged comes only with a change.
         const bool changed = std::any_of(rig.view.updates.begin(), rig.view.updates.end(),
-                                         [](const auto& u) { return u.hint == 0; });
+                                         [](const auto& u) { return u.hint == kHintDataChanged; });
         EXPECT_EQ(changed, c.modifies);
         EXPECT_TRUE(rig.prompt.Boxes().empty());
     }
