@@ -211,7 +211,6 @@ public:
     void SelectRows(CCellID current);
     void SelectCells(CCellID current);
     void OnSelecting(const CCellID& current);
-    void ResetSelectedRange();
 
     // --- virtual operations, in their order ---
     virtual int GetVirtualWidth() const;

@@ -329,12 +329,4 @@ void CGrid::OnSelecting(const CCellID& current) {
     }
 }
 
-void CGrid::ResetSelectedRange() {
-    if (!m_bEnableSelection) {
-        return;
-    }
-    SetSelectedRange(-1, -1, -1, -1);
-    SetFocusCell(-1, -1);
-}
-
 } // namespace kpx

@@ -174,6 +174,197 @@ ReadOutcome Refuse(const char* message) {
     return {ReadOutcome::kRefused, message};
 }
 
+// What the raw-record part of a file gave.
+struct RawPart {
+    std::int32_t rawCount = 0;
+    std::int32_t modCount = 0;
+    bool gradesBuilt = false; // a test file's grades, built as its records were read
+    bool uploadable = false;  // the file counts at least two raw records
+};
+
+// The readings of an analysis file (kinds 2, 3) with the header before them. Gives the
+// message of a refusal, or nullptr.
+template <typename In>
+const char* ReadGradeReadings(In& in, const Layout& layout, LoadedTest& out, bool& whole) {
+    in.Seek(kOffsetAnalysisHeader);
+    whole = ReadHeader(in, layout, out.header) && whole;
+    if (!FiniteValueCheck::Finite(out.header))
+        return kMsgDamaged;
+    // The readings' channels count; their pressures are the raw records'.
+    const FiniteValueCheck readingCheck(out.header, false, false);
+    std::int32_t n = 0;
+    whole = in.Read(n) && whole;
+    // No file ends so early that its count turns negative: the count itself is damaged.
+    if (n < 0)
+        return kMsgDamaged;
+    // Never more readings than the rest of the file holds.
+    const std::size_t fit = in.Remaining() / sizeof(READING_REC);
+    if (static_cast<std::size_t>(n) > fit) {
+        whole = false;
+        n = static_cast<std::int32_t>(fit);
+    }
+    // A grade is a run of readings with one grade number, sized once and copied whole.
+    const std::uint8_t* readings = n > 0 ? in.Peek(std::size_t(n) * sizeof(READING_REC)) : nullptr;
+    if (!readings)
+        n = 0; // none, or a file that could not be read (refused by its reader)
+    const auto gradeAt = [&](std::int32_t i) {
+        std::int32_t grade;
+        std::memcpy(&grade,
+                    readings + std::size_t(i) * sizeof(READING_REC) + offsetof(READING_REC, grade),
+                    sizeof grade);
+        return grade;
+    };
+    for (std::int32_t begin = 0; begin < n;) {
+        const std::int32_t first = gradeAt(begin);
+        std::int32_t end = begin + 1;
+        while (end < n && gradeAt(end) == first)
+            ++end;
+        auto grade = COneGradeData::WithReadings(end - begin);
+        in.ReadBytes(&(*grade)[0], std::size_t(end - begin) * sizeof(READING_REC));
+        if (!readingCheck.Finite(std::span(&(*grade)[0], std::size_t(end - begin))))
+            return kMsgDamaged;
+        out.grades.AddTail(std::move(grade));
+        begin = end;
+    }
+    return nullptr;
+}
+
+// The three records of a modified record's group into the next free modification records;
+// groups past E are read over and not stored. False when a stored one is damaged.
+template <typename In>
+bool ReadModificationGroup(In& in, const Layout& layout, const FiniteValueCheck& check,
+                           std::vector<RAW_RECORD>& modifications, std::size_t& next, bool& whole) {
+    for (std::size_t k = 0; k < kGroupSize; ++k, ++next) {
+        RAW_RECORD scratch{};
+        const bool stored = next < modifications.size();
+        RAW_RECORD& dst = stored ? modifications[next] : scratch;
+        whole = ReadRawRecord(in, layout, dst) && whole;
+        if (stored && !check.Finite(dst))
+            return false;
+    }
+    return true;
+}
+
+// The announced raw blocks, each a raw record, its group when it is a modified one, and its
+// snapshot; a test file's grades are built as its records are read, while they are cached.
+template <typename In>
+const char* ReadRawBlocks(In& in, const Layout& layout, std::int32_t kind, std::int32_t e,
+                          std::size_t announced, std::size_t settingsSize, LoadedTest& out,
+                          RawPart& part, bool& whole) {
+    const bool sendsFirstPair = !layout.old && layout.version >= kVersionUpload;
+    const FiniteValueCheck rawCheck(out.header, out.header.loadSensorType == 1, sendsFirstPair);
+    // Bound R and E by what the rest of the file can hold.
+    const std::size_t block = layout.rawSize + settingsSize;
+    const std::size_t fit = in.Remaining() / block;
+    std::size_t r = announced;
+    if (r > fit) {
+        whole = false;
+        r = fit;
+    }
+    // E is bounded too: three per raw record, each taking a record's bytes.
+    std::size_t mods = e > 0 ? static_cast<std::size_t>(e) : 0;
+    mods = std::min({mods, r * kGroupSize, in.Remaining() / layout.rawSize});
+    // Sized once; each record is appended as it is read (not zero-filled ahead).
+    out.raw.reserve(r);
+    out.settings.reserve(r);
+    out.modifications.assign(mods, RAW_RECORD{});
+    std::optional<TimedGradeBuilder> builder;
+    if (kind == kKindTestFile) {
+        PROJECT_INFO timing = out.project;
+        out.header.ToProjectInfo(timing);
+        builder.emplace(out.header, timing, out.grades);
+    }
+    std::size_t nextMod = 0;
+    std::size_t runBegin = 0; // the first record of the grade not yet built
+    std::int32_t gradeIdBefore = 0;
+    for (std::size_t i = 0; i < r && !in.AtEnd(); ++i) {
+        RawKeys keys;
+        whole = AppendRawRecord(in, layout, rawCheck, out.raw, keys) && whole;
+        if (!keys.finite)
+            return kMsgDamaged;
+        if (keys.kind == kRawModified &&
+            !ReadModificationGroup(in, layout, rawCheck, out.modifications, nextMod, whole))
+            return kMsgDamaged;
+        bool finiteSnapshot = true;
+        whole = AppendSnapshot(in, layout, settingsSize, out.settings, finiteSnapshot) && whole;
+        if (!finiteSnapshot)
+            return kMsgDamaged;
+        // A record that starts a new grade closes the run before it.
+        const std::size_t last = out.raw.size() - 1;
+        if (builder && last > runBegin && keys.gradeId != gradeIdBefore) {
+            builder->AddGrade(std::span(out.raw).subspan(runBegin, last - runBegin));
+            runBegin = last;
+        }
+        gradeIdBefore = keys.gradeId;
+    }
+    if (builder) {
+        builder->AddGrade(std::span(out.raw).subspan(runBegin));
+        part.gradesBuilt = true;
+    }
+    const std::size_t kept = out.raw.size();
+    if (kept < r) {
+        // The file ended before the last announced block.
+        whole = false;
+        out.modifications.resize(std::min(mods, kept * kGroupSize));
+    }
+    part.rawCount = static_cast<std::int32_t>(out.raw.size());
+    part.modCount = static_cast<std::int32_t>(out.modifications.size());
+    return nullptr;
+}
+
+// The raw-record part of a test file (kind 1, with its header after the counts) or of an
+// analysis file with raw records (kind 3): E, R - 1 and the blocks.
+template <typename In>
+const char* ReadRawPart(In& in, const Layout& layout, std::int32_t kind, LoadedTest& out,
+                        RawPart& part, bool& whole) {
+    if (kind == kKindTestFile)
+        in.Seek(kOffsetTestCounts);
+    std::int32_t e = 0;
+    std::int32_t rMinus1 = 0;
+    whole = in.Read(e) && whole;
+    whole = in.Read(rMinus1) && whole;
+    if (kind == kKindTestFile) {
+        whole = ReadHeader(in, layout, out.header) && whole;
+        if (!FiniteValueCheck::Finite(out.header))
+            return kMsgDamaged;
+    }
+    const std::int32_t settingsSize = out.header.settingsSize;
+    if (settingsSize < 0 || settingsSize > kMaxSettingsSize)
+        return kMsgDamaged;
+    part.uploadable = rMinus1 >= 1;
+    if (rMinus1 <= 0)
+        return nullptr;
+    return ReadRawBlocks(in, layout, kind, e, static_cast<std::size_t>(rMinus1) + 1,
+                         static_cast<std::size_t>(settingsSize), out, part, whole);
+}
+
+// What every kind ends with: the upload state, the project and instrument records from the
+// header, the tables to show and a test file's grades when they were not built as it was read.
+void FinishLoadedTest(const Layout& layout, std::int32_t kind, const RawPart& part,
+                      LoadedTest& out) {
+    out.uploadEnabled = !layout.old && layout.version >= kVersionUpload && kind != kKindReadings &&
+                        part.uploadable && part.rawCount > 0;
+    if (out.uploadEnabled) {
+        out.header.uploadedCount = 0;
+        out.header.stationTestId = 0;
+    }
+
+    out.header.ToProjectInfo(out.project);
+    out.header.ToInstrumentInfo(out.instrument);
+    out.instrument.rawCount = part.rawCount;
+    out.instrument.modCount = part.modCount;
+    out.showRawTable = part.rawCount > 0;
+    out.showModificationTable = part.modCount > 0;
+    out.tableChannels = EnabledChannels(out.header);
+
+    if (kind == kKindTestFile && !part.gradesBuilt) {
+        BuildTimedGradesFromRaw(out.raw, out.header, out.project, out.grades);
+    }
+    out.clearExtendedDisplay = true;
+    // Every re-saved file carries the current snapshot after each raw record.
+    out.header.settingsSize = kSettingsSize;
+}
+
 template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, LoadedTest& out) {
     bool whole = true;
 
@@ -189,166 +380,19 @@ template <typename In> ReadOutcome ParseBody(In& in, const Layout& layout, Loade
     out.grades.DeleteAllGrades();
 
     if (kind == kKindReadings || kind == kKindReadingsRaw) {
-        in.Seek(kOffsetAnalysisHeader);
-        whole = ReadHeader(in, layout, out.header) && whole;
-        if (!FiniteValueCheck::Finite(out.header))
-            return Refuse(kMsgDamaged);
-        // The readings' channels count; their pressures are the raw records'.
-        const FiniteValueCheck readingCheck(out.header, false, false);
-        std::int32_t n = 0;
-        whole = in.Read(n) && whole;
-        // No file ends so early that its count turns negative: the count itself is damaged.
-        if (n < 0)
-            return Refuse(kMsgDamaged);
-        // Never more readings than the rest of the file holds.
-        const std::size_t fit = in.Remaining() / sizeof(READING_REC);
-        if (static_cast<std::size_t>(n) > fit) {
-            whole = false;
-            n = static_cast<std::int32_t>(fit);
-        }
-        // A grade is a run of readings with one grade number, sized once and copied whole.
-        const std::uint8_t* readings =
-            n > 0 ? in.Peek(std::size_t(n) * sizeof(READING_REC)) : nullptr;
-        if (!readings)
-            n = 0; // none, or a file that could not be read (refused by its reader)
-        const auto gradeAt = [&](std::int32_t i) {
-            std::int32_t grade;
-            std::memcpy(&grade,
-                        readings + std::size_t(i) * sizeof(READING_REC) +
-                            offsetof(READING_REC, grade),
-                        sizeof grade);
-            return grade;
-        };
-        for (std::int32_t begin = 0; begin < n;) {
-            const std::int32_t first = gradeAt(begin);
-            std::int32_t end = begin + 1;
-            while (end < n && gradeAt(end) == first)
-                ++end;
-            auto grade = COneGradeData::WithReadings(end - begin);
-            in.ReadBytes(&(*grade)[0], std::size_t(end - begin) * sizeof(READING_REC));
-            if (!readingCheck.Finite(std::span(&(*grade)[0], std::size_t(end - begin))))
-                return Refuse(kMsgDamaged);
-            out.grades.AddTail(std::move(grade));
-            begin = end;
-        }
+        if (const char* refusal = ReadGradeReadings(in, layout, out, whole))
+            return Refuse(refusal);
     }
 
     out.raw.clear();
     out.modifications.clear();
     out.settings.clear();
-    std::int32_t rawCount = 0;
-    std::int32_t modCount = 0;
-    bool gradesBuilt = false;
-    bool uploadable = false;
+    RawPart part;
     if (kind == kKindTestFile || kind == kKindReadingsRaw) {
-        if (kind == kKindTestFile)
-            in.Seek(kOffsetTestCounts);
-        std::int32_t e = 0;
-        std::int32_t rMinus1 = 0;
-        whole = in.Read(e) && whole;
-        whole = in.Read(rMinus1) && whole;
-        if (kind == kKindTestFile) {
-            whole = ReadHeader(in, layout, out.header) && whole;
-            if (!FiniteValueCheck::Finite(out.header))
-                return Refuse(kMsgDamaged);
-        }
-        const std::int32_t settingsSize = out.header.settingsSize;
-        if (settingsSize < 0 || settingsSize > kMaxSettingsSize)
-            return Refuse(kMsgDamaged);
-        uploadable = rMinus1 >= 1;
-        const bool sendsFirstPair = !layout.old && layout.version >= kVersionUpload && uploadable;
-        const FiniteValueCheck rawCheck(out.header, out.header.loadSensorType == 1, sendsFirstPair);
-        if (rMinus1 > 0) {
-            // Bound R and E by what the rest of the file can hold.
-            const std::size_t block = layout.rawSize + static_cast<std::size_t>(settingsSize);
-            const std::size_t fit = in.Remaining() / block;
-            std::size_t r = static_cast<std::size_t>(rMinus1) + 1;
-            if (r > fit) {
-                whole = false;
-                r = fit;
-            }
-            // E is bounded too: three per raw record, each taking a record's bytes.
-            std::size_t mods = e > 0 ? static_cast<std::size_t>(e) : 0;
-            mods = std::min({mods, r * kGroupSize, in.Remaining() / layout.rawSize});
-            // Sized once; each record is appended as it is read (not zero-filled ahead).
-            out.raw.reserve(r);
-            out.settings.reserve(r);
-            out.modifications.assign(mods, RAW_RECORD{});
-            // A test file's grades are built as its records are read, while they are cached.
-            std::optional<TimedGradeBuilder> builder;
-            if (kind == kKindTestFile) {
-                PROJECT_INFO timing = out.project;
-                out.header.ToProjectInfo(timing);
-                builder.emplace(out.header, timing, out.grades);
-            }
-            std::size_t nextMod = 0;
-            std::size_t runBegin = 0; // the first record of the grade not yet built
-            std::int32_t gradeIdBefore = 0;
-            for (std::size_t i = 0; i < r && !in.AtEnd(); ++i) {
-                RawKeys keys;
-                whole = AppendRawRecord(in, layout, rawCheck, out.raw, keys) && whole;
-                if (!keys.finite)
-                    return Refuse(kMsgDamaged);
-                if (keys.kind == kRawModified) {
-                    for (std::size_t k = 0; k < kGroupSize; ++k, ++nextMod) {
-                        // Groups past E are read over and not stored.
-                        RAW_RECORD scratch{};
-                        RAW_RECORD& dst = nextMod < mods ? out.modifications[nextMod] : scratch;
-                        whole = ReadRawRecord(in, layout, dst) && whole;
-                        if (nextMod < mods && !rawCheck.Finite(dst))
-                            return Refuse(kMsgDamaged);
-                    }
-                }
-                bool finiteSnapshot = true;
-                whole = AppendSnapshot(in, layout, static_cast<std::size_t>(settingsSize),
-                                       out.settings, finiteSnapshot) &&
-                        whole;
-                if (!finiteSnapshot)
-                    return Refuse(kMsgDamaged);
-                // A record that starts a new grade closes the run before it.
-                const std::size_t last = out.raw.size() - 1;
-                if (builder && last > runBegin && keys.gradeId != gradeIdBefore) {
-                    builder->AddGrade(std::span(out.raw).subspan(runBegin, last - runBegin));
-                    runBegin = last;
-                }
-                gradeIdBefore = keys.gradeId;
-            }
-            if (builder) {
-                builder->AddGrade(std::span(out.raw).subspan(runBegin));
-                gradesBuilt = true;
-            }
-            const std::size_t kept = out.raw.size();
-            if (kept < r) {
-                // The file ended before the last announced block.
-                whole = false;
-                out.modifications.resize(std::min(mods, kept * kGroupSize));
-            }
-            rawCount = static_cast<std::int32_t>(out.raw.size());
-            modCount = static_cast<std::int32_t>(out.modifications.size());
-        }
+        if (const char* refusal = ReadRawPart(in, layout, kind, out, part, whole))
+            return Refuse(refusal);
     }
-
-    out.uploadEnabled = !layout.old && layout.version >= kVersionUpload && kind != kKindReadings &&
-                        uploadable && rawCount > 0;
-    if (out.uploadEnabled) {
-        out.header.uploadedCount = 0;
-        out.header.stationTestId = 0;
-    }
-
-    out.header.ToProjectInfo(out.project);
-    out.header.ToInstrumentInfo(out.instrument);
-    out.instrument.rawCount = rawCount;
-    out.instrument.modCount = modCount;
-    out.showRawTable = rawCount > 0;
-    out.showModificationTable = modCount > 0;
-    out.tableChannels = EnabledChannels(out.header);
-
-    if (kind == kKindTestFile && !gradesBuilt) {
-        BuildTimedGradesFromRaw(out.raw, out.header, out.project, out.grades);
-    }
-    out.clearExtendedDisplay = true;
-    // Every re-saved file carries the current snapshot after each raw record.
-    out.header.settingsSize = kSettingsSize;
+    FinishLoadedTest(layout, kind, part, out);
 
     if (!whole)
         return {ReadOutcome::kTruncated, kMsgTruncated};
@@ -366,15 +410,22 @@ std::string LeadingText(std::span<const std::uint8_t> bytes, std::size_t limit) 
     return std::string(begin, nul ? static_cast<const char*>(nul) - begin : n);
 }
 
-ReadOutcome ParseMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out) {
+bool HasOldMrovaLayout(std::span<const std::uint8_t> bytes) {
     SpanInput in(bytes);
     double version = 0;
     in.Seek(kOffsetVersion);
     in.Read(version);
-    const std::int64_t code = VersionCode(version);
-    if (code <= kVersionLayoutC)
+    return VersionCode(version) <= kVersionLayoutC;
+}
+
+ReadOutcome ParseMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out) {
+    if (HasOldMrovaLayout(bytes))
         return ParseOldMrovaFile(bytes, out);
-    return ParseBody(in, LayoutOf(code, version), out);
+    SpanInput in(bytes);
+    double version = 0;
+    in.Seek(kOffsetVersion);
+    in.Read(version);
+    return ParseBody(in, LayoutOf(VersionCode(version), version), out);
 }
 
 ReadOutcome ParseOldMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out) {

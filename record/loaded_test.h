@@ -45,6 +45,9 @@ struct ReadOutcome {
 // The readers start from the document's header (the converters of the older layouts keep its
 // bytes where the file has none) and a default project record.
 ReadOutcome ParseMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out);
+// A "MROVA" file of a version up to the last older layout; one too short to hold its version
+// counts as one.
+bool HasOldMrovaLayout(std::span<const std::uint8_t> bytes);
 ReadOutcome ParseOldMrovaFile(std::span<const std::uint8_t> bytes, LoadedTest& out);
 ReadOutcome ParseHobvexFile(std::span<const std::uint8_t> bytes, LoadedTest& out);
 

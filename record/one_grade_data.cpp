@@ -94,16 +94,6 @@ int COneGradeData::Add(const READING_REC& reading) {
     return pos;
 }
 
-void COneGradeData::GetAt(int pos, READING_REC& out) const {
-    assert(pos >= 0 && pos < m_size);
-    out = m_data[pos];
-}
-
-void COneGradeData::SetAt(int pos, const READING_REC& reading) {
-    assert(pos >= 0 && pos < m_size);
-    m_data[pos] = reading;
-}
-
 void COneGradeData::InsertAt(int pos, const READING_REC& reading, int count) {
     assert(pos >= 0 && count > 0);
     const READING_REC copy = reading;

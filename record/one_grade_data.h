@@ -1,6 +1,7 @@
 // One load grade: a growable array of readings.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -47,8 +48,14 @@ public:
 
     int Add(const READING_REC& reading);
     // Positions must be valid (0 <= pos < size).
-    void GetAt(int pos, READING_REC& out) const;
-    void SetAt(int pos, const READING_REC& reading);
+    void GetAt(int pos, READING_REC& out) const {
+        assert(pos >= 0 && pos < m_size);
+        out = m_data[pos];
+    }
+    void SetAt(int pos, const READING_REC& reading) {
+        assert(pos >= 0 && pos < m_size);
+        m_data[pos] = reading;
+    }
     const READING_REC& operator[](int pos) const { return m_data[pos]; }
     READING_REC& operator[](int pos) { return m_data[pos]; }
     // Past the end, the size becomes pos + count (zero-filled between).

@@ -127,6 +127,7 @@ public:
 
     // Files. Each reader takes the whole file; a refused file shows its message and leaves
     // the document as it was. A file that ends early gives what it holds and a warning.
+    // ReadDataFile hands the older layouts to ReadOldAnalysisFile.
     bool ReadDataFile(std::span<const std::uint8_t> bytes);
     bool ReadOldAnalysisFile(std::span<const std::uint8_t> bytes);
     bool ReadOldTestFile(std::span<const std::uint8_t> bytes);

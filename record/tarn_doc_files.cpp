@@ -47,6 +47,8 @@ void CTarnDoc::DeleteContents() {
 }
 
 bool CTarnDoc::ReadDataFile(std::span<const std::uint8_t> bytes) {
+    if (HasOldMrovaLayout(bytes))
+        return ReadOldAnalysisFile(bytes);
     return TakeOver([bytes](LoadedTest& out) { return ParseMrovaFile(bytes, out); });
 }
 

@@ -74,7 +74,7 @@ bool CTestData::GetReading(READING_REC& out, int g, int r) const {
     if (!grade)
         return false;
     if (r >= 0 && r < grade->GetSize())
-        out = (*grade)[r];
+        grade->GetAt(r, out);
     return true;
 }
 
@@ -83,7 +83,7 @@ bool CTestData::SetReading(const READING_REC& reading, int g, int r) {
     if (!grade)
         return false;
     if (r >= 0 && r < grade->GetSize())
-        (*grade)[r] = reading;
+        grade->SetAt(r, reading);
     return true;
 }
 

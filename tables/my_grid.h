@@ -163,9 +163,6 @@ protected:
     // text that is no number.
     std::optional<double> TypedNumber(int row, int col, const std::string& text);
 
-    // The default layout's scaled columns on paper: left and right x of screen column k.
-    int ScaledColumnLeft(int col) const;
-    int ScaledColumnRight(int col) const;
     // The printed heading height H from the screen's proportion of header to row height;
     // 0 when the first data row has no height.
     int PrintedHeadingHeight() const;
@@ -219,7 +216,8 @@ private:
     void OnAddUnloading();
     void Changed(bool recalcTimes);
     SheetScrollBar* SharedBar() const;
-    // ScaledColumnRight of every screen column, summed in one pass.
+    // The default layout's scaled columns on paper: the right x of every screen column,
+    // summed in one pass. A column starts one past the right of the one before, the first at 0.
     std::vector<int> ScaledColumnRights() const;
 
     TableContext m_context;

@@ -216,19 +216,6 @@ void CMyGrid::PrintHeaderBlock(Dc* dc, CPrintInfo* /*info*/) {
     }
 }
 
-int CMyGrid::ScaledColumnRight(int col) const {
-    long long sum = 0;
-    for (int c = 0; c <= col && c < GetColumnCount(); ++c) {
-        sum += GetColumnWidth(c);
-    }
-    const int clamped = static_cast<int>(std::min<long long>(sum, 0x7FFFFFFF));
-    return ScaleToPaper(clamped, GetPrintableWidth(), m_nPrintWidth);
-}
-
-int CMyGrid::ScaledColumnLeft(int col) const {
-    return col <= 0 ? 0 : ScaledColumnRight(col - 1) + 1;
-}
-
 std::vector<int> CMyGrid::ScaledColumnRights() const {
     std::vector<int> rights(static_cast<std::size_t>(std::max(0, GetColumnCount())));
     long long sum = 0;

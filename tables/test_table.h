@@ -12,6 +12,8 @@
 
 namespace kpx {
 
+struct PrintedCellText;
+
 // Rows of the screen table: the header row and 100 reading rows.
 inline constexpr int kDetailTableRows = 101;
 
@@ -63,9 +65,11 @@ public:
     double GetPrintAverage() const { return m_dPrintAverage; }
     double GetPrintIncrement() const { return m_dPrintIncrement; }
 
-    // The merged load cell of a grade on paper, from the row where it is drawn over the
-    // grade's remaining printed rows, cut at the page's last row.
-    void PrintGradeCell(Dc* dc, int grade, int reading, int rowOnPage, int colWidth, int rowHeight);
+    // The merged load cell of a grade on paper, from the page row where it starts over the
+    // grade's remaining printed rows, cut at the page's last row: its load joins the page's
+    // texts, drawn a column in one size, and the row it ends on is marked for the frame.
+    void PrintGradeCell(std::vector<PrintedCellText>& texts, std::vector<bool>& endsGrade,
+                        int grade, int reading, int rowOnPage, int colWidth, int rowHeight);
 
     // The printed sequence, whose length is the printed row count.
     std::vector<PrintedRow> PrintedRows() const;
@@ -86,14 +90,12 @@ private:
     bool AppendReadings(int grade, int row, double value);
     void RefuseSchedule(const std::string& text);
     int GaugeColumns() const;
-    void PrintCellLines(Dc* dc, const Rect& cell);
     // The rows' frame as whole lines: x holds the column boundaries, endsGrade the page rows
     // on which a grade cell ends.
     void PrintRowsFrame(Dc* dc, const std::vector<int>& x, int rows,
                         const std::vector<bool>& endsGrade);
     // The rows a grade cell drawn on rowOnPage spans.
     int GradeCellSpan(int grade, int reading, int rowOnPage) const;
-    void PrintGradeText(Dc* dc, int grade, const Rect& cell);
     // What the printed sequence is built from: the zero-minute option, the first printed
     // grade, and each grade of the list with its reading count.
     std::vector<int> PrintedRowsKey() const;

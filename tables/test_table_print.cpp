@@ -145,16 +145,6 @@ void CTestTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     Text(dc, "累计", Rect{x(p + 4), half, width, -heading});
 }
 
-void CTestTable::PrintCellLines(Dc* dc, const Rect& cell) {
-    const int mode = GetGridLines();
-    if (mode == GVL_HORZ || mode == GVL_BOTH) {
-        Line(dc, cell.left, cell.bottom, cell.right, cell.bottom);
-    }
-    if (mode == GVL_VERT || mode == GVL_BOTH) {
-        Line(dc, cell.right, cell.top, cell.right, cell.bottom);
-    }
-}
-
 void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
     if (dc == nullptr || m_pPageSetup == nullptr || m_nRowsPerPage < 1 || firstRow < 0) {
         return;
@@ -196,11 +186,7 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         const int top = -(j * h);
         const int bottom = -((j + 1) * h);
         if (j == 0 || rows[static_cast<std::size_t>(i - 1)].grade != row.grade) {
-            const int span = GradeCellSpan(row.grade, row.reading, j);
-            char load[32];
-            std::snprintf(load, sizeof load, "%d", data.GetGradeLoad(row.grade));
-            texts.push_back({0, load, Rect{0, top, x[1], -((j + span) * h)}});
-            endsGrade[static_cast<std::size_t>(j + span - 1)] = true;
+            PrintGradeCell(texts, endsGrade, row.grade, row.reading, j, x[1], h);
             // Reading 0's average is the base of the grade's increments.
             first = CalcReadingAverage(row.grade, 0);
         }
@@ -266,22 +252,15 @@ int CTestTable::GradeCellSpan(int grade, int reading, int rowOnPage) const {
     return std::max(1, std::min(remaining, m_nRowsPerPage - rowOnPage));
 }
 
-void CTestTable::PrintGradeText(Dc* dc, int grade, const Rect& cell) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d", GetDocument()->GetTestData().GetGradeLoad(grade));
-    Text(dc, buf, cell);
-}
-
-void CTestTable::PrintGradeCell(Dc* dc, int grade, int reading, int rowOnPage, int colWidth,
+void CTestTable::PrintGradeCell(std::vector<PrintedCellText>& texts, std::vector<bool>& endsGrade,
+                                int grade, int reading, int rowOnPage, int colWidth,
                                 int rowHeight) {
-    if (dc == nullptr) {
-        return;
-    }
     const int span = GradeCellSpan(grade, reading, rowOnPage);
-    const Rect r{0, -(rowOnPage * rowHeight), colWidth, -((rowOnPage + span) * rowHeight)};
-    PrintGradeText(dc, grade, r);
-    Line(dc, r.left, r.top, r.left, r.bottom);
-    PrintCellLines(dc, r);
+    char load[32];
+    std::snprintf(load, sizeof load, "%d", GetDocument()->GetTestData().GetGradeLoad(grade));
+    texts.push_back(
+        {0, load, Rect{0, -(rowOnPage * rowHeight), colWidth, -((rowOnPage + span) * rowHeight)}});
+    endsGrade[static_cast<std::size_t>(rowOnPage + span - 1)] = true;
 }
 
 } // namespace kpx

@@ -1,6 +1,7 @@
 // Tests of the file readers on hand-laid files of every kind and version, whole.
 #include <gtest/gtest.h>
 
+#include "record/update_hint.h"
 #include "tests/record/file_reader_rig.h"
 
 namespace kpx {
@@ -44,7 +45,7 @@ TEST_F(FileReaderTest, Kind2ReadingsStartAGradeWhereTheGradeNumberChanges) {
     EXPECT_TRUE(doc.GetRawRecords().empty());
     EXPECT_TRUE(frame.tables.empty());
     EXPECT_EQ(UploadStates(), std::vector<bool>{false});
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintReloadForms});
     EXPECT_EQ(g_bExtendedDisplay, 0);
 }
 
@@ -72,7 +73,7 @@ TEST_F(FileReaderTest, Kind3KeepsReadingsAndReadsEachRawBlock) {
     EXPECT_EQ(doc.GetInstrumentInfo().modCount, 3);
     using Table = std::pair<int, int>;
     EXPECT_EQ(frame.tables, (std::vector<Table>{{1, kEnabledChannels}, {3, kEnabledChannels}}));
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintReloadForms});
     EXPECT_EQ(g_bExtendedDisplay, 0);
 }
 
@@ -108,7 +109,7 @@ TEST_F(FileReaderTest, Kind1BuildsGradesFromTheRawRecords) {
 
     using Table = std::pair<int, int>;
     EXPECT_EQ(frame.tables, (std::vector<Table>{{1, kEnabledChannels}, {3, kEnabledChannels}}));
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintReloadForms});
     EXPECT_EQ(g_bExtendedDisplay, 0);
 }
 
@@ -297,7 +298,7 @@ TEST_P(OldVersionTest, FindsWhatFollowsTheHeaderOfItsLayout) {
     EXPECT_EQ(doc.m_TestHeader.loadIntervals[2], 11);
     EXPECT_EQ(doc.m_TestHeader.settingsSize, 68);
     EXPECT_EQ(UploadStates(), std::vector<bool>{false});
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintReloadForms});
     EXPECT_EQ(g_bExtendedDisplay, 0);
     EXPECT_EQ(doc.GetOrigin(), c.kind);
 
@@ -335,6 +336,25 @@ TEST_P(OldVersionTest, FindsWhatFollowsTheHeaderOfItsLayout) {
                   RecordBytes(Expected(f.raws[1].group[k])));
     using Table = std::pair<int, int>;
     EXPECT_EQ(frame.tables, (std::vector<Table>{{1, kEnabledChannels}, {3, kEnabledChannels}}));
+}
+
+// The older layouts' own reader gives what the open gives for them, and the upload stays
+// greyed either way.
+TEST_F(FileReaderTest, TheOldLayoutReaderReadsAsTheOpenDoes) {
+    for (const double version : {2013.0411, 2013.0601, 2013.0826}) {
+        SCOPED_TRACE(version);
+        FilePlan f = Kind3();
+        f.version = version;
+        const Bytes bytes = BuildFile(f).bytes;
+        Forget();
+        ASSERT_TRUE(doc.ReadOldAnalysisFile(bytes));
+        const DocState alone = Capture(doc);
+        ASSERT_TRUE(Read(bytes));
+        EXPECT_TRUE(Capture(doc) == alone);
+        EXPECT_EQ(alone.r, 5);
+        EXPECT_EQ(UploadStates(), (std::vector<bool>{false, false}));
+        EXPECT_TRUE(prompt.Boxes().empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OldVersionTest,
@@ -409,7 +429,7 @@ TEST_F(FileReaderTest, OldInstrumentFileGivesAStartRecordAndTheFirstNMinus1Recor
     using Table = std::pair<int, int>;
     EXPECT_EQ(frame.tables, (std::vector<Table>{{1, 2}}));
     EXPECT_EQ(UploadStates(), std::vector<bool>{false});
-    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{60});
+    EXPECT_EQ(view.hints, std::vector<std::intptr_t>{kHintReloadForms});
     EXPECT_EQ(g_bExtendedDisplay, 1); // left as it was
 }
 
