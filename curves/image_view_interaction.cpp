@@ -208,7 +208,7 @@ void CImage::SwitchCurveToolsMenu(bool active) {
 void CImage::OnInitialUpdate() {
     if (m_pWindow != nullptr)
         m_pWindow->SetScrollSizes({0, 0});
-    OnUpdate(nullptr, 0, nullptr);
+    OnUpdate(nullptr, kHintDataChanged, nullptr);
 }
 
 void CImage::OnUpdate(View*, std::intptr_t hint, void* hintObject) {
