@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "grid/grid_print_scale.h"
 #include "platform/local_time.h"
@@ -245,6 +246,10 @@ void CChangeTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
     const bool down = mode == GVL_BOTH || mode == GVL_VERT;
     const int p = GetPrintChannelCount();
     const int lastDataRow = GetRowCount() - 1;
+    // Each column in one size, whichever of its cells needs the smallest.
+    std::vector<PrintedCellText> texts;
+    constexpr int kLoadColumn = 1;
+    constexpr int kTimeColumn = 2;
 
     for (int j = 0; j < m_nRowsPerPage; ++j) {
         const int row = firstRow + 1 + j;
@@ -268,13 +273,14 @@ void CChangeTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
             Line(dc, 0, tall.top, 0, tall.bottom);
             Line(dc, 0, tall.bottom, PaperX(1), tall.bottom);
             Line(dc, PaperX(1), tall.top, PaperX(1), tall.bottom);
-            Put(dc, GetItemText(row, 1), tall, kPaperText);
+            texts.push_back({kLoadColumn, GetItemText(row, 1), tall});
         }
-        Put(dc, GetItemText(row, 0), Rect{PaperX(1), top, PaperX(3), bottom}, kPaperText);
+        texts.push_back(
+            {kTimeColumn, GetItemText(row, 0), Rect{PaperX(1), top, PaperX(3), bottom}});
         Line(dc, PaperX(1), bottom, PaperX(3), bottom);
         Line(dc, PaperX(3), top, PaperX(3), bottom);
         auto cell = [&](int k, const std::string& text) {
-            Put(dc, text, Rect{PaperX(k), top, PaperX(k + 1), bottom}, kPaperText);
+            texts.push_back({k, text, Rect{PaperX(k), top, PaperX(k + 1), bottom}});
             if (across) {
                 Line(dc, PaperX(k), bottom, PaperX(k + 1), bottom);
             }
@@ -295,6 +301,7 @@ void CChangeTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         }
         cell(p + 6, GetItemText(row, AverageColumn()));
     }
+    PrintCellTexts(dc, texts, kPaperText);
 }
 
 } // namespace kpx

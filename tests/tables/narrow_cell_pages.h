@@ -10,6 +10,7 @@
 
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
+#include "tables/change_table.h"
 #include "tests/tables/printed_boxes.h"
 #include "tests/tables/record_table_rig.h"
 
@@ -57,6 +58,20 @@ inline PrintedPage RawTableWithSixteenChannels(const PagePrinter& print) {
     rig.UseChannels(uses);
     FillRecords(rig, kChannelCount);
     rig.doc.GetRawRecords()[3].displacement[15] = -12.34;
+    EXPECT_GT(rig.table.GetPageCount(), 0);
+    return print(rig.table);
+}
+
+// Modification records on 16 test-pile channels, one reading far longer than the rest.
+inline PrintedPage ChangeTableWithSixteenChannels(const PagePrinter& print) {
+    RecordTableRig<CChangeTable> rig(kChannelCount);
+    std::vector<std::pair<int, int>> uses;
+    for (int c = 0; c < kChannelCount; ++c) {
+        uses.push_back({c, kChannelTestPile});
+    }
+    rig.UseChannels(uses);
+    rig.AddModifications(12);
+    rig.doc.GetModificationRecords()[4].displacement[15] = -123456.78;
     EXPECT_GT(rig.table.GetPageCount(), 0);
     return print(rig.table);
 }

@@ -209,11 +209,16 @@ TEST(PrintedCellsTest, AtTheLargestRowAndMarginsNoTextIsCut) {
 // The numbers of a column share one size, the smallest any of them needs: "3.21" is not
 // drawn larger than "12.34" below it.
 TEST(PrintedCellsTest, AColumnsNumbersShareOneSize) {
-    const std::pair<const char*, PrintedPage (*)(const test::PagePrinter&)> cases[] = {
-        {"detail table, 16 averaged channels", test::DetailTableWithSixteenChannels},
-        {"raw table, 16 channels", test::RawTableWithSixteenChannels},
+    const struct {
+        const char* name;
+        PrintedPage (*print)(const test::PagePrinter&);
+        int columns; // at least, with numbers
+    } cases[] = {
+        {"detail table, 16 averaged channels", test::DetailTableWithSixteenChannels, 16},
+        {"raw table, 16 channels", test::RawTableWithSixteenChannels, 16},
+        {"modification table, 16 channels", test::ChangeTableWithSixteenChannels, 8},
     };
-    for (const auto& [name, print] : cases) {
+    for (const auto& [name, print, least] : cases) {
         SCOPED_TRACE(name);
         const PrintedPage page = print(OnPaper);
         // The body's texts are numbers (or "--"), centred in their columns: a column is the
@@ -248,7 +253,7 @@ TEST(PrintedCellsTest, AColumnsNumbersShareOneSize) {
             last = twice;
         }
         close();
-        EXPECT_GE(columns, 16);
+        EXPECT_GE(columns, least);
     }
 }
 
