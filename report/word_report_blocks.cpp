@@ -19,6 +19,7 @@ constexpr double kTitleSize = 18.0;
 constexpr double kTextSize = 10.5;
 constexpr int kParameterRows = 10;
 constexpr double kParameterSmallestSize = 9.0;
+constexpr double kParameterFloorSize = kTextSize / 3;
 constexpr double kDefaultPadding = 2 * kDefaultCellMarginTwips / 20.0;
 constexpr double kNarrowPadding = 2 * kWideTableCellPadding;
 
@@ -131,19 +132,37 @@ void CWordOffice::FitParameterRows(word::Table& table,
                              ? std::vector<double>{total * 2 / 3, total / 3}
                              : std::vector<double>(cells[r].size(), total / n));
     }
-    // One size for the block: the largest at which every row is one line.
+    // One size for the block: the largest at which every row is one line. A row too long
+    // even at the smallest (sixteen long gauge numbers) takes a smaller size of its own, as
+    // the printed block's texts do, down to a third of the text size; below that it wraps.
+    auto fitAt = [&](std::size_t r, double size) {
+        return FitParameterRow(ems[r], splits[r], total, size);
+    };
+    std::vector<bool> own(cells.size());
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        own[r] = !fitAt(r, kParameterSmallestSize).fits;
+    }
     double size = kTextSize;
-    std::vector<ParameterRow> rows;
-    for (;; size -= 0.5) {
-        rows.clear();
+    for (; size > kParameterSmallestSize; size -= 0.5) {
         bool all = true;
-        for (std::size_t r = 0; r < cells.size(); ++r) {
-            rows.push_back(FitParameterRow(ems[r], splits[r], total, size));
-            all = all && rows.back().fits;
+        for (std::size_t r = 0; r < cells.size() && all; ++r) {
+            all = own[r] || fitAt(r, size).fits;
         }
-        if (all || size <= kParameterSmallestSize) {
+        if (all) {
             break;
         }
+    }
+    std::vector<ParameterRow> rows;
+    std::vector<double> sizes;
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+        double rowSize = own[r] ? kParameterSmallestSize : size;
+        ParameterRow row = fitAt(r, rowSize);
+        while (!row.fits && rowSize - 0.5 >= kParameterFloorSize) {
+            rowSize -= 0.5;
+            row = fitAt(r, rowSize);
+        }
+        rows.push_back(std::move(row));
+        sizes.push_back(rowSize);
     }
     const int totalTwips = PageTextWidthTwips(landscape);
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -167,9 +186,9 @@ void CWordOffice::FitParameterRows(word::Table& table,
                 }
             }
         }
-        if (size != kTextSize) {
+        if (sizes[r] != kTextSize) {
             SelectBlock(table, row, 1, count, 1);
-            m_pSelection->Font().SetSize(size);
+            m_pSelection->Font().SetSize(sizes[r]);
         }
     }
 }

@@ -3,12 +3,12 @@
 
 #include "curves/image_view.h"
 #include "curves/print_placement.h"
-#include "report/excel_export.h"
-#include "report/word_report_format.h"
-#include "report/word_report_temp.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
 #include "record/tarn_doc.h"
+#include "report/excel_export.h"
+#include "report/word_report_format.h"
+#include "report/word_report_temp.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 #include "tables/source_table.h"
@@ -94,8 +94,13 @@ bool WriteReportSections(CWordOffice& office, const ReportSections& sections,
     // section breaks in place of the page breaks where the page turns.
     const bool detailLandscape = detail && office.DetailTableNeedsLandscape(*sources.detail);
     const bool rawLandscape = raw && office.RawRecordTableNeedsLandscape(*sources.rawRecords);
+    // The last section is followed by nothing: a break there would end the report on an
+    // empty page.
     auto endSection = [&](bool wasLandscape, bool nextLandscape, bool more) {
-        if (!more || wasLandscape == nextLandscape) {
+        if (!more) {
+            return;
+        }
+        if (wasLandscape == nextLandscape) {
             selection.InsertBreak(word::kPageBreak);
             return;
         }

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "curves/image_view.h"
 #include "curves/print_placement.h"
+#include "record/tarn_doc.h"
 #include "report/docx/word_document.h"
 #include "report/word_office.h"
 #include "report/word_report_format.h"
 #include "report/word_report_layout.h"
 #include "report/word_report_texts.h"
-#include "record/tarn_doc.h"
 
 namespace kpx {
 
@@ -21,6 +23,9 @@ namespace {
 constexpr double kPictureRowHeight = 293.9895;
 // Points of a cell's width left to its borders.
 constexpr double kBorderAllowance = 1.0;
+// A new table's cell margins, points each side.
+constexpr double kCellMargin = kDefaultCellMarginTwips / 20.0;
+constexpr double kSmallestHeaderSize = kDefaultFontSize / 3;
 
 void Put(word::Table& t, int row, int col, std::string_view text) {
     t.Cell(row, col).Range().InsertAfter(text);
@@ -48,30 +53,51 @@ void CWordOffice::WriteCurveHeader(const CImage& qs) {
         }
     }
     const bool kpa = qs.GetDocument().GetProjectInfo().loadUnit != 0;
-    // Rows 3 and 4 hold a cell per grade: without margins, and each row's text at the size
-    // at which its widest number still fits its cell whole.
+    // Rows 3 and 4 hold a cell per grade, centred, with the other cells' margins, and each
+    // row's text at the size at which its widest number still fits its cell whole. Rather
+    // than text below a third of the report's size (two dozen grades and more), the row's
+    // margins narrow, to no less than the wide tables'.
     const double cellWidth = std::floor(kTextWidthTwips / (grades + 2.0)) / 20 - kBorderAllowance;
     for (int row = 3; row <= 4; ++row) {
-        double size = kDefaultFontSize;
+        std::vector<std::string> texts;
         for (int col = 1; col <= grades + 1; ++col) {
-            std::string text;
             if (col == 1) {
-                text = row == 3 ? (kpa ? "荷载(kPa)" : "荷载(kN)")
-                                : (p.testDirection == 2 ? "上拔(mm)" : "沉降(mm)");
+                texts.push_back(row == 3 ? (kpa ? "荷载(kPa)" : "荷载(kN)")
+                                         : (p.testDirection == 2 ? "上拔(mm)" : "沉降(mm)"));
             } else {
                 const int g = col - 2;
-                text = row == 3 ? ReportFormat("%d", data.GetGradeLoad(g))
-                                : ReportFormat("%.2f", data.GetGradeSettlement(g));
+                texts.push_back(row == 3 ? ReportFormat("%d", data.GetGradeLoad(g))
+                                         : ReportFormat("%.2f", data.GetGradeSettlement(g)));
             }
-            Put(t, row, col, text);
-            size = std::min(size, FitTextSize(TextEms(text), col == 1 ? 2 * cellWidth : cellWidth,
-                                              kDefaultFontSize));
-            word::Cell& cell = t.Cell(row, col);
-            cell.SetLeftPadding(0);
-            cell.SetRightPadding(0);
+        }
+        auto width = [cellWidth](std::size_t k) { return k == 0 ? 2 * cellWidth : cellWidth; };
+        auto sizeWith = [&](double margin) {
+            double size = kDefaultFontSize;
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                size = std::min(
+                    size, FitTextSize(TextEms(texts[k]), width(k) - 2 * margin, kDefaultFontSize));
+            }
+            return size;
+        };
+        double margin = kCellMargin;
+        if (sizeWith(margin) < kSmallestHeaderSize) {
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                margin = std::min(margin, (width(k) - TextEms(texts[k]) * kSmallestHeaderSize) / 2);
+            }
+            // Whole twips, as the file holds them.
+            margin = std::max(std::floor(margin * 20) / 20, kWideTableCellPadding);
+        }
+        for (int col = 1; col <= grades + 1; ++col) {
+            Put(t, row, col, texts[static_cast<std::size_t>(col - 1)]);
+            if (margin != kCellMargin) {
+                word::Cell& cell = t.Cell(row, col);
+                cell.SetLeftPadding(margin);
+                cell.SetRightPadding(margin);
+            }
         }
         SelectBlock(t, row, 1, grades + 1, 1);
-        m_pSelection->Font().SetSize(size);
+        m_pSelection->Font().SetSize(sizeWith(margin));
+        m_pSelection->ParagraphFormat().SetAlignment(word::kAlignCenter);
     }
     LeaveTable(t, 4, 1);
     m_pSelection->ParagraphFormat().SetAlignment(word::kAlignCenter);

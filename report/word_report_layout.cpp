@@ -96,6 +96,10 @@ ColumnFit FitColumns(const std::vector<double>& ems, double total, double paddin
     return fit;
 }
 
+double LineHeight(double fontSize) {
+    return 1.5 * fontSize;
+}
+
 int PageTextWidthTwips(bool landscape) {
     return landscape ? kLandscapeTextWidthTwips : kTextWidthTwips;
 }

@@ -38,6 +38,10 @@ ColumnFit FitColumns(const std::vector<double>& ems, double total, double paddin
 inline constexpr double kWideTableCellPadding = 1.0;
 inline constexpr double kWideTableSmallestFontSize = 9.0;
 
+// The height of one line of text at `fontSize` points in either office program, whose CJK
+// faces take up to about 1.45 times their size.
+double LineHeight(double fontSize);
+
 // The text width of a portrait or a landscape page, in twips and in points.
 int PageTextWidthTwips(bool landscape);
 double PageTextWidthPt(bool landscape);

@@ -201,11 +201,17 @@ void CWordOffice::WriteRawRecordTable(CSourceTable& table) {
     }
 
     // Every column as wide as its widest text, at the size at which all fit across the page.
-    FitWideTableColumns(t, count + 3, FitWideTable(ems, texts.Spans(), landscape));
+    const ColumnFit fit = FitWideTable(ems, texts.Spans(), landscape);
+    FitWideTableColumns(t, count + 3, fit);
     m_pSelection->Cells().SetVerticalAlignment(word::kCellAlignCenter);
     t.Cell(1, 1).Select();
     m_pSelection->MoveDown(word::Unit::Line, 2, word::Extend::Extend);
     m_pSelection->Rows().SetHeadingFormat(word::kTrue);
+    // A heading repeated on a later page keeps only each row's own height, and rows 2 and 3
+    // hold little but merged cells: each row a line high, so that the captions' three lines
+    // show there too.
+    m_pSelection->Rows().SetHeightRule(word::kRowHeightAtLeast);
+    m_pSelection->Rows().SetHeight(LineHeight(fit.fontSize));
 
     for (const auto& [first, length] : runs) {
         MergeDown(t, first, 1, length);

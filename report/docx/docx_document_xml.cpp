@@ -61,20 +61,55 @@ void SectionProperties(XmlWriter& x, bool landscape) {
     x.Close();
 }
 
+// A paragraph that is nothing but a page break. Written as it stands, it lands on a page of
+// its own whenever the table before it fills its page.
+bool OnlyPageBreak(const WordParagraph& p) {
+    return !p.endsSection && p.runs.size() == 1 && p.runs[0].kind == WordRun::Kind::PageBreak;
+}
+
+// How a body paragraph is written so that no page is left blank.
+enum class ParagraphShape {
+    AsModelled,
+    // An empty paragraph that begins the next page, a point high: the break no longer needs
+    // room on the page it ends.
+    BeginsPage,
+    // Hidden and a point high: the paragraph a document must end with, after a table that
+    // may fill its page.
+    Hidden,
+};
+
 class BodyWriter {
 public:
     BodyWriter(const WordDocument& doc, XmlWriter& x) : m_doc(doc), m_x(x) {}
 
-    void Paragraph(const WordParagraph& p) {
+    void Paragraph(const WordParagraph& p, ParagraphShape shape = ParagraphShape::AsModelled) {
+        const bool tiny = shape != ParagraphShape::AsModelled;
         m_x.Open("w:p");
         m_x.Open("w:pPr");
+        if (shape == ParagraphShape::BeginsPage)
+            m_x.Empty("w:pageBreakBefore");
+        if (tiny)
+            m_x.Empty(
+                "w:spacing",
+                {{"w:before", "0"}, {"w:after", "0"}, {"w:line", "20"}, {"w:lineRule", "exact"}});
         m_x.Empty("w:jc", {{"w:val", Justification(p.alignment)}});
-        WriteRunFormat(m_x, p.mark);
+        if (tiny)
+            TinyRunFormat(shape == ParagraphShape::Hidden);
+        else
+            WriteRunFormat(m_x, p.mark);
         if (p.endsSection)
             SectionProperties(m_x, p.sectionLandscape);
         m_x.Close();
-        for (const WordRun& run : p.runs)
-            Run(run);
+        if (shape == ParagraphShape::Hidden) {
+            // An empty paragraph is shown even when its mark is hidden; one of hidden text is not.
+            m_x.Open("w:r");
+            TinyRunFormat(true);
+            Text(" ");
+            m_x.Close();
+        } else if (shape == ParagraphShape::AsModelled) {
+            for (const WordRun& run : p.runs)
+                Run(run);
+        }
         m_x.Close();
     }
 
@@ -177,6 +212,15 @@ private:
             Paragraph(p);
         if (cell.paragraphs.empty()) // a cell must end with a paragraph
             Paragraph(WordParagraph{});
+        m_x.Close();
+    }
+
+    void TinyRunFormat(bool hidden) {
+        m_x.Open("w:rPr");
+        if (hidden)
+            m_x.Empty("w:vanish");
+        m_x.Empty("w:sz", {{"w:val", "2"}});
+        m_x.Empty("w:szCs", {{"w:val", "2"}});
         m_x.Close();
     }
 
@@ -299,9 +343,15 @@ void WriteDocumentXml(const WordDocument& document, XmlWriter& x) {
     x.Open("w:body");
     BodyWriter body(document, x);
     bool afterTable = false;
-    for (const WordBlock& block : document.body) {
+    for (std::size_t i = 0; i < document.body.size(); ++i) {
+        const WordBlock& block = document.body[i];
         if (const auto* p = std::get_if<WordParagraph>(&block)) {
-            body.Paragraph(*p);
+            ParagraphShape shape = ParagraphShape::AsModelled;
+            if (OnlyPageBreak(*p) && i + 1 < document.body.size())
+                shape = ParagraphShape::BeginsPage;
+            else if (afterTable && i + 1 == document.body.size() && p->Empty() && !p->endsSection)
+                shape = ParagraphShape::Hidden;
+            body.Paragraph(*p, shape);
             afterTable = false;
         } else {
             if (afterTable) // two tables in a row would be read as one

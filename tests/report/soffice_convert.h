@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,71 @@ inline std::string SofficeConvert(const std::string& input, const std::string& o
     return result;
 }
 
+// Converts every input into outDir as `format` in one run of LibreOffice (its start is most of
+// a conversion's time); the results' paths in the inputs' order, or empty with error set.
+inline std::vector<std::string> SofficeConvertAll(const std::vector<std::string>& inputs,
+                                                  const std::string& outDir,
+                                                  const std::string& format, std::string& error,
+                                                  int timeoutSeconds = 200) {
+    std::string profile = (std::filesystem::temp_directory_path() / "kpx_soffice_XXXXXX").string();
+    if (inputs.empty() || mkdtemp(profile.data()) == nullptr) {
+        error = inputs.empty() ? "nothing to convert" : "no folder for the profile";
+        return {};
+    }
+    std::vector<std::string> argv = {"soffice",       "-env:UserInstallation=file://" + profile,
+                                     "--headless",    "--norestore",
+                                     "--nolockcheck", "--convert-to",
+                                     format,          "--outdir",
+                                     outDir};
+    argv.insert(argv.end(), inputs.begin(), inputs.end());
+    const ToolRun run = RunTool(argv, timeoutSeconds);
+    std::error_code ec;
+    std::filesystem::remove_all(profile, ec);
+    const std::string extension = format.substr(0, format.find(':'));
+    std::vector<std::string> results;
+    for (const std::string& input : inputs) {
+        results.push_back(
+            (std::filesystem::path(outDir) / std::filesystem::path(input).stem()).string() + "." +
+            extension);
+        if (!run.finished || run.exitCode != 0 || !std::filesystem::exists(results.back())) {
+            error = run.finished ? "soffice failed on " + input + ": " + run.output
+                                 : "soffice took too long";
+            return {};
+        }
+    }
+    return results;
+}
+
 // The text of a PDF in the order it was drawn (pdftotext -raw: blanks inside a text stay,
 // runs of blanks become one), pages ended by form feeds; empty on failure.
 inline std::string PdfText(const std::string& pdf, int timeoutSeconds = 60) {
     const ToolRun run = RunTool({"pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"}, timeoutSeconds);
     return run.finished && run.exitCode == 0 ? run.output : std::string();
+}
+
+// The words of a PDF's page `page` with their boxes (points, x to the right), as pdftotext
+// finds them; empty on failure.
+struct PdfWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+inline std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
+    const ToolRun run = RunTool({"pdftotext", "-bbox", "-enc", "UTF-8", "-f", std::to_string(page),
+                                 "-l", std::to_string(page), pdf, "-"},
+                                60);
+    std::vector<PdfWord> words;
+    if (!run.finished || run.exitCode != 0)
+        return words;
+    const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        words.push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()),
+                         std::stod(m[3].str()), std::stod(m[4].str())});
+    }
+    return words;
 }
 
 // Page `page` of a PDF as a PNG at `dpi`, written as prefix + ".png"; false on failure.

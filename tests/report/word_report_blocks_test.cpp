@@ -15,13 +15,13 @@
 #include "curves/qs_view.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
+#include "platform/data_exchange.h"
 #include "report/docx/docx_writer.h"
 #include "report/word_report_command.h"
 #include "report/word_report_format.h"
 #include "report/word_report_layout.h"
 #include "report/word_report_temp.h"
 #include "report/word_report_texts.h"
-#include "platform/data_exchange.h"
 #include "tests/report/word_report_rig.h"
 
 namespace kpx {
@@ -178,6 +178,42 @@ TEST_P(ParameterBlockFitTest, EveryTextFitsItsCell) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, ParameterBlockFitTest, ::testing::Values(6, 16));
 
+// Sixteen gauge numbers of ten characters are too long for one line of the landscape page
+// even at 9 points: their row takes a size of its own at which it is one line, no smaller
+// than a third of the text size, and every other row keeps the block's size.
+TEST_F(WordReportTest, AGaugeRowTooLongForTheBlockSizeTakesASmallerSizeOfItsOwn) {
+    RecordFileShape shape;
+    shape.channels = 16;
+    Load(shape);
+    for (int c = 0; c < kChannelCount; ++c) {
+        CopyToField(doc.GetInstrumentInfo().gaugeNo[c], ReportFormat("DS-1304-%02d", c + 1));
+    }
+    ASSERT_TRUE(Office().RawRecordTableNeedsLandscape(raw));
+    Office().Application()->Selection().PageSetup().SetOrientation(word::kOrientLandscape);
+    Office().WriteParameterBlock("原始记录表");
+    ExpectNoFailure();
+    const WordTable& t = *Tables()[0];
+    ASSERT_EQ(t.rows.size(), 10u);
+    const double block = t.rows[0].cells[0].paragraphs[0].runs[0].format.size;
+    EXPECT_GE(block, 9.0);
+    for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        for (const WordCell& cell : t.rows[r].cells) {
+            const WordRun& run = cell.paragraphs[0].runs[0];
+            const std::string text = run.text.substr(0, run.text.find_last_not_of(' ') + 1);
+            const int margins = (cell.marginLeft < 0 ? t.cellMarginLeft : cell.marginLeft) +
+                                (cell.marginRight < 0 ? t.cellMarginRight : cell.marginRight);
+            EXPECT_LE(TextEms(text) * run.format.size * 20 + margins, cell.width)
+                << "\"" << text << "\" at " << run.format.size;
+            if (r == 6) {
+                EXPECT_LT(run.format.size, 9.0);
+                EXPECT_GE(run.format.size, 3.5);
+            } else {
+                EXPECT_EQ(run.format.size, block) << r;
+            }
+        }
+    }
+}
+
 TEST_F(WordReportTest, IntervalListsEndWhereTheyStartRepeating) {
     struct Case {
         std::int32_t values[12];
@@ -315,11 +351,27 @@ TEST_F(WordReportTest, EveryPartOfAFullReportIsWellFormedXml) {
     }
 }
 
-// With 30 loading grades the header's load and settlement cells, 13 points wide, hold their
-// numbers whole: no cell margins and each row's text at the size its widest number needs.
-TEST_F(WordReportTest, ThirtyGradesKeepTheCurveHeaderNumbersWhole) {
+struct CurveHeaderCase {
+    int grades;
+    bool defaultMargins;
+    double smallestSize; // of the two rows' texts
+};
+
+void PrintTo(const CurveHeaderCase& c, std::ostream* os) {
+    *os << c.grades << " grades";
+}
+
+class CurveHeaderFitTest : public WordReportTest,
+                           public ::testing::WithParamInterface<CurveHeaderCase> {};
+
+// The header's load and settlement cells hold their numbers whole and centred, clear of the
+// cell lines: with the other cells' margins while the numbers keep a third of the text size
+// there (6 and 16 grades), else with margins narrowed no further than that needs and never
+// below 1 pt (24 and 31 grades, cells 15 and 12 points wide, the latter's settlements of six
+// figures at 3 points then); each row's text at one size.
+TEST_P(CurveHeaderFitTest, NumbersAreWholeAndCentredWithinMargins) {
     RecordFileShape shape;
-    shape.loadingGrades = 30;
+    shape.loadingGrades = GetParam().grades - 1;
     shape.readingsPerGrade = 2;
     Load(shape);
     CurveContext curves(doc);
@@ -328,23 +380,38 @@ TEST_F(WordReportTest, ThirtyGradesKeepTheCurveHeaderNumbersWhole) {
     ExpectNoFailure();
     const WordTable& h = *Tables()[0];
     ASSERT_EQ(h.rows.size(), 4u);
-    ASSERT_EQ(h.rows[2].cells.size(), 32u);
+    ASSERT_EQ(h.rows[2].cells.size(), static_cast<std::size_t>(GetParam().grades) + 1);
     for (std::size_t r = 2; r < 4; ++r) {
         double size = 0;
         for (const WordCell& cell : h.rows[r].cells) {
-            EXPECT_EQ(cell.marginLeft, 0);
-            EXPECT_EQ(cell.marginRight, 0);
+            const int left = cell.marginLeft < 0 ? h.cellMarginLeft : cell.marginLeft;
+            const int right = cell.marginRight < 0 ? h.cellMarginRight : cell.marginRight;
+            EXPECT_EQ(left, right);
+            if (GetParam().defaultMargins) {
+                EXPECT_EQ(left, kDefaultCellMarginTwips);
+            } else {
+                EXPECT_LT(left, kDefaultCellMarginTwips);
+                EXPECT_GE(left, 20);
+            }
             ASSERT_EQ(cell.paragraphs[0].runs.size(), 1u);
+            EXPECT_EQ(cell.paragraphs[0].alignment, word::kAlignCenter);
             const WordRun& run = cell.paragraphs[0].runs[0];
             size = size == 0 ? run.format.size : size;
             EXPECT_EQ(run.format.size, size) << "one size a row";
-            EXPECT_LE(TextEms(run.text) * run.format.size * 20, cell.width) << run.text;
+            EXPECT_LE(TextEms(run.text) * run.format.size * 20 + left + right, cell.width)
+                << run.text;
         }
-        EXPECT_GE(size, 3.5);
+        EXPECT_GE(size, GetParam().smallestSize);
     }
     // The project rows keep the report's text size.
     EXPECT_EQ(h.rows[0].cells[0].paragraphs[0].runs[0].format.size, 10.5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Grades, CurveHeaderFitTest,
+                         ::testing::Values(CurveHeaderCase{6, true, 9},
+                                           CurveHeaderCase{16, true, 4.5},
+                                           CurveHeaderCase{24, false, 3.5},
+                                           CurveHeaderCase{31, false, 3}));
 
 } // namespace
 } // namespace kpx

@@ -2,10 +2,14 @@
 // kpx_export writes them, LibreOffice (a profile of its own per run) converts the report to
 // PDF and reads the spreadsheet back; pdftotext finds the report's texts in order, and page 1,
 // the table pages and the curve page are rendered for a look (build/<dir>/shots).
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -13,11 +17,16 @@
 
 #include <gtest/gtest.h>
 
-#include "report/word_report_format.h"
-#include "report/word_report_texts.h"
+#include "curves/qs_view.h"
+#include "curves/slgq_view.h"
+#include "curves/slgt_view.h"
 #include "record/file_writer.h"
 #include "record/tarn_doc.h"
+#include "report/word_report_command.h"
+#include "report/word_report_format.h"
+#include "report/word_report_texts.h"
 #include "tests/report/soffice_convert.h"
+#include "tests/report/word_report_rig.h"
 #include "tests/tables/record_files.h"
 
 #ifndef KPX_EXPORT_PATH
@@ -425,6 +434,255 @@ TEST_F(ReportSofficeTest, CalcReadsTheSpreadsheetBackIntoTheSameCells) {
             }
         }
     }
+}
+
+// --- the report's pages, sections chosen, as LibreOffice sets them ---
+
+// A report of a file written here with the sections chosen: the file's document, its tables
+// and curve views as the program's panes hold them.
+class ChosenReport {
+public:
+    explicit ChosenReport(const std::vector<std::uint8_t>& file) {
+        doc.SetPrompt(&prompt);
+        doc.SetFrame(&frame);
+        EXPECT_TRUE(doc.ReadFileBytes(file));
+        const Rect area{0, 0, 800, 600};
+        EXPECT_TRUE(summary.CreateTable(area, kGatherTableTitle, &parent, IDC_GATHER_TABLE));
+        EXPECT_TRUE(detail.Create(area, kLoadTableTitle, &parent, IDC_LOAD_DETAIL_TABLE));
+        EXPECT_TRUE(raw.CreateReadOnly(area, kSourceTableTitle, &parent, IDC_SOURCE_TABLE));
+        raw.SetupColumns(frame.rawChannels);
+    }
+    void Write(const ReportSections& sections, const std::string& path) {
+        const ReportSources sources{&summary, &detail, &raw, &qs, &slgt, &slgq};
+        EXPECT_TRUE(WriteWordReport(doc, prompt, sections, sources, path)) << path;
+        EXPECT_TRUE(prompt.Boxes().empty()) << prompt.Boxes()[0].text;
+    }
+
+    ScriptedPrompt prompt;
+    tools::TableRequests frame;
+    CTarnDoc doc;
+    tools::HeadlessGridParent parent;
+    TableContext context{doc};
+    CGatherTable summary{context};
+    CLoadTable detail{context};
+    CSourceTable raw{context};
+    CurveContext curves{doc};
+    CQ_s qs{curves};
+    Cs_lgt slgt{curves};
+    Cs_lgQ slgq{curves};
+};
+
+// The file of a shape, its first `records` raw records only.
+std::vector<std::uint8_t> FirstRecords(const test::RecordFileShape& shape, int records) {
+    CTarnDoc doc;
+    EXPECT_TRUE(doc.ReadFileBytes(test::RecordTestFile(shape)));
+    std::vector<RAW_RECORD> raws = doc.GetRawRecords();
+    std::vector<RECORD_SETTINGS> settings = doc.GetRecordSettings();
+    raws.resize(static_cast<std::size_t>(records));
+    settings.resize(static_cast<std::size_t>(records));
+    return BuildTestFile(doc.m_TestHeader, {raws, {}, settings});
+}
+
+std::vector<std::string> Pages(const std::string& text) {
+    std::vector<std::string> pages;
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\f'); end != std::string::npos;
+         from = end + 1, end = text.find('\f', from)) {
+        pages.push_back(text.substr(from, end - from));
+    }
+    return pages;
+}
+
+// The pages that hold nothing to read, counted from 1.
+std::vector<int> BlankPages(const std::vector<std::string>& pages) {
+    std::vector<int> blank;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (pages[p].find_first_not_of(" \n\r\t") == std::string::npos) {
+            blank.push_back(static_cast<int>(p) + 1);
+        }
+    }
+    return blank;
+}
+
+// The distinct record times ("hh:mm") of some pages.
+std::set<std::string> TimesOn(const std::vector<std::string>& pages, std::size_t count) {
+    static const std::regex time("^[0-9]{2}:[0-9]{2}$");
+    std::set<std::string> times;
+    for (std::size_t p = 0; p < count && p < pages.size(); ++p) {
+        for (const std::string& t : Tokens(pages[p])) {
+            if (std::regex_match(t, time)) {
+                times.insert(t);
+            }
+        }
+    }
+    return times;
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// No page of a report is blank: not where a raw-record table exactly fills its page before
+// the next section or at the report's end, nor after a last section that is a table. A
+// report with 16 channels, sixteen long gauge numbers and 24 grades repeats the raw-record
+// table's whole three-row heading on every page, units and channel numbers included; has its
+// parameter block's gauge numbers on one line; and centres each load and settlement of the
+// curve page's header in its cell, clear of the cell lines.
+TEST_F(ReportSofficeTest, NoPageIsBlankAndEveryHeadingAndParameterLineIsWhole) {
+    const CNumericScope numbers;
+    // How many records fill the first two pages of a raw-record section.
+    test::RecordFileShape shape;
+    shape.loadingGrades = 12;
+    shape.readingsPerGrade = 8;
+    ChosenReport(test::RecordTestFile(shape)).Write({0, 0, 1, 0}, (dir / "probe.docx").string());
+
+    test::RecordFileShape wideShape;
+    wideShape.loadingGrades = 23;
+    wideShape.readingsPerGrade = 4;
+    wideShape.channels = 16;
+    CTarnDoc wideDoc;
+    ASSERT_TRUE(wideDoc.ReadFileBytes(test::RecordTestFile(wideShape)));
+    std::vector<std::string> gauges;
+    for (int c = 0; c < kChannelCount; ++c) {
+        gauges.push_back(ReportFormat("DS-1304-%02d", c + 1));
+        CopyToField(wideDoc.m_TestHeader.gaugeNo[c], gauges.back());
+    }
+    const std::vector<std::uint8_t> wideFile = BuildTestFile(
+        wideDoc.m_TestHeader,
+        {wideDoc.GetRawRecords(), wideDoc.GetModificationRecords(), wideDoc.GetRecordSettings()});
+    ChosenReport(wideFile).Write({1, 1, 1, 1}, (dir / "wide.docx").string());
+
+    std::string error;
+    const std::vector<std::string> first = test::SofficeConvertAll(
+        {(dir / "probe.docx").string(), (dir / "wide.docx").string()}, dir.string(), "pdf", error);
+    ASSERT_EQ(first.size(), 2u) << error;
+    const std::vector<std::string> probe = Pages(test::PdfText(first[0]));
+    ASSERT_GE(probe.size(), 3u);
+    // The test date of the parameter block is the first record's time.
+    const int filling = static_cast<int>(TimesOn(probe, 2).size());
+    ASSERT_GT(filling, 40);
+
+    // The wide report.
+    {
+        SCOPED_TRACE("16 channels, 24 grades");
+        const std::string& pdf = first[1];
+        const std::vector<std::string> pages = Pages(test::PdfText(pdf));
+        EXPECT_EQ(BlankPages(pages), std::vector<int>{});
+        std::size_t rawFirst = 0;
+        while (rawFirst < pages.size() && pages[rawFirst].find("原始记录表") == std::string::npos) {
+            ++rawFirst;
+        }
+        ASSERT_LT(rawFirst + 2, pages.size());
+        // The parameter block's gauge numbers, all on the line of their label.
+        const std::string& head = pages[rawFirst];
+        const std::size_t label = head.find("位移传感器编号：");
+        ASSERT_NE(label, std::string::npos);
+        const std::string line = head.substr(label, head.find('\n', label) - label);
+        for (const std::string& gauge : gauges) {
+            EXPECT_NE(line.find(gauge), std::string::npos) << gauge << " is not on\n" << line;
+        }
+        // Every page of the table, the last (the curve page) aside, under the whole heading.
+        for (std::size_t p = rawFirst; p + 1 < pages.size(); ++p) {
+            SCOPED_TRACE(testing::Message() << "page " << p + 1);
+            EXPECT_TRUE(IsLandscape(pdf, static_cast<int>(p) + 1));
+            const std::string page = WithoutBlanks(pages[p]);
+            for (const char* part :
+                 {"本级", "荷载", "(kN)", "实测", "油压", "(MPa)", "记录", "时间", "时:分", "实际",
+                  "间隔", "(min)", "实测读数(mm)", "沉降", "平均", "备注"}) {
+                EXPECT_NE(page.find(part), std::string::npos) << part;
+            }
+            EXPECT_GE(Occurrences(page, "(mm)"), 3);
+            EXPECT_GE(Occurrences(page, "表"), 16) << "the channels' numbers";
+        }
+        EXPECT_TRUE(test::PdfPagePng(pdf, static_cast<int>(rawFirst) + 2, 60,
+                                     (Shots() / "report_wide_raw_2").string()));
+
+        // The curve page's header: row 3 holds the loads, row 4 the settlements, each in a
+        // cell of equal width after the label's two; the table starts a cell margin left of
+        // the first row's text.
+        const int curvePage = static_cast<int>(pages.size());
+        const std::vector<test::PdfWord> words = test::PdfWords(pdf, curvePage);
+        const auto site = std::find_if(words.begin(), words.end(), [](const test::PdfWord& w) {
+            return w.text.rfind("工程名称", 0) == 0;
+        });
+        ASSERT_NE(site, words.end());
+        const double left = site->xMin - kDefaultCellMarginTwips / 20.0;
+        const CTestData& data = wideDoc.GetTestData();
+        const int grades = data.GetLoadGradeCount();
+        ASSERT_EQ(grades, 24);
+        const double cell = kTextWidthTwips / (grades + 2.0) / 20;
+        const auto label3 = std::find_if(words.begin(), words.end(), [](const test::PdfWord& w) {
+            return w.text.rfind("荷载", 0) == 0;
+        });
+        const auto label4 = std::find_if(words.begin(), words.end(), [](const test::PdfWord& w) {
+            return w.text.rfind("沉降", 0) == 0;
+        });
+        ASSERT_NE(label3, words.end());
+        ASSERT_NE(label4, words.end());
+        for (const auto* label : {&*label3, &*label4}) {
+            const bool loads = label == &*label3;
+            // The row's words: those on the label's line, right of it.
+            std::vector<test::PdfWord> row;
+            for (const test::PdfWord& w : words) {
+                if (w.xMin > label->xMax && std::abs(w.yMin - label->yMin) < 2) {
+                    row.push_back(w);
+                }
+            }
+            std::sort(row.begin(), row.end(), [](const test::PdfWord& a, const test::PdfWord& b) {
+                return a.xMin < b.xMin;
+            });
+            ASSERT_EQ(row.size(), static_cast<std::size_t>(grades))
+                << (loads ? "loads" : "settlements");
+            for (int g = 0; g < grades; ++g) {
+                const test::PdfWord& w = row[static_cast<std::size_t>(g)];
+                EXPECT_EQ(w.text, loads ? ReportFormat("%d", data.GetGradeLoad(g))
+                                        : ReportFormat("%.2f", data.GetGradeSettlement(g)));
+                const double from = left + (g + 2) * cell;
+                const double to = from + cell;
+                EXPECT_GE(w.xMin - from, 1.0) << w.text << " touches its cell's left line";
+                EXPECT_GE(to - w.xMax, 1.0) << w.text << " touches its cell's right line";
+                EXPECT_NEAR((w.xMin + w.xMax) / 2, (from + to) / 2, 0.75)
+                    << w.text << " is not centred";
+            }
+        }
+        EXPECT_TRUE(
+            test::PdfPagePng(pdf, curvePage, 200, (Shots() / "report_wide_curves").string()));
+    }
+
+    // A raw-record table that fills its second page exactly, alone and before the curve page,
+    // and a summary table alone.
+    const std::vector<std::uint8_t> filled = FirstRecords(shape, filling);
+    const struct {
+        const char* name;
+        ReportSections sections;
+        const std::vector<std::uint8_t>* file;
+    } cases[] = {
+        {"filled_raw", {0, 0, 1, 0}, &filled},
+        {"filled_all", {1, 1, 1, 1}, &filled},
+        {"summary", {1, 0, 0, 0}, &filled},
+    };
+    std::vector<std::string> docx;
+    for (const auto& c : cases) {
+        docx.push_back((dir / (std::string(c.name) + ".docx")).string());
+        ChosenReport(*c.file).Write(c.sections, docx.back());
+    }
+    const std::vector<std::string> pdfs = test::SofficeConvertAll(docx, dir.string(), "pdf", error);
+    ASSERT_EQ(pdfs.size(), docx.size()) << error;
+    for (std::size_t i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::vector<std::string> pages = Pages(test::PdfText(pdfs[i]));
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(BlankPages(pages), std::vector<int>{}) << pages.size() << " pages";
+    }
+    // The raw-record table alone: its two pages, the records all there.
+    const std::vector<std::string> raw = Pages(test::PdfText(pdfs[0]));
+    EXPECT_EQ(raw.size(), 2u);
+    EXPECT_EQ(static_cast<int>(TimesOn(raw, raw.size()).size()), filling);
+    EXPECT_EQ(Pages(test::PdfText(pdfs[2])).size(), 1u);
 }
 
 } // namespace

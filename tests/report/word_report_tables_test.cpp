@@ -10,11 +10,11 @@
 #include "curves/qs_view.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
+#include "platform/data_exchange.h"
 #include "report/word_report_command.h"
 #include "report/word_report_format.h"
 #include "report/word_report_layout.h"
 #include "report/word_report_texts.h"
-#include "platform/data_exchange.h"
 #include "tests/report/word_report_rig.h"
 
 namespace kpx {
@@ -202,10 +202,17 @@ TEST_F(WordReportTest, RawRecordTableHeaderRunsAndCutRemark) {
     EXPECT_EQ(Spans(t, 0), (std::vector<int>{1, 1, 1, 1, 1, 4, 1, 1, 1}));
     EXPECT_EQ(RowTexts(t, 1)[5], "表 1");
     EXPECT_EQ(RowTexts(t, 2)[5], "^");
+    // Each heading row a line of its text high at least: repeated on a later page, the rows
+    // keep only their own heights, and rows 2 and 3 hold little but merged cells.
+    const double size = t.rows[0].cells[0].paragraphs[0].runs[0].format.size;
     for (int r = 0; r < 3; ++r) {
-        EXPECT_TRUE(t.rows[static_cast<std::size_t>(r)].heading);
+        const WordRow& heading = t.rows[static_cast<std::size_t>(r)];
+        EXPECT_TRUE(heading.heading);
+        EXPECT_EQ(heading.heightRule, word::kRowHeightAtLeast) << r;
+        EXPECT_GE(heading.height, 1.45 * size) << r;
     }
     EXPECT_FALSE(t.rows[3].heading);
+    EXPECT_EQ(t.rows[3].heightRule, 0);
     // The first grade's three records: one merged load cell, the remark cut to two characters.
     EXPECT_EQ(RowTexts(t, 3)[0], "0");
     EXPECT_EQ(t.MergeBottom(3, 0), 5);
@@ -362,6 +369,16 @@ TEST_F(WordReportTest, WideTablesGetALandscapeSectionBetweenPortraitOnes) {
         }
         sections.push_back(app->Model().landscape);
         EXPECT_EQ(sections, c.sections);
+        // Nothing follows the last section: a break there would end the report on an empty
+        // page.
+        const std::vector<WordBlock>& body = app->Model().body;
+        std::size_t lastTable = 0;
+        for (std::size_t b = 0; b < body.size(); ++b) {
+            lastTable = std::holds_alternative<WordTable>(body[b]) ? b : lastTable;
+        }
+        for (std::size_t b = lastTable + 1; b < body.size(); ++b) {
+            EXPECT_TRUE(std::get<WordParagraph>(body[b]).Empty()) << b;
+        }
     }
     // All four: the parameter block spans the wider page, the two wide tables fill it as
     // their columns come (rounded down to whole twips), the rest the narrow page.

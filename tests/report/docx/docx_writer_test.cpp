@@ -11,11 +11,11 @@
 #include <regex>
 #include <set>
 
+#include "platform/wmf_dc.h"
 #include "report/docx/docx_document_xml.h"
 #include "report/docx/docx_word_application.h"
 #include "report/docx/docx_writer.h"
 #include "report/docx/xml_writer.h"
-#include "platform/wmf_dc.h"
 #include "tests/report/soffice_convert.h"
 
 namespace kpx {
@@ -242,7 +242,9 @@ TEST_F(DocxWriterTest, DocumentIsWhatWordInsistsOn) {
         EXPECT_TRUE(ids.insert((*it)[1]).second) << "id " << (*it)[1];
     EXPECT_EQ(ids.size(), 2u);
     EXPECT_NE(documentXml.find("<wp:extent cx=\"2399400\" cy=\"3600000\"/>"), std::string::npos);
-    EXPECT_EQ(count("//*[local-name()='br'][@*='page']"), "1");
+    // The page break, a paragraph of its own after the picture table, begins the next page.
+    EXPECT_EQ(count("//*[local-name()='br'][@*='page']"), "0");
+    EXPECT_EQ(count("//*[local-name()='pageBreakBefore']"), "1");
     // A4 portrait with 2.54 / 3.17 cm margins; the grid style; wmf declared.
     EXPECT_NE(documentXml.find("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"), std::string::npos);
     EXPECT_NE(documentXml.find("w:top=\"1440\" w:right=\"1797\" w:bottom=\"1440\" w:left=\"1797\""),
@@ -254,6 +256,61 @@ TEST_F(DocxWriterTest, DocumentIsWhatWordInsistsOn) {
     EXPECT_NE(contentTypes.find("Extension=\"wmf\" ContentType=\"image/x-wmf\""),
               std::string::npos);
     EXPECT_NE(rels.find("Target=\"media/image2.wmf\""), std::string::npos);
+}
+
+// Where a page could be left blank: a paragraph that holds nothing but a page break (after
+// a table that fills its page it would land on a page of its own) becomes an empty paragraph
+// that begins the next page, a point high; a break after text stays in its paragraph; the
+// paragraph a document ends with after a table is hidden and a point high, one after text is
+// not.
+TEST(DocxPageBreakTest, NoParagraphIsLeftToFillAPageOfItsOwn) {
+    struct Case {
+        const char* name;
+        bool tableFirst;
+        const char* before; // typed before the break, below the table
+        bool breakThenText; // a break, then a text
+        int pageBreaks, beginsPage, hidden;
+    } cases[] = {
+        {"table, break, text", true, "", true, 0, 1, 0},
+        {"text and break, text", false, "一", true, 1, 0, 0},
+        {"table last", true, "", false, 0, 0, 1},
+        {"table, text last", true, "二", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocxWordApplication app;
+        app.Documents().Add("", false, word::kBlankDocument);
+        word::Selection& sel = app.Selection();
+        if (c.tableFirst) {
+            word::Table& t = app.ActiveDocument().Tables().Add(sel.Range(), 2, 2, word::kWord8Table,
+                                                               word::kAutoFitFixed);
+            t.Cell(2, 1).Select();
+            sel.MoveDown(Unit::Line, 1, Extend::Move);
+        }
+        sel.TypeText(c.before);
+        if (c.breakThenText) {
+            sel.InsertBreak(word::kPageBreak);
+            sel.TypeText("三");
+        }
+        ASSERT_EQ(app.Error(), "");
+        const std::string xml = DocxDocumentXml(*app.Model());
+        auto occurs = [&xml](const std::string& what) {
+            std::size_t n = 0;
+            for (std::size_t at = xml.find(what); at != std::string::npos;
+                 at = xml.find(what, at + 1))
+                ++n;
+            return static_cast<int>(n);
+        };
+        EXPECT_EQ(occurs("<w:br w:type=\"page\"/>"), c.pageBreaks);
+        EXPECT_EQ(occurs("<w:pageBreakBefore/>"), c.beginsPage);
+        EXPECT_EQ(occurs("<w:vanish/>"), 2 * c.hidden); // the mark's and the text's
+        const int tiny = c.beginsPage + c.hidden;
+        EXPECT_EQ(occurs("w:line=\"20\" w:lineRule=\"exact\""), tiny);
+        for (const char* text : {"一", "二", "三"})
+            EXPECT_EQ(occurs(text), std::string(c.before) == text ||
+                                        (c.breakThenText && std::string(text) == "三"))
+                << text;
+    }
 }
 
 TEST(XmlWriterTest, EscapesAndMendsText) {
