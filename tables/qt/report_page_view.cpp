@@ -66,9 +66,16 @@ double ReportPageView::PagePosition() const {
     return middle / Stride();
 }
 
+double ReportPageView::KeptPosition() const {
+    return m_goneTo > 0 ? m_goneTo - 0.5 : PagePosition();
+}
+
 int ReportPageView::CurrentPage() const {
     if (PageCount() == 0) {
         return 0;
+    }
+    if (m_goneTo > 0) {
+        return m_goneTo;
     }
     return std::clamp(int(std::floor(PagePosition())) + 1, 1, PageCount());
 }
@@ -82,14 +89,17 @@ void ReportPageView::SetCurrentPage(int page) {
     const int top = (page - 1) * Stride();
     const int room = viewport()->height() - kGap;
     const int shown = Stride() <= room ? top - (room - Stride()) / 2 : top;
+    m_going = true;
     verticalScrollBar()->setValue(std::max(0, shown));
+    m_going = false;
+    m_goneTo = page;
     NoteCurrentPage();
     viewport()->update();
 }
 
 void ReportPageView::SetZoom(double zoom) {
     m_fit = Fit::None;
-    const double keep = PagePosition();
+    const double keep = KeptPosition();
     m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     UpdateBars(keep);
 }
@@ -103,7 +113,7 @@ void ReportPageView::ZoomOut() {
 }
 
 void ReportPageView::SetFit(Fit fit) {
-    const double keep = PagePosition();
+    const double keep = KeptPosition();
     m_fit = fit;
     if (fit != Fit::None) {
         m_zoom = std::clamp(FitZoom(fit), kMinZoom, kMaxZoom);
@@ -121,11 +131,15 @@ void ReportPageView::UpdateBars(double keepPage) {
     const QSize page = PageSize();
     const qint64 height = qint64(PageCount()) * Stride() + kGap;
     verticalScrollBar()->setPageStep(viewport()->height());
+    m_going = true;
     verticalScrollBar()->setRange(0, int(std::max<qint64>(0, height - viewport()->height())));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(0, page.width() + 2 * kGap - viewport()->width()));
+    m_going = false;
     const double middle = keepPage * Stride() + kGap - viewport()->height() / 2.0;
+    m_going = true;
     verticalScrollBar()->setValue(int(std::lround(std::max(0.0, middle))));
+    m_going = false;
     NoteCurrentPage();
     emit ZoomChanged(m_zoom);
     viewport()->update();
@@ -176,7 +190,7 @@ void ReportPageView::paintEvent(QPaintEvent* event) {
 
 void ReportPageView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const double keep = PagePosition();
+    const double keep = KeptPosition();
     if (m_fit != Fit::None) {
         m_zoom = std::clamp(FitZoom(m_fit), kMinZoom, kMaxZoom);
     }
@@ -184,6 +198,9 @@ void ReportPageView::resizeEvent(QResizeEvent* event) {
 }
 
 void ReportPageView::scrollContentsBy(int, int) {
+    if (!m_going) {
+        m_goneTo = 0;
+    }
     NoteCurrentPage();
     viewport()->update();
 }

@@ -48,12 +48,17 @@ private:
     double FitZoom(Fit fit) const;
     void UpdateBars(double keepPage);
     double PagePosition() const; // pages from the top to the view's middle
+    double KeptPosition() const; // where a zoom centres: the page gone to, else the middle
     void NoteCurrentPage();
 
     ReportPageCache& m_pages;
     double m_zoom = 1.0;
     Fit m_fit = Fit::Width;
     int m_lastCurrent = 0;
+    // The page last gone to, while the view has not been scrolled since: at the foot of the
+    // column, or zoomed out, it need not be the one in the middle.
+    int m_goneTo = 0;
+    bool m_going = false;
 };
 
 } // namespace kpx

@@ -32,6 +32,7 @@ public:
     QAction* Portrait() const { return m_portrait; }
     QAction* Landscape() const { return m_landscape; }
     QAction* PrintAction() const { return m_print; }
+    QLineEdit* PageBox() const { return m_pageEdit; }
 
     // The pages on a printer already chosen: the print dialog's range, else all of them.
     PrintOutcome PrintOn(QPrinter& printer);

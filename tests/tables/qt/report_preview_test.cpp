@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(ReportPreviewTest, ThePreviewOpensOnEveryPageWithoutAProgressToCancel) {
     preview->Pages().SetCurrentPage(total);
     QTest::qWait(50);
     EXPECT_EQ(preview->Pages().CurrentPage(), total);
-    EXPECT_EQ(preview->findChild<QLineEdit*>()->text(), QString::number(total));
+    EXPECT_EQ(preview->PageBox()->text(), QString::number(total));
     const auto last = preview->Cache().Page(total);
     ASSERT_NE(last, nullptr);
     EXPECT_GT(last->size(), 0u);
@@ -277,6 +278,40 @@ TEST(ReportPreviewTest, ZoomKeepsThePageAndStaysInItsRange) {
     EXPECT_GE(pages.Zoom(), ReportPageView::kMinZoom);
     pages.viewport()->repaint();
     EXPECT_LE(preview->Cache().Held(), 24);
+}
+
+// The page buttons reach both ends and step from there at any zoom, also where the view
+// shows many pages at once and the last cannot come to its middle.
+TEST(ReportPreviewTest, PagingReachesBothEndsAtAnyZoom) {
+    ReportPdfRig rig(LongTest());
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPreviewDialog> preview =
+        MakeReportPreview(rig.View(), printer, nullptr);
+    ASSERT_NE(preview, nullptr);
+    preview->resize(900, 700);
+    preview->show();
+    QApplication::processEvents();
+    ReportPageView& pages = preview->Pages();
+    const int total = pages.PageCount();
+    struct Step {
+        Qt::Key key;
+        int page;
+    } const steps[] = {{Qt::Key_End, total},  {Qt::Key_PageUp, total - 1}, {Qt::Key_Home, 1},
+                       {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1},         {Qt::Key_End, total}};
+    for (const double zoom : {ReportPageView::kMinZoom, 0.3, 1.0}) {
+        pages.SetZoom(zoom);
+        for (const Step& step : steps) {
+            QTest::keyClick(&pages, step.key);
+            EXPECT_EQ(pages.CurrentPage(), step.page) << zoom << " key " << step.key;
+            EXPECT_EQ(preview->PageBox()->text(), QString::number(step.page)) << zoom;
+        }
+        // Zooming keeps the page gone to.
+        pages.ZoomIn();
+        EXPECT_EQ(pages.CurrentPage(), total) << zoom;
+        // Scrolled by hand, the page is the one in the middle again.
+        pages.verticalScrollBar()->setValue(0);
+        EXPECT_LT(pages.CurrentPage(), total) << zoom;
+    }
 }
 
 } // namespace
