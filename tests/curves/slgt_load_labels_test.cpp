@@ -147,6 +147,7 @@ TEST_F(SlgtLoadLabelsTest, EveryGradeKeepsItsLabelApartOnEveryPath) {
         const char* name;
         std::function<void(CTarnDoc&)> fill;
         std::vector<int> loads;
+        int markHeight = 30; // 0.1 mm, as the options store it
     };
     auto steps = [](int count, double step) {
         return [count, step](CTarnDoc& doc) {
@@ -164,12 +165,14 @@ TEST_F(SlgtLoadLabelsTest, EveryGradeKeepsItsLabelApartOnEveryPath) {
     };
     const Fixture fixtures[] = {
         {"slow maintained load", test::FillSlowMaintainedLoadTest, loads(8, 400)},
+        {"slow maintained load, 5 mm labels", test::FillSlowMaintainedLoadTest, loads(8, 400), 50},
         {"thirty grades", test::FillThirtyGradeTest, loads(30, 100)},
         {"24 grades 0.1 mm apart", steps(24, 0.1), loads(24, 200)},
         {"6 grades 10 mm apart", steps(6, 10.0), loads(6, 200)},
     };
     for (const Fixture& f : fixtures) {
         f.fill(rig.doc);
+        rig.doc.GetGraphSettings().style.markFontHeight = f.markHeight;
         for (const Path& p : Paths()) {
             const auto dc = p.draw(*this);
             ExpectEveryLabelApart(*dc, f.loads, std::string(f.name) + ", " + p.name);
