@@ -55,6 +55,8 @@ private:
 
 // Up to n bytes at offset; fewer at the end of the file.
 Bytes ReadRange(PreviewSource& file, std::uint64_t offset, std::size_t n) {
+    if (n == 0)
+        return {}; // an empty buffer may have no storage to read into
     Bytes bytes(n);
     bytes.resize(file.ReadAt(offset, bytes.data(), n));
     return bytes;

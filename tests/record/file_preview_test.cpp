@@ -588,8 +588,11 @@ public:
     explicit CountingSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
     std::uint64_t Size() const override { return m_bytes.size(); }
     std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) override {
+        // A file's read of nothing into no buffer is no read a source need take.
+        EXPECT_GT(n, 0u) << "at " << offset;
+        EXPECT_NE(dst, nullptr) << "at " << offset;
         asked += n;
-        if (offset >= m_bytes.size())
+        if (offset >= m_bytes.size() || n == 0)
             return 0;
         n = std::min<std::size_t>(n, static_cast<std::size_t>(m_bytes.size() - offset));
         std::memcpy(dst, m_bytes.data() + offset, n);
@@ -680,6 +683,25 @@ TEST(PreviewReadTest, ALongTestReadsItsHeaderAndLastRecordOnly) {
 }
 
 // ---- What the preview shows is what the readers read -------------------------------------
+
+TEST(PreviewReadTest, AnalysisFilesGiveTheReadingsTheReadersGive) {
+    const std::vector<GradeRow> none;
+    for (const Bytes& whole : {AnalysisFile(3), AnalysisFile(2), AnalysisFile(3, Header(), none)}) {
+        for (std::size_t size = 0; size <= whole.size(); size += 7) {
+            SCOPED_TRACE(size);
+            const Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+            LoadedTest read;
+            InitTestHeader(read.header);
+            const bool usable = ParseMrovaFile(bytes, read).Usable();
+            CountingSource source(bytes);
+            PreviewState s;
+            s.LoadPreview("test.KPX", &source);
+            EXPECT_EQ(s.loaded, usable ? 1 : 0);
+            EXPECT_EQ(s.grades.GetGradeCount(), read.grades.GetGradeCount());
+            EXPECT_EQ(s.grades.GetTotalReadingCount(), read.grades.GetTotalReadingCount());
+        }
+    }
+}
 
 namespace fx = fixture;
 
