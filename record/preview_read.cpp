@@ -235,7 +235,7 @@ PreviewParts ReadTestFileParts(PreviewSource& file, const Geometry& g) {
         return parts;
     const std::int32_t e = ValueAt<std::int32_t>(head, kOffsetTestCounts);
     const std::int32_t rMinus1 = ValueAt<std::int32_t>(head, kOffsetTestCounts + 4);
-    // The readers refuse another size before any block (the header parse above has).
+    // A size the readers refuse has refused the header above; this keeps the block sane.
     const std::int32_t snapshot = StoredSnapshotSize(head.data() + kOffsetTestHeader, g.version);
     if (snapshot < 0 || snapshot > kMaxSettingsSize)
         return parts;
@@ -271,7 +271,7 @@ PreviewParts ReadTestFileParts(PreviewSource& file, const Geometry& g) {
     const std::int64_t stored = std::min<std::int64_t>(
         {std::max<std::int64_t>(e, 0), static_cast<std::int64_t>(kGroupSize * bounded),
          static_cast<std::int64_t>((size - base) / g.rawSize)});
-    // Of its group, those it stores.
+    // E of the file of one block: as many of its group as the readers store.
     Bytes one = head;
     PutAt<std::int32_t>(one, kOffsetTestCounts,
                         static_cast<std::int32_t>(
