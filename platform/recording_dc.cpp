@@ -1,8 +1,10 @@
 // The recording backend: a readable call log and a small reference rasteriser.
 #include "platform/recording_dc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/line_raster.h"
 #include "platform/text_layout.h"
@@ -54,6 +56,28 @@ const char* StyleName(int style) {
 } // namespace
 
 RecordingDc::RecordingDc(const DeviceInfo& device) : Dc(device) {}
+
+Rect RecordingDc::TextRun::Shown() const {
+    const Rect cell = Cell();
+    if (!clip) {
+        return cell;
+    }
+    return {std::max(cell.left, clip->left), std::max(cell.top, clip->top),
+            std::min(cell.right, clip->right), std::min(cell.bottom, clip->bottom)};
+}
+
+bool RecordingDc::TextRun::Cut() const {
+    return clip && Shown() != Cell();
+}
+
+std::vector<std::string> RecordingDc::Texts() const {
+    std::vector<std::string> out;
+    out.reserve(m_texts.size());
+    for (const TextRun& run : m_texts) {
+        out.push_back(run.text);
+    }
+    return out;
+}
 
 DeviceInfo RecordingDc::Screen(int width, int height) {
     DeviceInfo d;
@@ -389,6 +413,11 @@ void RecordingDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip,
             line += " clip=" + RectText(*clip);
         }
         m_log.push_back(line);
+        TextRun drawn{std::string(run.text), run.x, run.top, run.width, run.height, a.textColor};
+        if (clip != nullptr) {
+            drawn.clip = *clip;
+        }
+        m_texts.push_back(std::move(drawn));
     }
 }
 

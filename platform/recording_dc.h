@@ -1,6 +1,7 @@
 // A Dc that records every primitive in device pixels, for tests of drawing code without Qt.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,23 @@ namespace kpx {
 // those rules can be checked without a display.
 class RecordingDc : public Dc {
 public:
+    // A text run as the log line for it shows it, so that tests need not read the line back.
+    struct TextRun {
+        std::string text;
+        int x = 0; // the cell's top left in device pixels
+        int y = 0;
+        int width = 0;  // the run's advance
+        int height = 0; // the font's cell height
+        COLORREF color = 0;
+        std::optional<Rect> clip;
+
+        Rect Cell() const { return {x, y, x + width, y + height}; }
+        // The cell cut by the clip: its right may fall left of its left where nothing shows.
+        Rect Shown() const;
+        // Whether the clip cuts into the cell.
+        bool Cut() const;
+    };
+
     explicit RecordingDc(const DeviceInfo& device = Screen(640, 480));
 
     static DeviceInfo Screen(int width, int height);
@@ -27,7 +45,13 @@ public:
     const std::vector<std::string>& Log() const { return m_log; }
     // Also log the state calls, one line each ("SelectPen dash/1/#000000", "SaveDC", ...).
     void LogStateCalls(bool on) { m_logState = on; }
-    void ClearLog() { m_log.clear(); }
+    void ClearLog() {
+        m_log.clear();
+        m_texts.clear();
+    }
+    // The texts drawn since the log was last cleared, in order; with their cells.
+    std::vector<std::string> Texts() const;
+    const std::vector<TextRun>& TextRuns() const { return m_texts; }
 
     void EnableCanvas(COLORREF background = RGB(255, 255, 255));
     // CLR_INVALID outside the canvas or without one.
@@ -63,6 +87,7 @@ private:
     void RasterLine(Point a, Point b);
 
     std::vector<std::string> m_log;
+    std::vector<TextRun> m_texts;
     bool m_logState = false;
     bool m_canvas = false;
     bool m_styleOpen = false;

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+#include <string>
+
 #include "tests/platform/dc_pixel_cases.h"
 
 namespace kpx {
@@ -90,6 +94,45 @@ TEST(RecordingDc, TextMetricFollowsTheFontHeightAtAnyMapping) {
     EXPECT_EQ(dc.GetTextExtent("Q-s").cx, 55); // 3 x 43 pixels
     dc.TextOut(0, 0, "Q-s");
     EXPECT_THAT(dc.Log().back(), HasSubstr("w=129 h=85"));
+}
+
+// The runs carry what the log line shows, a quote in the text included, and go with the log.
+TEST(RecordingDc, TextRunsFollowTheLog) {
+    struct Case {
+        const char* what;
+        unsigned options;
+        Rect rect;
+        const char* text;
+        std::optional<Rect> clip;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"plain", 0, {}, "abc", std::nullopt, false},
+        {"a quote inside", 0, {}, "12\" w=3", std::nullopt, false},
+        {"clipped, whole", ETO_CLIPPED, {0, 0, 100, 40}, "abc", Rect{0, 0, 100, 40}, false},
+        {"clipped, cut", ETO_CLIPPED, {0, 0, 20, 10}, "abc", Rect{0, 0, 20, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingDc dc;
+        dc.SetTextColor(RGB(0, 128, 0));
+        dc.ExtTextOut(5, 6, c.options, c.options == 0 ? nullptr : &c.rect, c.text);
+        ASSERT_EQ(dc.TextRuns().size(), 1u);
+        const RecordingDc::TextRun& run = dc.TextRuns()[0];
+        EXPECT_EQ(run.text, c.text);
+        EXPECT_THAT(dc.Texts(), ElementsAre(c.text));
+        const std::string at = "Text (5,6) \"" + std::string(c.text) +
+                               "\" w=" + std::to_string(run.width) +
+                               " h=" + std::to_string(run.height) + " color=#008000";
+        EXPECT_EQ(dc.Log().back().rfind(at, 0), 0u) << dc.Log().back();
+        EXPECT_EQ(run.Cell(), (Rect{5, 6, 5 + 8 * int(std::strlen(c.text)), 22}));
+        EXPECT_EQ(run.color, RGB(0, 128, 0));
+        EXPECT_EQ(run.clip, c.clip);
+        EXPECT_EQ(run.Cut(), c.cut);
+        EXPECT_EQ(run.Shown(), c.cut ? (Rect{5, 6, 20, 10}) : run.Cell());
+        dc.ClearLog();
+        EXPECT_TRUE(dc.TextRuns().empty());
+    }
 }
 
 TEST(SysColors, ClassicSchemeValues) {
