@@ -23,18 +23,6 @@ bool StartsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
-// The texts drawn, in order.
-std::vector<std::string> Texts(const RecordingDc& dc) {
-    std::vector<std::string> texts;
-    for (const std::string& line : dc.Log()) {
-        if (StartsWith(line, "Text ")) {
-            const auto open = line.find('"');
-            texts.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
-        }
-    }
-    return texts;
-}
-
 bool Contains(const std::vector<std::string>& v, const std::string& s) {
     for (const std::string& x : v) {
         if (x == s) {
@@ -107,7 +95,7 @@ TEST(GridDraw, RegionsLinesAndTheFocusFrame) {
             EXPECT_GE(std::min(y0, y1), 20) << entry;
         }
     }
-    EXPECT_EQ(Texts(dc).size(), 20u);
+    EXPECT_EQ(dc.Texts().size(), 20u);
 }
 
 TEST(GridDraw, TheFocusRowAndColumnHeadersAreRaisedAndBold) {
@@ -121,12 +109,12 @@ TEST(GridDraw, TheFocusRowAndColumnHeadersAreRaisedAndBold) {
     // The weight selected when each text is drawn.
     std::vector<std::pair<std::string, int>> weights;
     int weight = 0;
+    std::size_t run = 0;
     for (const std::string& line : dc.Log()) {
         if (StartsWith(line, "SelectFont ")) {
             weight = std::stoi(line.substr(line.find("weight=") + 7));
         } else if (StartsWith(line, "Text ")) {
-            const auto open = line.find('"');
-            weights.push_back({line.substr(open + 1, line.find('"', open + 1) - open - 1), weight});
+            weights.push_back({dc.TextRuns().at(run++).text, weight});
         }
     }
     auto weightOf = [&](const std::string& text) {
@@ -180,9 +168,8 @@ TEST(GridDraw, CellColoursAndTheDefaultColour) {
     EXPECT_EQ(dc.Pixel(110, 25), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(dc.Pixel(110, 10), RGB(0, 0, 255)); // a header with its own background
     bool green = false;
-    for (const std::string& line : dc.Log()) {
-        green = green || (StartsWith(line, "Text ") && line.find("\"x\"") != std::string::npos &&
-                          line.find("color=#008000") != std::string::npos);
+    for (const RecordingDc::TextRun& run : dc.TextRuns()) {
+        green = green || (run.text == "x" && run.color == RGB(0, 128, 0));
     }
     EXPECT_TRUE(green);
 }
@@ -193,7 +180,7 @@ TEST(GridDraw, OnlyRowsAndColumnsInTheClipBoxAreDrawn) {
     RecordingDc dc(RecordingDc::Screen(300, 200));
     dc.IntersectClipRect(160, 100, 240, 140);
     rig.grid->OnDraw(dc);
-    const std::vector<std::string> texts = Texts(dc);
+    const std::vector<std::string> texts = dc.Texts();
     EXPECT_TRUE(Contains(texts, "5,3"));
     EXPECT_TRUE(Contains(texts, "6,4"));
     EXPECT_TRUE(Contains(texts, "0,0")); // the corner is always drawn

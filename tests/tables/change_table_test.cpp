@@ -15,7 +15,6 @@ using test::Count;
 using test::Find;
 using test::PaperDc;
 using test::RecordTableRig;
-using test::Runs;
 using test::TextRun;
 using test::TextsIn;
 using Texts = std::vector<std::string>;
@@ -27,7 +26,7 @@ struct ChangeRig : RecordTableRig<CChangeTable> {
         CPrintInfo info;
         info.m_nCurPage = page;
         table.PrintPage(&paper.dc, &info);
-        return Runs(paper.dc);
+        return paper.dc.TextRuns();
     }
 };
 
@@ -123,7 +122,7 @@ TEST(ChangeTableFillTest, RowLinesLeaveTheGradeLoadOneTallCell) {
     EXPECT_FALSE(hasLine(95, 65));
     EXPECT_TRUE(hasLine(95, 99));
     // Labels and headers are raised cells.
-    EXPECT_EQ(Count(Runs(dc), "修改时的记录"), 2);
+    EXPECT_EQ(Count(dc.TextRuns(), "修改时的记录"), 2);
 }
 
 TEST(ChangeTablePageCountTest, RowsPerPageComeInFours) {

@@ -74,7 +74,7 @@ struct SwitchRig : test::PaneRig {
                 CPrintInfo info;
                 info.m_nCurPage = page;
                 table->PrintPage(&paper.dc, &info);
-                for (const test::TextRun& run : test::Runs(paper.dc)) {
+                for (const test::TextRun& run : paper.dc.TextRuns()) {
                     shown.push_back(std::to_string(run.x) + "," + std::to_string(run.y) + " " +
                                     run.text);
                 }
@@ -94,7 +94,7 @@ struct SwitchRig : test::PaneRig {
         info.m_nCurPage = 1;
         table.PrintPage(&paper.dc, &info);
         std::vector<std::string> texts;
-        for (const test::TextRun& run : test::Runs(paper.dc)) {
+        for (const test::TextRun& run : paper.dc.TextRuns()) {
             texts.push_back(run.text);
         }
         return texts;

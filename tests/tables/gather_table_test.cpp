@@ -15,20 +15,6 @@
 namespace kpx::test {
 namespace {
 
-// The texts a context drew, in order.
-std::vector<std::string> TextsOf(const RecordingDc& dc) {
-    std::vector<std::string> texts;
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) != 0) {
-            continue;
-        }
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.rfind("\" w=");
-        texts.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return texts;
-}
-
 bool Has(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -65,7 +51,7 @@ struct GatherRig : DocRig {
         CPrintInfo info;
         info.m_nCurPage = page;
         table.PrintPage(&dc, &info);
-        return TextsOf(dc);
+        return dc.Texts();
     }
     std::string Cell(int row, int col) const { return table.GetItemText(row, col); }
 
@@ -150,7 +136,7 @@ TEST(GatherTableHeading, ScreenTextsFollowTheDirectionAndTheLoadUnit) {
         rig.doc.GetProjectInfo().loadUnit = c.unit;
         RecordingDc dc(RecordingDc::Screen(600, 400));
         rig.table.OnDraw(dc);
-        const std::vector<std::string> texts = TextsOf(dc);
+        const std::vector<std::string> texts = dc.Texts();
         for (const std::string& text : {std::string("序号"), std::string("荷 载"), c.unitText,
                                         std::string("历  时 (min)"), c.settlement}) {
             EXPECT_TRUE(Has(texts, text)) << text;

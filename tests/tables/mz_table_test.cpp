@@ -16,19 +16,6 @@
 namespace kpx::test {
 namespace {
 
-std::vector<std::string> TextsOf(const RecordingDc& dc) {
-    std::vector<std::string> texts;
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) != 0) {
-            continue;
-        }
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.rfind("\" w=");
-        texts.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return texts;
-}
-
 bool Has(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -64,7 +51,7 @@ struct AnchorRig : DocRig {
         CPrintInfo info;
         info.m_nCurPage = page;
         table.PrintPage(&dc, &info);
-        return TextsOf(dc);
+        return dc.Texts();
     }
     std::string Cell(int row, int col) const { return table.GetItemText(row, col); }
 
@@ -175,7 +162,7 @@ TEST(MZTableHeading, ScreenShowsEachPairsNumberOverItsTwoColumns) {
     rig.TwoAnchors();
     RecordingDc dc(RecordingDc::Screen(600, 400));
     rig.table.OnDraw(dc);
-    const std::vector<std::string> texts = TextsOf(dc);
+    const std::vector<std::string> texts = dc.Texts();
     // Both cells of a pair draw the number across the pair.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "M-1"), 2);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "锚桩二"), 2);
@@ -299,7 +286,7 @@ TEST(MZTablePaper, ZeroGridWidthScalesNothingByZero) {
     dc.SetMapMode(MM_LOMETRIC);
     CPrintInfo info;
     rig.table.PrintColumnHeaders(&dc, &info);
-    EXPECT_TRUE(Has(TextsOf(dc), "锚桩编号"));
+    EXPECT_TRUE(Has(dc.Texts(), "锚桩编号"));
 }
 
 } // namespace

@@ -39,32 +39,14 @@ struct PrintedPage {
 
 inline PrintedPage ReadPage(const RecordingDc& dc) {
     PrintedPage page;
+    for (const RecordingDc::TextRun& run : dc.TextRuns()) {
+        const Rect shown = run.Shown();
+        page.texts.push_back({run.text, shown.left, shown.top, shown.right, shown.bottom,
+                              run.height, run.clip.has_value()});
+    }
     for (const std::string& line : dc.Log()) {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (std::sscanf(line.c_str(), "Text (%d,%d)", &x, &y) == 2) {
-            const std::size_t open = line.find('"');
-            const std::size_t close = line.rfind('"');
-            InkBox box;
-            box.text = line.substr(open + 1, close - open - 1);
-            std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h);
-            box.left = x;
-            box.top = y;
-            box.right = x + w;
-            box.bottom = y + h;
-            box.height = h;
-            const std::size_t clip = line.find(" clip=[", close);
-            int l = 0, t = 0, r = 0, b = 0;
-            if (clip != std::string::npos &&
-                std::sscanf(line.c_str() + clip, " clip=[%d,%d,%d,%d)", &l, &t, &r, &b) == 4) {
-                box.clipped = true;
-                box.left = std::max(box.left, l);
-                box.top = std::max(box.top, t);
-                box.right = std::min(box.right, r);
-                box.bottom = std::min(box.bottom, b);
-            }
-            page.texts.push_back(box);
-        } else if (Segment s; std::sscanf(line.c_str(), "Line (%d,%d)-(%d,%d)", &s.x0, &s.y0, &s.x1,
-                                          &s.y1) == 4) {
+        if (Segment s;
+            std::sscanf(line.c_str(), "Line (%d,%d)-(%d,%d)", &s.x0, &s.y0, &s.x1, &s.y1) == 4) {
             page.lines.push_back(s);
         } else if (int l = 0, t = 0, r = 0, b = 0;
                    std::sscanf(line.c_str(), "Rectangle [%d,%d,%d,%d)", &l, &t, &r, &b) == 4) {

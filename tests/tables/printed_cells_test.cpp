@@ -109,17 +109,10 @@ TEST(PrintedCellsTest, NoTextCrossesAFrameLineOrAnotherText) {
 
 // Whether a text drawn runs past the clip it was drawn with: a cut text, a fragment.
 bool Cut(const RecordingDc& dc, std::vector<std::string>* cut) {
-    for (const std::string& line : dc.Log()) {
-        int x = 0, y = 0, w = 0, h = 0, l = 0, t = 0, r = 0, b = 0;
-        const std::size_t close = line.rfind('"');
-        const std::size_t clip = line.find(" clip=[", close == std::string::npos ? 0 : close);
-        if (std::sscanf(line.c_str(), "Text (%d,%d)", &x, &y) != 2 || clip == std::string::npos ||
-            std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h) != 2 ||
-            std::sscanf(line.c_str() + clip, " clip=[%d,%d,%d,%d)", &l, &t, &r, &b) != 4) {
-            continue;
-        }
-        if (x < l || y < t || x + w > r || y + h > b) {
-            cut->push_back(line);
+    for (const RecordingDc::TextRun& run : dc.TextRuns()) {
+        if (run.Cut()) {
+            cut->push_back("\"" + run.text + "\" at (" + std::to_string(run.x) + "," +
+                           std::to_string(run.y) + ")");
         }
     }
     return !cut->empty();

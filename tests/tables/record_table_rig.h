@@ -125,26 +125,7 @@ template <typename Table> struct RecordTableRig : RecordDocRig {
 };
 
 // A text the recording context drew: its device position and text.
-struct TextRun {
-    int x = 0;
-    int y = 0;
-    std::string text;
-};
-
-inline std::vector<TextRun> Runs(const RecordingDc& dc) {
-    std::vector<TextRun> runs;
-    for (const std::string& line : dc.Log()) {
-        TextRun run;
-        if (std::sscanf(line.c_str(), "Text (%d,%d)", &run.x, &run.y) != 2) {
-            continue;
-        }
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.rfind('"');
-        run.text = line.substr(open + 1, close - open - 1);
-        runs.push_back(run);
-    }
-    return runs;
-}
+using TextRun = RecordingDc::TextRun;
 
 inline int Count(const std::vector<TextRun>& runs, const std::string& text) {
     return static_cast<int>(

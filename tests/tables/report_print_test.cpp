@@ -21,7 +21,6 @@ using test::Count;
 using test::ExtendedDisplay;
 using test::Find;
 using test::PaneRig;
-using test::Runs;
 using test::TextRun;
 
 // Nothing but the chosen items prints.
@@ -287,7 +286,7 @@ struct ReportRig : PaneRig {
         pane->OnPrint(&dc, &info);
         EXPECT_EQ(info.m_nCurPage, p);
         lines = dc.Log();
-        return Runs(dc);
+        return dc.TextRuns();
     }
     FakeCurves curves;
     std::vector<std::string> lines;
@@ -438,29 +437,12 @@ TEST(ReportPrintTest, HeaderAndFooterFollowTheirOwnSwitches) {
     }
 }
 
-// The device box of a logged text, cut by its clip rectangle when it has one.
-std::optional<Rect> TextBox(const std::vector<std::string>& log, std::string_view prefix) {
-    for (const std::string& line : log) {
-        Rect box;
-        int width = 0;
-        int height = 0;
-        const std::size_t quote = line.find('"');
-        if (std::sscanf(line.c_str(), "Text (%d,%d)", &box.left, &box.top) != 2 ||
-            line.compare(quote + 1, prefix.size(), prefix) != 0) {
-            continue;
+// The device box of a drawn text, cut by its clip rectangle when it has one.
+std::optional<Rect> TextBox(const std::vector<TextRun>& runs, std::string_view prefix) {
+    for (const TextRun& run : runs) {
+        if (run.text.compare(0, prefix.size(), prefix) == 0) {
+            return run.Shown();
         }
-        std::sscanf(line.c_str() + line.find("\" w="), "\" w=%d h=%d", &width, &height);
-        box.right = box.left + width;
-        box.bottom = box.top + height;
-        Rect clip;
-        if (const std::size_t at = line.find(" clip=[");
-            at != std::string::npos &&
-            std::sscanf(line.c_str() + at, " clip=[%d,%d,%d,%d)", &clip.left, &clip.top,
-                        &clip.right, &clip.bottom) == 4) {
-            box = {std::max(box.left, clip.left), std::max(box.top, clip.top),
-                   std::min(box.right, clip.right), std::min(box.bottom, clip.bottom)};
-        }
-        return box;
     }
     return std::nullopt;
 }
@@ -495,13 +477,12 @@ TEST(ReportPrintTest, AHeaderOrFooterInTheNumbersBandGoesBesideTheNumber) {
         ps.headerText = *c.text;
         ps.footerText = *c.text;
         ASSERT_EQ(rig.pane->CountPrintPages(), 1);
-        rig.Page(1);
-        const std::optional<Rect> alone = TextBox(rig.lines, "第 1 页");
+        const std::optional<Rect> alone = TextBox(rig.Page(1), "第 1 页");
         ps.printHeader = top ? 1 : 0;
         ps.printFooter = top ? 0 : 1;
-        rig.Page(1);
-        const std::optional<Rect> number = TextBox(rig.lines, "第 1 页");
-        const std::optional<Rect> text = TextBox(rig.lines, c.text->substr(0, 6));
+        const std::vector<TextRun> page = rig.Page(1);
+        const std::optional<Rect> number = TextBox(page, "第 1 页");
+        const std::optional<Rect> text = TextBox(page, c.text->substr(0, 6));
         ASSERT_TRUE(alone && number && text) << c.position;
         EXPECT_EQ(*number, *alone) << c.position;
         EXPECT_FALSE(Cross(*text, *number)) << c.position << " " << c.text->size();

@@ -20,7 +20,6 @@ using test::Count;
 using test::Find;
 using test::PaperDc;
 using test::RecordTableRig;
-using test::Runs;
 using test::TextRun;
 using test::TextsIn;
 using Texts = std::vector<std::string>;
@@ -44,7 +43,7 @@ struct SourcePrintRig : RecordTableRig<CSourceTable> {
         CPrintInfo info;
         info.m_nCurPage = page;
         table.PrintPage(&paper.dc, &info);
-        return Runs(paper.dc);
+        return paper.dc.TextRuns();
     }
 };
 

@@ -317,7 +317,7 @@ TEST(SourceTableDrawTest, ThePaintDrawsEachGradeCellOnceAndLinesOnlyUnderItsLast
     }
     RecordingDc dc(RecordingDc::Screen(600, 400));
     rig.table.OnDraw(dc);
-    const std::vector<test::TextRun> runs = test::Runs(dc);
+    const std::vector<test::TextRun> runs = dc.TextRuns();
     EXPECT_EQ(test::Count(runs, "400"), 1);
     EXPECT_EQ(test::Count(runs, "500"), 1);
     // The grade loads stand in the middle of their cells: rows 1-3 and 4-5.
@@ -364,8 +364,8 @@ TEST(SourceTablePaintTest, APaintBuildsTheRowsInViewAndScrollingGivesBackTheOthe
     EXPECT_FALSE(rig.table.RowCellsMade(1)) << "rows out of view keep no cells";
     EXPECT_FALSE(rig.table.RowCellsMade(1500)) << "nor rows a reader made";
     EXPECT_TRUE(rig.table.RowCellsMade(topLeft.row));
-    EXPECT_EQ(test::Count(test::Runs(bottom), " 19.99"), 2) << "the last reading and its mean";
-    EXPECT_EQ(test::Count(test::Runs(bottom), "1900"), 1) << "the last grade's merged cell";
+    EXPECT_EQ(test::Count(bottom.TextRuns(), " 19.99"), 2) << "the last reading and its mean";
+    EXPECT_EQ(test::Count(bottom.TextRuns(), "1900"), 1) << "the last grade's merged cell";
 
     // Readers of the whole table still get every row.
     rig.table.FillTable();
@@ -457,19 +457,19 @@ TEST(SourceTablePickTest, ThePickedRowIsDrawnRaised) {
     }
     RecordingDc before(RecordingDc::Screen(600, 400));
     rig.table.OnDraw(before);
-    EXPECT_EQ(test::Count(test::Runs(before), "102"), 1);
+    EXPECT_EQ(test::Count(before.TextRuns(), "102"), 1);
     rig.table.OnLButtonDown(0, rig.At(2, 2));
     RecordingDc after(RecordingDc::Screen(600, 400));
     rig.table.OnDraw(after);
     // Its cells but column 0 once more, as raised cells.
-    EXPECT_EQ(test::Count(test::Runs(after), "102"), 2);
-    EXPECT_EQ(test::Count(test::Runs(after), "101"), 1);
+    EXPECT_EQ(test::Count(after.TextRuns(), "102"), 2);
+    EXPECT_EQ(test::Count(after.TextRuns(), "101"), 1);
     // A picked row the next test does not have is not drawn.
     rig.doc.GetRawRecords().resize(1);
     rig.doc.GetInstrumentInfo().rawCount = 1;
     RecordingDc fewer(RecordingDc::Screen(600, 400));
     rig.table.OnDraw(fewer);
-    EXPECT_EQ(test::Count(test::Runs(fewer), "100"), 1);
+    EXPECT_EQ(test::Count(fewer.TextRuns(), "100"), 1);
 }
 
 } // namespace

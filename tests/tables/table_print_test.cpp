@@ -15,6 +15,7 @@
 #include "platform/local_time.h"
 #include "tests/tables/frame_cover.h"
 #include "tests/tables/printed_boxes.h"
+#include "tests/tables/record_table_rig.h"
 #include "tests/tables/table_rig.h"
 
 namespace kpx {
@@ -23,38 +24,9 @@ namespace {
 using test::DocRig;
 using test::TableRig;
 
-// A text the recording context drew: its device position and text.
-struct TextRun {
-    int x = 0;
-    int y = 0;
-    std::string text;
-};
-
-std::vector<TextRun> Runs(const RecordingDc& dc) {
-    std::vector<TextRun> runs;
-    for (const std::string& line : dc.Log()) {
-        TextRun run;
-        if (std::sscanf(line.c_str(), "Text (%d,%d)", &run.x, &run.y) != 2) {
-            continue;
-        }
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.rfind('"');
-        run.text = line.substr(open + 1, close - open - 1);
-        runs.push_back(run);
-    }
-    return runs;
-}
-
-int Count(const std::vector<TextRun>& runs, const std::string& text) {
-    return static_cast<int>(
-        std::count_if(runs.begin(), runs.end(), [&](const TextRun& r) { return r.text == text; }));
-}
-
-const TextRun* Find(const std::vector<TextRun>& runs, const std::string& text) {
-    const auto at =
-        std::find_if(runs.begin(), runs.end(), [&](const TextRun& r) { return r.text == text; });
-    return at == runs.end() ? nullptr : &*at;
-}
+using test::Count;
+using test::Find;
+using test::TextRun;
 
 // A 0.1 mm page of A4 with y upward, one device pixel a logical unit.
 struct PaperDc {
@@ -158,7 +130,7 @@ TEST(TablePrintPageTest, TheFooterStandsAtTheBottomOfThePageAreaAndFollowsTheAnn
         rig.info.m_nCurPage = c.page;
         PaperDc paper;
         rig.table.PrintPage(&paper.dc, &rig.info);
-        const std::vector<TextRun> runs = Runs(paper.dc);
+        const std::vector<TextRun> runs = paper.dc.TextRuns();
         const TextRun* tested = Find(runs, "试验：");
         EXPECT_EQ(tested != nullptr, c.footer) << c.mode << " page " << c.page;
         EXPECT_EQ(Find(runs, "校核：") != nullptr, c.footer);
@@ -180,7 +152,7 @@ TEST(TablePrintPageTest, DefaultRowsPrintTheGridTextsInScaledColumns) {
     PaperDc paper;
     rig.info.m_nCurPage = 2;
     rig.table.PrintPage(&paper.dc, &rig.info);
-    const std::vector<TextRun> runs = Runs(paper.dc);
+    const std::vector<TextRun> runs = paper.dc.TextRuns();
     EXPECT_EQ(Count(runs, "r37c0"), 1);
     EXPECT_EQ(Count(runs, "r40c2"), 1);
     EXPECT_EQ(Count(runs, "r36c0"), 0);
@@ -239,7 +211,7 @@ TEST(TablePrintPageTest, TheHeaderBlockNamesTheProjectOfAPileOrAFoundation) {
         ASSERT_EQ(rig.table.GetPageCount(), 1);
         PaperDc paper;
         rig.table.PrintPage(&paper.dc, &rig.info);
-        const std::vector<TextRun> runs = Runs(paper.dc);
+        const std::vector<TextRun> runs = paper.dc.TextRuns();
         EXPECT_EQ(Count(runs, "工程名称： 江边大桥"), 1) << c.what;
         EXPECT_EQ(Count(runs, "测试日期： 2024-03-05"), 1) << c.what;
         for (const std::string& text : c.texts) {
@@ -262,7 +234,7 @@ TEST(TablePrintPageTest, TheTitleIsTheReportTitleAndTheTablesName) {
         PaperDc paper;
         CPrintInfo info;
         rig.table.PrintPage(&paper.dc, &info);
-        EXPECT_EQ(Count(Runs(paper.dc), c.title), 1) << c.index;
+        EXPECT_EQ(Count(paper.dc.TextRuns(), c.title), 1) << c.index;
     }
 }
 
@@ -347,7 +319,7 @@ TEST(DetailTablePrintTest, TheLastPageEndsWithTheLastPrintedRow) {
     info.m_nCurPage = 4; // rows 18 and 19: grade 10
     PaperDc paper;
     rig.table.PrintPage(&paper.dc, &info);
-    const std::vector<TextRun> runs = Runs(paper.dc);
+    const std::vector<TextRun> runs = paper.dc.TextRuns();
     EXPECT_EQ(Count(runs, "1000"), 1);
     EXPECT_EQ(Count(runs, "900"), 0);
     PaperDc beyond;
@@ -364,7 +336,7 @@ TEST(DetailTablePrintTest, RowsCarryTimesGaugesIncrementAndAverage) {
     CPrintInfo info;
     PaperDc paper;
     rig.table.PrintPage(&paper.dc, &info);
-    const std::vector<TextRun> runs = Runs(paper.dc);
+    const std::vector<TextRun> runs = paper.dc.TextRuns();
     // Headings of the default four gauge columns, channel numbers from 1.
     for (const char* heading : {"荷 载", "(kN)", "观测时间(分)", "本级", "累计", "读    数  (mm)",
                                 "表 1", "表 4", "平均沉降(mm)"}) {
@@ -408,7 +380,7 @@ TEST(DetailTablePrintTest, SixteenAveragedChannelsPrintSixteenGaugeColumns) {
     CPrintInfo info;
     PaperDc paper;
     rig.table.PrintPage(&paper.dc, &info);
-    const std::vector<TextRun> runs = Runs(paper.dc);
+    const std::vector<TextRun> runs = paper.dc.TextRuns();
     EXPECT_EQ(Count(runs, "表 16"), 1);
     EXPECT_EQ(Count(runs, "平均上拔(mm)"), 1);
     EXPECT_EQ(Count(runs, "(kPa)"), 1);
@@ -514,7 +486,7 @@ TEST(DetailTablePrintTest, TheRowsFrameIsWholeLinesWhereTheCellsHaveEdges) {
         ExpectFrame(CoverBelow(paper.dc, top), downAt, top, bottom, acrossAt, 6 + 10 + 1,
                     "mode " + std::to_string(c.mode));
         // The load of each grade cell once, in its merged cell.
-        const std::vector<TextRun> runs = Runs(paper.dc);
+        const std::vector<TextRun> runs = paper.dc.TextRuns();
         EXPECT_EQ(Count(runs, "200"), 1) << c.mode;
         EXPECT_EQ(Count(runs, "300"), 1) << c.mode;
     }
@@ -540,7 +512,7 @@ TEST(DetailTablePrintTest, APageStartingInsideAGradeCountsFromItsReadingZero) {
     info.m_nCurPage = 2;
     PaperDc paper;
     rig.table.PrintPage(&paper.dc, &info);
-    const std::vector<TextRun> runs = Runs(paper.dc);
+    const std::vector<TextRun> runs = paper.dc.TextRuns();
     const int top = 250 + 80 + 80 + 2 * 200 + rig.doc.GetPageSetup().headingHeight;
     std::vector<TextRun> first;
     for (const TextRun& r : runs) {
@@ -593,7 +565,7 @@ TEST(DetailTablePrintTest, PagesPrintTheTestAsItIsWhenItChangedAfterTheCount) {
         CPrintInfo info;
         PaperDc paper;
         rig.table.PrintPage(&paper.dc, &info);
-        const std::vector<TextRun> runs = Runs(paper.dc);
+        const std::vector<TextRun> runs = paper.dc.TextRuns();
         if (c.absent != nullptr) {
             EXPECT_EQ(Count(runs, c.absent), 0) << c.what;
         }
