@@ -20,6 +20,7 @@
 #include "platform/recording_dc.h"
 #include "platform/replace_file.h"
 #include "tests/curves/curve_rig.h"
+#include "tests/curves/drawn_text_boxes.h"
 #include "tests/curves/wmf_reader.h"
 
 namespace kpx {
@@ -153,35 +154,17 @@ TEST_F(CurveExportTest, EveryTextFitsThePictureAtEveryAspect) {
             const PictureScale picture = ExportPictureScale(factor, 1000, 1000);
             Point corner{picture.width, -picture.height};
             dc.LPtoDP(&corner);
-            int texts = 0;
-            for (const std::string& line : dc.Log()) {
-                const std::size_t open = line.find('"');
-                const std::size_t close = line.find('"', open + 1);
-                int x = 0, top = 0, w = 0, h = 0;
-                if (line.rfind("Text ", 0) != 0 ||
-                    std::sscanf(line.c_str(), "Text (%d,%d)", &x, &top) != 2 ||
-                    std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h) != 2)
-                    continue;
-                ++texts;
-                // The ink: blanks that pad a text leave none (a wide character counts two).
-                const std::string text = line.substr(open + 1, close - open - 1);
-                int units = 0;
-                for (const unsigned char ch : text)
-                    units += ch < 0x80 ? 1 : (ch >= 0xC0 ? 2 : 0);
-                const std::size_t first = text.find_first_not_of(' ');
-                const std::size_t last = text.find_last_not_of(' ');
-                if (units > 0 && first != std::string::npos) {
-                    x += static_cast<int>(first) * w / units;
-                    w -= static_cast<int>(first + text.size() - 1 - last) * w / units;
-                }
+            // The ink: blanks that pad a text leave none.
+            const std::vector<test::DrawnText> texts = test::DrawnTextBoxes(dc);
+            for (const test::DrawnText& t : texts) {
                 const std::string what = std::to_string(curve->ControlId()) + " " +
-                                         std::to_string(ratio) + " " + line.substr(0, close + 1);
-                EXPECT_GE(x, 0) << what;
-                EXPECT_LE(x + w, corner.x) << what;
-                EXPECT_GE(top, 0) << what;
-                EXPECT_LE(top + h, corner.y) << what;
+                                         std::to_string(ratio) + " \"" + t.text + "\"";
+                EXPECT_GE(t.box.left, 0) << what;
+                EXPECT_LE(t.box.right, corner.x) << what;
+                EXPECT_GE(t.box.top, 0) << what;
+                EXPECT_LE(t.box.bottom, corner.y) << what;
             }
-            EXPECT_GT(texts, 10) << ratio;
+            EXPECT_GT(texts.size(), 10u) << ratio;
         }
     }
 }

@@ -29,17 +29,6 @@ using test::FourGrades;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-std::vector<std::string> Texts(const RecordingDc& dc) {
-    std::vector<std::string> out;
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) != 0)
-            continue;
-        const std::size_t open = line.find('"');
-        out.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
-    }
-    return out;
-}
-
 // An A4 page at 300 dpi, prepared as the report printing prepares it.
 std::unique_ptr<RecordingDc> Page() {
     auto dc = std::make_unique<RecordingDc>(RecordingDc::Printer(300, 2480, 3508));
@@ -86,7 +75,7 @@ TEST(CurvePageHeader, TheSummaryTableHasAColumnPerLoadingGrade) {
     FillTest(doc, {{1, 0, 0.0}, {1, 400, 1.25}, {1, 800, 3.5}, {0, 400, 3.0}});
     auto dc = Page();
     DrawCurvePageHeader(*dc, doc);
-    std::vector<std::string> texts = Texts(*dc);
+    std::vector<std::string> texts = dc->Texts();
     EXPECT_THAT(texts, Contains("荷载(kN)"));
     EXPECT_THAT(texts, Contains("沉降(mm)"));
     EXPECT_THAT(texts, Contains("  3.50"));
@@ -96,7 +85,7 @@ TEST(CurvePageHeader, TheSummaryTableHasAColumnPerLoadingGrade) {
     doc.GetProjectInfo().loadUnit = 1;
     dc = Page();
     DrawCurvePageHeader(*dc, doc);
-    texts = Texts(*dc);
+    texts = dc->Texts();
     EXPECT_THAT(texts, Contains("荷载(kPa)"));
     EXPECT_THAT(texts, Contains("上拔(mm)"));
 }
@@ -110,33 +99,14 @@ TEST(CurvePageHeader, NoLoadingGradeGivesAnEmptyTable) {
             FillTest(doc, {{0, 400, 1.0}, {0, 0, 0.5}});
         auto dc = Page();
         DrawCurvePageHeader(*dc, doc);
-        const std::vector<std::string> texts = Texts(*dc);
+        const std::vector<std::string> texts = dc->Texts();
         EXPECT_THAT(texts, Contains("沉降(mm)"));
         EXPECT_EQ(texts.size(), 7u); // five project cells and two headings
     }
 }
 
 // A drawn text in device pixels.
-struct DrawnText {
-    std::string text;
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-std::vector<DrawnText> DrawnTexts(const RecordingDc& dc) {
-    std::vector<DrawnText> out;
-    for (const std::string& line : dc.Log()) {
-        DrawnText t;
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.find('"', open + 1);
-        if (line.rfind("Text ", 0) != 0 ||
-            std::sscanf(line.c_str(), "Text (%d,%d)", &t.left, &t.top) != 2 ||
-            std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &t.width, &t.height) != 2)
-            continue;
-        t.text = line.substr(open + 1, close - open - 1);
-        out.push_back(t);
-    }
-    return out;
-}
+using DrawnText = RecordingDc::TextRun;
 
 // The x of every vertical line drawn between device rows top and bottom.
 std::vector<int> ColumnLines(const RecordingDc& dc, int top, int bottom) {
@@ -173,21 +143,21 @@ TEST(CurvePageHeader, EveryGradeNumberStaysInsideItsColumn) {
         std::vector<int> columns = ColumnLines(*dc, frame[0].y + 1, frame[1].y - 1);
         columns.push_back(frame[1].x);
         ASSERT_EQ(columns.size(), static_cast<std::size_t>(grades + 1)) << grades;
-        const std::vector<DrawnText> texts = DrawnTexts(*dc);
+        const std::vector<DrawnText>& texts = dc->TextRuns();
         const int headerHeight = std::find_if(texts.begin(), texts.end(), [](const DrawnText& t) {
                                      return t.text == "荷载(kN)";
                                  })->height;
         int numbers = 0;
         for (const DrawnText& t : texts) {
-            const int middle = t.left + t.width / 2;
-            if (t.top < frame[0].y || middle < columns.front())
+            const int middle = t.x + t.width / 2;
+            if (t.y < frame[0].y || middle < columns.front())
                 continue;
             ++numbers;
             const auto right = std::upper_bound(columns.begin(), columns.end(), middle);
             ASSERT_NE(right, columns.end()) << grades << " " << t.text;
-            EXPECT_GE(t.left, *(right - 1)) << grades << " " << t.text;
-            EXPECT_LE(t.left + t.width, *right) << grades << " " << t.text;
-            EXPECT_LE(t.top + t.height, frame[1].y) << grades << " " << t.text;
+            EXPECT_GE(t.x, *(right - 1)) << grades << " " << t.text;
+            EXPECT_LE(t.x + t.width, *right) << grades << " " << t.text;
+            EXPECT_LE(t.y + t.height, frame[1].y) << grades << " " << t.text;
             if (grades == 6) {
                 EXPECT_EQ(t.height, headerHeight) << t.text;
                 EXPECT_TRUE(t.text.find('.') == std::string::npos || t.text.size() == 6) << t.text;
@@ -209,22 +179,8 @@ std::string Squeezed(std::string_view text) {
 // Whether some consecutive texts drawn, none of them cut by its clip, join into the text.
 bool DrawnWhole(const RecordingDc& dc, const std::string& text) {
     std::vector<std::pair<std::string, bool>> runs; // text, clipped
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) != 0)
-            continue;
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.rfind('"');
-        int x = 0, y = 0, w = 0, h = 0;
-        std::sscanf(line.c_str(), "Text (%d,%d)", &x, &y);
-        std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h);
-        bool cut = false;
-        int l = 0, t = 0, r = 0, b = 0;
-        const std::size_t clip = line.find(" clip=[", close);
-        if (clip != std::string::npos &&
-            std::sscanf(line.c_str() + clip, " clip=[%d,%d,%d,%d)", &l, &t, &r, &b) == 4)
-            cut = x < l || y < t || x + w > r || y + h > b;
-        runs.push_back({Squeezed(line.substr(open + 1, close - open - 1)), cut});
-    }
+    for (const DrawnText& run : dc.TextRuns())
+        runs.push_back({Squeezed(run.text), run.Cut()});
     const std::string wanted = Squeezed(text);
     for (std::size_t i = 0; i < runs.size(); ++i) {
         std::string joined;
@@ -273,7 +229,7 @@ TEST(CurvePageHeader, AtTheLargestRowAndMarginsEveryTextIsWholeAndTheNumbersOneS
         for (const std::string& text : wanted)
             EXPECT_TRUE(DrawnWhole(*dc, text)) << text;
         std::set<int> sizes;
-        const std::vector<DrawnText> drawn = DrawnTexts(*dc);
+        const std::vector<DrawnText>& drawn = dc->TextRuns();
         for (const std::string& number : numbers) {
             EXPECT_TRUE(DrawnWhole(*dc, number)) << number;
             const auto at = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& t) {
@@ -325,7 +281,7 @@ TEST(CurvePagePrinter, AQsPageHasOneHeaderAndTheCurveInItsBoxInBlack) {
     auto dc = Page();
     CPrintInfo info;
     printer.PrintSection(6, rig.doc.GetPrintOptions(), *dc, info);
-    const std::vector<std::string> texts = Texts(*dc);
+    const std::vector<std::string> texts = dc->Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "  工程名称： 滨江大桥"), 1);
     EXPECT_THAT(texts, Contains("Q-s"));
     EXPECT_THAT(texts, Contains("800"));

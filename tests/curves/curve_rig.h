@@ -162,19 +162,6 @@ struct CurveRig {
     CurveContext context;
 };
 
-// The texts of a drawing, in order.
-inline std::vector<std::string> DrawnTexts(const RecordingDc& dc) {
-    std::vector<std::string> out;
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) != 0)
-            continue;
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.find('"', open + 1);
-        out.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return out;
-}
-
 inline int CountLines(const RecordingDc& dc, std::string_view prefix) {
     return static_cast<int>(std::count_if(dc.Log().begin(), dc.Log().end(),
                                           [&](const auto& l) { return l.rfind(prefix, 0) == 0; }));

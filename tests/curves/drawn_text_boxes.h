@@ -3,7 +3,6 @@
 // thirty grades, whose s-lgt lines end close together.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,15 +18,9 @@ struct DrawnText {
 
 inline std::vector<DrawnText> DrawnTextBoxes(const RecordingDc& dc) {
     std::vector<DrawnText> out;
-    for (const std::string& line : dc.Log()) {
-        const std::size_t open = line.find('"');
-        const std::size_t close = line.find('"', open + 1);
-        int x = 0, top = 0, w = 0, h = 0;
-        if (line.rfind("Text ", 0) != 0 || close == std::string::npos ||
-            std::sscanf(line.c_str(), "Text (%d,%d)", &x, &top) != 2 ||
-            std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h) != 2)
-            continue;
-        std::string text = line.substr(open + 1, close - open - 1);
+    for (const RecordingDc::TextRun& run : dc.TextRuns()) {
+        int x = run.x, top = run.y, w = run.width, h = run.height;
+        std::string text = run.text;
         // A wide character counts two narrow ones.
         int units = 0;
         for (const unsigned char ch : text)

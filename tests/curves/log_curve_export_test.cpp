@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CurveRig;
-using test::DrawnTexts;
 using test::FillReadings;
 using test::ReadWmf;
 using test::WmfPicture;
@@ -33,13 +32,9 @@ using ::testing::Contains;
 
 // Where a text was drawn, in device pixels; (-1, -1) when it was not.
 Point TextAt(const RecordingDc& dc, std::string_view text) {
-    const std::string quoted = "\"" + std::string(text) + "\"";
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text (", 0) == 0 && line.find(quoted) != std::string::npos) {
-            Point p;
-            std::sscanf(line.c_str(), "Text (%d,%d)", &p.x, &p.y);
-            return p;
-        }
+    for (const RecordingDc::TextRun& run : dc.TextRuns()) {
+        if (run.text == text)
+            return {run.x, run.y};
     }
     return {-1, -1};
 }
@@ -140,7 +135,7 @@ TEST_F(LogCurveExportTest, WordExportsAndTheCommandUseTheViewsNames) {
 TEST_F(LogCurveExportTest, APortraitPageInLayoutThreeHoldsAllThreeUnderOneHeader) {
     rig.doc.GetPrintOptions().curveLayout = 3;
     const auto dc = PrintSection(6, 2480, 3508);
-    const std::vector<std::string> texts = DrawnTexts(*dc);
+    const std::vector<std::string> texts = dc->Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "  工程名称： 滨江大桥"), 1);
     const Point q = TextAt(*dc, "Q-s"), t = TextAt(*dc, "s-lgt"), g = TextAt(*dc, "s-lgQ");
     ASSERT_GE(q.x, 0);
@@ -171,21 +166,21 @@ TEST_F(LogCurveExportTest, ALandscapePageInLayoutOneSplitsQsAndSlgtAndSlgqPrints
     EXPECT_EQ(CurvePagePrinter::PageCount(7, rig.doc.GetPrintOptions()), 0);
     EXPECT_EQ(CurvePagePrinter::PageCount(8, rig.doc.GetPrintOptions()), 1);
     auto dc = PrintSection(6, 3508, 2480);
-    std::vector<std::string> texts = DrawnTexts(*dc);
+    std::vector<std::string> texts = dc->Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "  工程名称： 滨江大桥"), 1);
     EXPECT_LT(TextAt(*dc, "Q-s").x, 1754);
     EXPECT_GT(TextAt(*dc, "s-lgt").x, 1754);
     EXPECT_EQ(TextAt(*dc, "s-lgQ").x, -1);
 
     dc = PrintSection(8, 3508, 2480);
-    texts = DrawnTexts(*dc);
+    texts = dc->Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "  工程名称： 滨江大桥"), 1);
     EXPECT_THAT(texts, Contains("s-lgQ"));
     EXPECT_THAT(texts, ::testing::Not(Contains("s-lgt")));
     // In layout 2 the s-lgt page carries the header and s-lgQ, below or right of it, none.
     rig.doc.GetPrintOptions().curveLayout = 2;
     dc = PrintSection(7, 3508, 2480);
-    texts = DrawnTexts(*dc);
+    texts = dc->Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "  工程名称： 滨江大桥"), 1);
     EXPECT_GT(TextAt(*dc, "s-lgQ").x, TextAt(*dc, "s-lgt").x);
 }

@@ -17,7 +17,7 @@ namespace kpx::test {
 // The axis labels that are whole numbers (the displacement labels have decimals).
 inline std::vector<std::string> WholeNumberTexts(const RecordingDc& dc) {
     std::vector<std::string> out;
-    for (const std::string& t : DrawnTexts(dc)) {
+    for (const std::string& t : dc.Texts()) {
         if (!t.empty() &&
             std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
             out.push_back(t);

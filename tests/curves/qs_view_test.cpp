@@ -15,7 +15,6 @@ namespace {
 
 using test::CountLines;
 using test::CurveGrade;
-using test::DrawnTexts;
 using test::FillTest;
 using test::FourGrades;
 using ::testing::Contains;
@@ -41,7 +40,7 @@ TEST_F(QsViewTest, PointsSitOnTheLoadAndDisplacementScales) {
 TEST_F(QsViewTest, AxesTitleAndLabelsAreDrawnWithoutCoveringAnything) {
     FillTest(rig.doc, FourGrades());
     const auto dc = Paint();
-    const std::vector<std::string> texts = DrawnTexts(*dc);
+    const std::vector<std::string> texts = dc->Texts();
     for (const char* t :
          {"0", "400", "600", "800", "Q (kN)", "s (mm)", "Q-s", "曲线", "  0.00", " 10.00"})
         EXPECT_THAT(texts, Contains(t)) << t;
@@ -57,11 +56,11 @@ TEST_F(QsViewTest, AxesTitleAndLabelsAreDrawnWithoutCoveringAnything) {
 TEST_F(QsViewTest, KpaAndUpliftChangeTheNames) {
     FillTest(rig.doc, FourGrades());
     rig.doc.GetProjectInfo().loadUnit = 1;
-    std::vector<std::string> texts = DrawnTexts(*Paint());
+    std::vector<std::string> texts = Paint()->Texts();
     EXPECT_THAT(texts, Contains("p-s"));
     EXPECT_THAT(texts, Contains("p (kPa)"));
     rig.doc.GetProjectInfo().testDirection = 2;
-    texts = DrawnTexts(*Paint());
+    texts = Paint()->Texts();
     EXPECT_THAT(texts, Contains("U-δ"));
     EXPECT_THAT(texts, Contains("U (kPa)"));
     EXPECT_THAT(texts, Contains("δ(mm)"));
@@ -72,7 +71,7 @@ TEST_F(QsViewTest, KpaAndUpliftChangeTheNames) {
 TEST_F(QsViewTest, AnEmptyTestDrawsBackgroundAndTitleOnly) {
     rig.doc.GetTestData().DeleteAllGrades();
     const auto dc = Paint();
-    EXPECT_THAT(DrawnTexts(*dc), ::testing::ElementsAre("曲线", "Q-s"));
+    EXPECT_THAT(dc->Texts(), ::testing::ElementsAre("曲线", "Q-s"));
     EXPECT_EQ(CountLines(*dc, "Fill "), 1);
     EXPECT_EQ(CountLines(*dc, "Line"), 0);
 }
@@ -86,7 +85,7 @@ TEST_F(QsViewTest, OnlyTheFirst99GradesArePreparedAndLabelled) {
     EXPECT_EQ(view.PreparedCount(), 99);
     EXPECT_EQ(CountLines(*dc, "Ellipse"), 99);
     // The full scale (1190) is labelled at the end; no label comes from beyond grade 98.
-    const std::vector<std::string> texts = DrawnTexts(*dc);
+    const std::vector<std::string> texts = dc->Texts();
     EXPECT_THAT(texts, Contains("1190"));
     EXPECT_THAT(texts, Not(Contains("1000")));
 }
@@ -124,7 +123,7 @@ TEST_F(QsViewTest, MarksWithSymbolsAndMarksOutsideThePlot) {
     rig.doc.GetGraphSettings().style.markSymbol = 2;
     rig.doc.AddMark(600, 3.0);
     rig.doc.AddMark(5000, 3.0); // beyond the load scale: not drawn
-    const std::vector<std::string> texts = DrawnTexts(*Paint());
+    const std::vector<std::string> texts = Paint()->Texts();
     EXPECT_THAT(texts, Contains(" =  600 kN"));
     EXPECT_THAT(texts, Contains("  =  3.00 mm"));
     EXPECT_THAT(texts, Contains(" f"));

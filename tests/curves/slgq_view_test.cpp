@@ -16,7 +16,6 @@ namespace kpx {
 namespace {
 
 using test::CurveGrade;
-using test::DrawnTexts;
 using test::FillTest;
 using test::WholeNumberTexts;
 using ::testing::Contains;
@@ -107,7 +106,7 @@ TEST_F(SlgqViewTest, LoadsOneHundredToAThousandAreLabelledAtTheStartAndTheEnd) {
     EXPECT_EQ(view.EntryAt(1).x, l.origin.x + (l.xDataEnd.x - l.origin.x) * 2 / 3);
     EXPECT_EQ(view.EntryAt(10).x, l.xDataEnd.x);
     EXPECT_THAT(WholeNumberTexts(*dc), ElementsAre("100", "200", "300", "400", "1000"));
-    const std::vector<std::string> texts = DrawnTexts(*dc);
+    const std::vector<std::string> texts = dc->Texts();
     for (const char* t : {"s-lgQ", "曲线", "Q (kN)", "s (mm)"})
         EXPECT_THAT(texts, Contains(t)) << t;
     // Ten points (the zero-load grade has none), one background fill and nothing painted over.
@@ -123,7 +122,7 @@ TEST_F(SlgqViewTest, UnloadingGradesAndMarksAreNotDrawn) {
     EXPECT_EQ(view.EntryAt(2).grade, 2);
     EXPECT_EQ(test::CountLines(*dc, "Ellipse"), 2);
     // No mark texts.
-    EXPECT_THAT(DrawnTexts(*dc), Not(Contains("  400 kN")));
+    EXPECT_THAT(dc->Texts(), Not(Contains("  400 kN")));
 }
 
 TEST_F(SlgqViewTest, TheZeroLoadEntryStartsTheLineWithoutAPointAndIsNeverPicked) {
@@ -143,10 +142,10 @@ TEST_F(SlgqViewTest, TheZeroLoadEntryStartsTheLineWithoutAPointAndIsNeverPicked)
 TEST_F(SlgqViewTest, TitlesForKpaAndUplift) {
     FillTest(rig.doc, TenLoadingGrades());
     rig.doc.GetProjectInfo().loadUnit = 1;
-    EXPECT_THAT(DrawnTexts(*Paint()), Contains("s-lgp"));
-    EXPECT_THAT(DrawnTexts(*Paint()), Contains("p (kPa)"));
+    EXPECT_THAT(Paint()->Texts(), Contains("s-lgp"));
+    EXPECT_THAT(Paint()->Texts(), Contains("p (kPa)"));
     rig.doc.GetProjectInfo().testDirection = 2;
-    const std::vector<std::string> texts = DrawnTexts(*Paint());
+    const std::vector<std::string> texts = Paint()->Texts();
     EXPECT_THAT(texts, Contains("δ-lgU"));
     EXPECT_THAT(texts, Contains("U (kPa)"));
     EXPECT_THAT(texts, Contains("δ(mm)"));

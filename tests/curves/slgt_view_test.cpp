@@ -15,7 +15,6 @@
 namespace kpx {
 namespace {
 
-using test::DrawnTexts;
 using test::FillReadings;
 using test::GradeReadings;
 using test::SetSchedule;
@@ -105,7 +104,7 @@ TEST_F(SlgtViewTest, TheLineStartsAtTheFirstTimeAfterTheGradesStart) {
     // Two segments a grade, three points; grade 0 has no point and no label.
     EXPECT_EQ(CurveSegments(*dc), 4);
     EXPECT_EQ(test::CountLines(*dc, "Ellipse"), 6);
-    const std::vector<std::string> texts = DrawnTexts(*dc);
+    const std::vector<std::string> texts = dc->Texts();
     EXPECT_THAT(texts, Contains("400 kN"));
     EXPECT_THAT(texts, Contains("800 kN"));
     EXPECT_THAT(texts, Not(Contains("0 kN")));
@@ -134,11 +133,10 @@ TEST_F(SlgtViewTest, TheLoadLabelStandsRightOfTheLastPointAndLevelWithIt) {
     const int r = view.Style().pointDiameter / 2;
     const Point expected = Pixel({last.x + 4 * r, last.y + view.Style().markFontHeight / 2});
     bool found = false;
-    for (const std::string& line : dc->Log()) {
-        if (line.rfind("Text ", 0) == 0 && line.find("\"400 kPa\"") != std::string::npos) {
+    for (const RecordingDc::TextRun& run : dc->TextRuns()) {
+        if (run.text == "400 kPa") {
             found = true;
-            EXPECT_EQ(line.substr(5, line.find(' ', 5) - 5),
-                      "(" + std::to_string(expected.x) + "," + std::to_string(expected.y) + ")");
+            EXPECT_EQ((Point{run.x, run.y}), expected);
         }
     }
     EXPECT_TRUE(found);
@@ -159,22 +157,15 @@ TEST_F(SlgtViewTest, EveryLoadLabelStandsAndNoneOverlapsAnother) {
         const auto dc = Paint();
         std::vector<Rect> labels;
         std::vector<std::string> texts;
-        for (const std::string& line : dc->Log()) {
-            const std::size_t open = line.find('"');
-            const std::size_t close = line.find('"', open + 1);
-            if (line.rfind("Text ", 0) != 0 || line.find(" kN\"") == std::string::npos)
+        for (const RecordingDc::TextRun& run : dc->TextRuns()) {
+            if (!run.text.ends_with(" kN"))
                 continue;
-            Rect r;
-            int w = 0, h = 0;
-            ASSERT_EQ(std::sscanf(line.c_str(), "Text (%d,%d)", &r.left, &r.top), 2);
-            ASSERT_EQ(std::sscanf(line.c_str() + close + 1, " w=%d h=%d", &w, &h), 2);
-            r.right = r.left + w;
-            r.bottom = r.top + h;
+            const Rect r = run.Cell();
             for (const Rect& other : labels)
                 EXPECT_TRUE(r.Intersect(other).IsRectEmpty())
-                    << c.step << " " << line.substr(open, close - open + 1);
+                    << c.step << " \"" << run.text << "\"";
             labels.push_back(r);
-            texts.push_back(line.substr(open + 1, close - open - 1));
+            texts.push_back(run.text);
         }
         ASSERT_FALSE(texts.empty()) << c.step;
         EXPECT_EQ(texts.front(), "200 kN") << c.step;
@@ -185,7 +176,7 @@ TEST_F(SlgtViewTest, EveryLoadLabelStandsAndNoneOverlapsAnother) {
 TEST_F(SlgtViewTest, UpliftKeepsTheTimeAxisName) {
     FillReadings(rig.doc, {{1, 0, 1, 0.0}, {1, 400, 4, -1.5}});
     rig.doc.GetProjectInfo().testDirection = 2;
-    const std::vector<std::string> texts = DrawnTexts(*Paint());
+    const std::vector<std::string> texts = Paint()->Texts();
     EXPECT_THAT(texts, Contains("δ-lgt"));
     EXPECT_THAT(texts, Contains("t (min)"));
     EXPECT_THAT(texts, Contains("δ(mm)"));
@@ -385,7 +376,7 @@ TEST_F(SlgtViewTest, LongGradesAndManyGradesGrowTheRows) {
 TEST_F(SlgtViewTest, AnEmptyTestOrOneWithoutTimesDrawsBackgroundAndTitleOnly) {
     rig.doc.GetTestData().DeleteAllGrades();
     auto dc = Paint();
-    EXPECT_THAT(DrawnTexts(*dc), ElementsAre("曲线", "s-lgt"));
+    EXPECT_THAT(dc->Texts(), ElementsAre("曲线", "s-lgt"));
     FillReadings(rig.doc, {{1, 0, 1, 0.0}, {1, 400, 1, 1.0}});
     dc = Paint();
     EXPECT_EQ(view.RowCount(), 0);

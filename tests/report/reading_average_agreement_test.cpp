@@ -95,7 +95,7 @@ protected:
         CPrintInfo info;
         EXPECT_EQ(detail.GetPageCount(), 1);
         detail.PrintPage(&paper, &info);
-        for (const std::string& text : test::DrawnTexts(paper)) {
+        for (const std::string& text : paper.Texts()) {
             shown.page.push_back(Trimmed(text));
         }
         // Reading 1 prints its 5 minutes twice (in the grade and in all), then the gauges,
