@@ -1,6 +1,7 @@
 // Pages in a column on grey, scaled from their pictures; only the pages in view are asked for.
 #include "tables/qt/report_page_view.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -67,7 +68,7 @@ double ReportPageView::PagePosition() const {
 }
 
 double ReportPageView::KeptPosition() const {
-    return m_goneTo > 0 ? m_goneTo - 0.5 : PagePosition();
+    return verticalScrollBar()->value() / double(Stride());
 }
 
 int ReportPageView::CurrentPage() const {
@@ -84,17 +85,20 @@ void ReportPageView::SetCurrentPage(int page) {
     if (PageCount() == 0) {
         return;
     }
-    page = std::clamp(page, 1, PageCount());
+    m_goneTo = std::clamp(page, 1, PageCount());
+    PlaceGoneTo();
+    NoteCurrentPage();
+    viewport()->update();
+}
+
+void ReportPageView::PlaceGoneTo() {
     // The page's top at the top of the view, or the page in the middle when it is smaller.
-    const int top = (page - 1) * Stride();
+    const int top = (m_goneTo - 1) * Stride();
     const int room = viewport()->height() - kGap;
     const int shown = Stride() <= room ? top - (room - Stride()) / 2 : top;
     m_going = true;
     verticalScrollBar()->setValue(std::max(0, shown));
     m_going = false;
-    m_goneTo = page;
-    NoteCurrentPage();
-    viewport()->update();
 }
 
 void ReportPageView::SetZoom(double zoom) {
@@ -121,7 +125,7 @@ void ReportPageView::SetFit(Fit fit) {
     UpdateBars(keep);
 }
 
-void ReportPageView::UpdateBars(double keepPage) {
+void ReportPageView::UpdateBars(double keepTop) {
     // A column of very many pages at a large zoom would pass the scroll bar's range: the zoom
     // gives way.
     const double most = double(INT_MAX / 2) / std::max(1, PageCount());
@@ -136,10 +140,13 @@ void ReportPageView::UpdateBars(double keepPage) {
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(0, page.width() + 2 * kGap - viewport()->width()));
     m_going = false;
-    const double middle = keepPage * Stride() + kGap - viewport()->height() / 2.0;
-    m_going = true;
-    verticalScrollBar()->setValue(int(std::lround(std::max(0.0, middle))));
-    m_going = false;
+    if (m_goneTo > 0) {
+        PlaceGoneTo();
+    } else {
+        m_going = true;
+        verticalScrollBar()->setValue(int(std::lround(std::max(0.0, keepTop * Stride()))));
+        m_going = false;
+    }
     NoteCurrentPage();
     emit ZoomChanged(m_zoom);
     viewport()->update();
@@ -154,38 +161,50 @@ void ReportPageView::NoteCurrentPage() {
 }
 
 void ReportPageView::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    const QSize page = PageSize();
-    const int stride = Stride();
-    const int top = verticalScrollBar()->value();
-    const int spare = viewport()->width() - page.width() - 2 * kGap;
-    const int left = (spare > 0 ? spare / 2 : -horizontalScrollBar()->value()) + kGap;
     const QRect dirty = event->rect();
-    const int first = std::max(0, (top + dirty.top() - kGap) / stride);
-    const int last = std::min(PageCount() - 1, (top + dirty.bottom()) / stride);
-    for (int index = first; index <= last; ++index) {
-        const QRect sheet(left, index * stride + kGap - top, page.width(), page.height());
-        if (!sheet.intersects(dirty)) {
-            continue;
-        }
-        painter.fillRect(sheet.translated(3, 3), palette().shadow());
-        painter.fillRect(sheet, Qt::white);
-        const std::shared_ptr<const PaperPicture> picture = m_pages.Page(index + 1);
-        if (picture) {
-            painter.save();
-            painter.setClipRect(sheet);
-            painter.translate(sheet.topLeft());
-            painter.scale(sheet.width() / double(m_pages.Paper().width()),
-                          sheet.height() / double(m_pages.Paper().height()));
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawPicture(0, 0, *picture);
-            painter.restore();
-        }
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+    if (dirty.isEmpty()) {
+        return;
     }
+    // Played straight onto the widget, some of a page's texts do not show; through an image
+    // of the area they all do, as on paper.
+    const double ratio = devicePixelRatioF();
+    QImage buffer((QSizeF(dirty.size()) * ratio).toSize(), QImage::Format_RGB32);
+    buffer.setDevicePixelRatio(ratio);
+    buffer.fill(palette().color(QPalette::Dark));
+    {
+        QPainter painter(&buffer);
+        painter.translate(-dirty.topLeft());
+        const QSize page = PageSize();
+        const int stride = Stride();
+        const int top = verticalScrollBar()->value();
+        const int spare = viewport()->width() - page.width() - 2 * kGap;
+        const int left = (spare > 0 ? spare / 2 : -horizontalScrollBar()->value()) + kGap;
+        const int first = std::max(0, (top + dirty.top() - kGap) / stride);
+        const int last = std::min(PageCount() - 1, (top + dirty.bottom()) / stride);
+        for (int index = first; index <= last; ++index) {
+            const QRect sheet(left, index * stride + kGap - top, page.width(), page.height());
+            if (!sheet.intersects(dirty)) {
+                continue;
+            }
+            painter.fillRect(sheet.translated(3, 3), palette().shadow());
+            painter.fillRect(sheet, Qt::white);
+            const std::shared_ptr<const PaperPicture> picture = m_pages.Page(index + 1);
+            if (picture) {
+                painter.save();
+                painter.setClipRect(sheet);
+                painter.translate(sheet.topLeft());
+                painter.scale(sheet.width() / double(m_pages.Paper().width()),
+                              sheet.height() / double(m_pages.Paper().height()));
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                painter.drawPicture(0, 0, *picture);
+                painter.restore();
+            }
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+        }
+    }
+    QPainter(viewport()).drawImage(dirty.topLeft(), buffer);
 }
 
 void ReportPageView::resizeEvent(QResizeEvent* event) {

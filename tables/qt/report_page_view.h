@@ -46,9 +46,11 @@ private:
     QSize PageSize() const;       // at the current zoom
     int Stride() const;           // page height and the gap below it
     double FitZoom(Fit fit) const;
-    void UpdateBars(double keepPage);
+    // keepTop: pages from the column's top to the view's top, kept unless a page was gone to.
+    void UpdateBars(double keepTop);
+    void PlaceGoneTo();
     double PagePosition() const; // pages from the top to the view's middle
-    double KeptPosition() const; // where a zoom centres: the page gone to, else the middle
+    double KeptPosition() const; // pages from the column's top to the view's top
     void NoteCurrentPage();
 
     ReportPageCache& m_pages;

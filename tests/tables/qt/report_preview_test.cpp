@@ -250,6 +250,48 @@ TEST(ReportPreviewTest, APreviewedPageIsThePrintedPage) {
     }
 }
 
+// What the window shows of a page is that page whole: its title and header lines too, which
+// played straight onto the widget did not show.
+TEST(ReportPreviewTest, TheWindowShowsThePageWhole) {
+    ReportPdfRig rig;
+    QPrinter printer(QPrinter::HighResolution);
+    const std::unique_ptr<ReportPreviewDialog> preview =
+        MakeReportPreview(rig.View(), printer, nullptr);
+    ASSERT_NE(preview, nullptr);
+    preview->resize(1100, 900);
+    preview->show();
+    QApplication::processEvents();
+    ReportPageView& pages = preview->Pages();
+    ASSERT_EQ(pages.FitMode(), ReportPageView::Fit::Width);
+    ASSERT_EQ(pages.verticalScrollBar()->value(), 0);
+    const QImage seen = pages.viewport()->grab().toImage();
+    // The page fills the width but for the gaps; its top is one gap down.
+    constexpr int kGap = 10;
+    const int width = pages.viewport()->width() - 2 * kGap;
+    const QSize paper = preview->Cache().Paper();
+    const int height = int(std::lround(width * double(paper.height()) / paper.width()));
+    QImage played(width, height, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        QPainter painter(&played);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(width / double(paper.width()), height / double(paper.height()));
+        painter.drawPicture(0, 0, *preview->Cache().Page(1));
+    }
+    // Inside the sheet's border, as far down as the window shows.
+    const QRect inside(4, 4, width - 8, std::min(height, seen.height() - kGap) - 8);
+    const QImage shown = seen.copy(inside.translated(kGap, kGap));
+    const QImage expected = played.copy(inside);
+    const QRect a = InkBounds(expected);
+    const QRect b = InkBounds(shown);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NEAR(a.top(), b.top(), 2);
+    EXPECT_NEAR(a.left(), b.left(), 2);
+    const double inkExpected = test::InkPixels(expected, expected.rect());
+    const double inkShown = test::InkPixels(shown, shown.rect());
+    EXPECT_NEAR(inkShown / inkExpected, 1.0, 0.1);
+}
+
 TEST(ReportPreviewTest, ZoomKeepsThePageAndStaysInItsRange) {
     ReportPdfRig rig(LongTest());
     QPrinter printer(QPrinter::HighResolution);
@@ -278,6 +320,23 @@ TEST(ReportPreviewTest, ZoomKeepsThePageAndStaysInItsRange) {
     EXPECT_GE(pages.Zoom(), ReportPageView::kMinZoom);
     pages.viewport()->repaint();
     EXPECT_LE(preview->Cache().Held(), 24);
+}
+
+// However the window is sized as it opens, it shows the top of the first page.
+TEST(ReportPreviewTest, ItOpensAtTheTopOfTheFirstPage) {
+    ReportPdfRig rig(LongTest());
+    for (const QSize size : {QSize(900, 700), QSize(1100, 900), QSize(1600, 1000)}) {
+        QPrinter printer(QPrinter::HighResolution);
+        const std::unique_ptr<ReportPreviewDialog> preview =
+            MakeReportPreview(rig.View(), printer, nullptr);
+        ASSERT_NE(preview, nullptr);
+        preview->resize(size);
+        preview->show();
+        QApplication::processEvents();
+        EXPECT_EQ(preview->Pages().verticalScrollBar()->value(), 0) << size.width();
+        EXPECT_EQ(preview->Pages().CurrentPage(), 1) << size.width();
+        EXPECT_EQ(preview->PageBox()->text(), QStringLiteral("1")) << size.width();
+    }
 }
 
 // The page buttons reach both ends and step from there at any zoom, also where the view
