@@ -2,8 +2,6 @@
 // as an analysis file, both written by the record writers; and its refusal of bad files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,8 @@
 #include "platform/gbk_text.h"
 #include "record/file_writer.h"
 #include "record/tarn_doc.h"
+#include "tests/support/process_run.h"
+#include "tests/tables/record_files.h"
 
 #ifndef KPX_DUMP_PATH
 #error "the build gives the path of kpx_dump"
@@ -28,23 +28,9 @@ namespace fs = std::filesystem;
 
 const fs::path kReferenceDir = fs::path(__FILE__).parent_path().parent_path() / "data" / "tables";
 
-struct DumpRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using test::ReadFileText;
+using test::WriteFileBytes;
+using DumpRun = test::ProgramRun;
 
 class DumpTest : public ::testing::Test {
 protected:
@@ -60,23 +46,7 @@ protected:
 
     // Runs the tool with the arguments as given (already quoted).
     DumpRun Dump(const std::string& arguments) {
-        const fs::path err = m_dir / "stderr.txt";
-        const std::string command =
-            std::string("'") + KPX_DUMP_PATH + "' " + arguments + " 2>'" + err.string() + "'";
-        DumpRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return run;
-        }
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            run.out.append(buffer, n);
-        }
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = ReadAll(err);
-        return run;
+        return test::RunProgram(KPX_DUMP_PATH, arguments);
     }
     DumpRun DumpFile(const fs::path& file) { return Dump("'" + file.string() + "'"); }
 
@@ -84,7 +54,7 @@ protected:
     // and the first differing line is named.
     void ExpectReference(const std::string& out, const std::string& name) {
         const fs::path reference = kReferenceDir / (name + ".txt");
-        const std::string expected = ReadAll(reference);
+        const std::string expected = ReadFileText(reference);
         ASSERT_FALSE(expected.empty()) << "no reference " << reference;
         if (out == expected) {
             return;
@@ -166,7 +136,7 @@ std::vector<std::uint8_t> InstrumentTestFile() {
 
 TEST_F(DumpTest, InstrumentTestFileMatchesItsReference) {
     const fs::path file = m_dir / "instrument.RWB";
-    WriteAll(file, InstrumentTestFile());
+    WriteFileBytes(file, InstrumentTestFile());
     const DumpRun run = DumpFile(file);
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectReference(run.out, "instrument");
@@ -189,9 +159,9 @@ TEST_F(DumpTest, NewTestSavedAsAnalysisFileMatchesItsReference) {
 
 TEST_F(DumpTest, UnreadableFilesFailWithAMessageAndNoTables) {
     const fs::path garbage = m_dir / "garbage.KPX";
-    WriteAll(garbage, std::vector<std::uint8_t>(600, 0x5A));
+    WriteFileBytes(garbage, std::vector<std::uint8_t>(600, 0x5A));
     const fs::path empty = m_dir / "empty.RWB";
-    WriteAll(empty, {});
+    WriteFileBytes(empty, {});
     for (const fs::path& file : {garbage, empty, m_dir / "missing.KPX", m_dir}) {
         const DumpRun run = DumpFile(file);
         EXPECT_EQ(run.status, 1) << file;

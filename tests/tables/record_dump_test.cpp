@@ -3,8 +3,6 @@
 // which the remarks show.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/process_run.h"
 #include "tests/tables/record_files.h"
 
 #ifndef KPX_DUMP_PATH
@@ -25,34 +24,10 @@ namespace fs = std::filesystem;
 
 const fs::path kReferenceDir = fs::path(__FILE__).parent_path().parent_path() / "data" / "tables";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct Dumped {
-    int status = -1;
-    std::string out;
-};
+using Dumped = test::ProgramRun;
 
 Dumped Dump(const std::string& arguments) {
-    const std::string command =
-        std::string("'") + KPX_DUMP_PATH + "' " + arguments + " 2>/dev/null";
-    Dumped run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test::RunProgram(KPX_DUMP_PATH, arguments);
 }
 
 // The output from the raw-record table's title on.
@@ -75,7 +50,7 @@ protected:
         fs::remove_all(m_dir, ec);
     }
     void ExpectReference(const std::string& tables, const std::string& name) {
-        const std::string expected = ReadAll(kReferenceDir / (name + ".txt"));
+        const std::string expected = test::ReadFileText(kReferenceDir / (name + ".txt"));
         ASSERT_FALSE(expected.empty()) << name;
         if (tables != expected) {
             const fs::path actual = fs::path(KPX_TEST_OUTPUT_DIR) / (name + ".actual.txt");
