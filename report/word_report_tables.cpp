@@ -4,13 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "record/reading_average.h"
-#include "record/rounding.h"
 #include "record/tarn_doc.h"
 #include "report/word_office.h"
 #include "report/word_report_format.h"
 #include "report/word_report_layout.h"
 #include "report/word_report_texts.h"
+#include "tables/detail_row_texts.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
 
@@ -22,24 +21,16 @@ void Put(word::Table& t, int row, int col, std::string_view text) {
     t.Cell(row, col).Range().InsertAfter(text);
 }
 
-// One shown row of the detailed table.
-struct DetailRow {
-    int grade = 0;
-    int reading = 0;
-};
-
-// Grade 0 is not shown; grade 1 shows its 0-minute reading, later grades only with the
-// 0-minute-rows option.
-std::vector<DetailRow> DetailRows(const CTarnDoc& doc) {
+// The detailed table shows the loading and the unloading grades in one table, where the
+// printed pages have a table for each; grade 0 is not shown, grade 1 from its 0-minute
+// reading.
+std::vector<DetailReading> DetailRows(const CTarnDoc& doc) {
     const CTestData& data = doc.GetTestData();
-    const bool zeroMinuteRows = doc.GetPrintOptions().zeroMinuteRows != 0;
-    std::vector<DetailRow> rows;
+    std::vector<int> grades;
     for (int g = 1; g < data.GetGradeCount(); ++g) {
-        for (int r = (g == 1 || zeroMinuteRows) ? 0 : 1; r < data.GetReadingCount(g); ++r) {
-            rows.push_back({g, r});
-        }
+        grades.push_back(g);
     }
-    return rows;
+    return DetailReadings(data, grades, doc.GetPrintOptions().zeroMinuteRows != 0);
 }
 
 // The detailed table's texts, its two header rows first; a grade's load in its first row.
@@ -69,61 +60,53 @@ DetailTexts MakeDetailTexts(const CTarnDoc& doc, CLoadTable& table) {
     const CTestData& data = doc.GetTestData();
     const PROJECT_INFO& p = doc.GetProjectInfo();
     table.ArrangeChannelColumns();
-    const int v = table.GetPrintChannelCount();
+    // Unlike the printed pages, the cumulative minutes leave out grade 0's time.
+    const DetailRowBuilder builder(data, p, table.PrintChannels(), DetailNumbers::kPlain, 1);
+    const DetailColumns columns = builder.Columns();
     DetailTexts texts;
-    texts.columns = v + 5;
+    texts.columns = columns.Count();
     const auto width = static_cast<std::size_t>(texts.columns);
     const auto at = [](int col) { return static_cast<std::size_t>(col); };
+    const int minutes = DetailColumns::kMinutes;
+    const int increment = columns.Increment();
 
     std::vector<std::string> caption(width);
     std::vector<std::string> heading(width);
-    caption[0] = p.loadUnit == 1 ? "荷 载\n kPa" : "荷 载(kN)";
-    caption[1] = "观测时间(min)";
-    caption[3] = "读 数 (mm)";
-    caption[at(v + 3)] = p.testDirection == 2 ? "平均上拔(mm)" : "平均沉降(mm)";
-    for (const int col : {1, v + 3}) {
+    caption[at(DetailColumns::kLoad)] = p.loadUnit == 1 ? "荷 载\n kPa" : "荷 载(kN)";
+    caption[at(minutes)] = "观测时间(min)";
+    caption[at(columns.Gauge(0))] = "读 数 (mm)";
+    caption[at(increment)] = p.testDirection == 2 ? "平均上拔(mm)" : "平均沉降(mm)";
+    for (const int col : {minutes, increment}) {
         heading[at(col)] = "本 级";
         heading[at(col + 1)] = "累 计";
     }
-    for (int k = 0; k < v; ++k) {
-        heading[at(3 + k)] = ReportFormat("表%2d", table.GetPrintChannel(k) + 1);
+    for (int k = 0; k < columns.gauges; ++k) {
+        heading[at(columns.Gauge(k))] = ReportFormat("表%2d", table.GetPrintChannel(k) + 1);
     }
-    texts.spans = {{1, 2, TextEms(caption[1])},
-                   {3, at(v), TextEms(caption[3])},
-                   {at(v + 3), 2, TextEms(caption[at(v + 3)])}};
+    texts.spans = {
+        {at(minutes), 2, TextEms(caption[at(minutes)])},
+        {at(columns.Gauge(0)), at(columns.gauges), TextEms(caption[at(columns.Gauge(0))])},
+        {at(increment), 2, TextEms(caption[at(increment)])}};
     texts.rows = {caption, heading};
 
     // Sized by the rows shown, whatever grade 0 holds.
-    const std::vector<DetailRow> shown = DetailRows(doc);
-    const ChannelSet averaged = AveragedChannels(p);
-    long long before = 0; // grade times of grades 1 .. g - 1
-    int timesOf = 1;
+    const std::vector<DetailReading> shown = DetailRows(doc);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const DetailRow& row = shown[i];
+        const DetailReading& row = shown[i];
         std::vector<std::string> cells(width);
-        for (; timesOf < row.grade; ++timesOf) {
-            before += std::max(0, data.GetGradeTime(timesOf));
-        }
         if (i == 0 || shown[i - 1].grade != row.grade) {
             texts.blocks.emplace_back(static_cast<int>(texts.rows.size()) + 1, 0);
-            cells[0] = ReportFormat("%d", data.GetGradeLoad(row.grade));
+            cells[at(DetailColumns::kLoad)] = ReportFormat("%d", data.GetGradeLoad(row.grade));
         }
         ++texts.blocks.back().second;
-        READING_REC rec;
-        data.GetReading(rec, row.grade, row.reading);
-        cells[1] = ReportFormat("%d", rec.minutes);
-        cells[2] = ReportFormat("%lld", before + rec.minutes);
-        const double first = table.CalcReadingAverage(row.grade, 0);
-        const double average = table.CalcReadingAverage(row.grade, row.reading);
-        for (int k = 0; k < v; ++k) {
-            cells[at(3 + k)] = averaged.Has(table.GetPrintChannel(k))
-                                   ? ReportFormat("%.2f", table.GetPrintDisplacement(k))
-                                   : "--";
+        DetailRowTexts rowTexts = builder.Texts(row);
+        cells[at(minutes)] = std::move(rowTexts.minutes);
+        cells[at(DetailColumns::kTotalMinutes)] = std::move(rowTexts.totalMinutes);
+        for (int k = 0; k < columns.gauges; ++k) {
+            cells[at(columns.Gauge(k))] = std::move(rowTexts.gauges[at(k)]);
         }
-        const double step =
-            row.reading == 0 ? 0.0 : RoundDisplacement(static_cast<long double>(average) - first);
-        cells[at(v + 3)] = ReportFormat("%.2f", step);
-        cells[at(v + 4)] = ReportFormat("%.2f", average);
+        cells[at(increment)] = std::move(rowTexts.increment);
+        cells[at(columns.Average())] = std::move(rowTexts.average);
         texts.rows.push_back(std::move(cells));
     }
     return texts;
@@ -197,7 +180,7 @@ void CWordOffice::WriteDetailTable(CLoadTable& table) {
     const DetailTexts texts = MakeDetailTexts(m_doc, table);
     const int rows = static_cast<int>(texts.rows.size());
     const int columns = texts.columns;
-    const int v = columns - 5;
+    const DetailColumns named{columns - DetailColumns{0}.Count()};
     word::Table& t = AddTable(rows, columns);
 
     t.Cell(1, 1).Select();
@@ -220,10 +203,11 @@ void CWordOffice::WriteDetailTable(CLoadTable& table) {
     for (const auto& [first, count] : texts.blocks) {
         MergeDown(t, first, 1, count);
     }
-    MergeAcross(t, 1, v + 4, 2);
-    MergeAcross(t, 1, 4, v);
-    MergeAcross(t, 1, 2, 2);
-    MergeDown(t, 1, 1, 2);
+    // Word counts columns from 1.
+    MergeAcross(t, 1, named.Increment() + 1, 2);
+    MergeAcross(t, 1, named.Gauge(0) + 1, named.gauges);
+    MergeAcross(t, 1, DetailColumns::kMinutes + 1, 2);
+    MergeDown(t, 1, DetailColumns::kLoad + 1, 2);
     LeaveTable(t, texts.blocks.empty() ? 1 : texts.blocks.back().first, 1);
     m_pSelection->ParagraphFormat().SetAlignment(word::kAlignJustify);
 }

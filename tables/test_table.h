@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/detail_row_texts.h"
 #include "tables/my_grid.h"
 
 namespace kpx {
@@ -20,11 +21,7 @@ inline constexpr int kDetailTableRows = 101;
 class CTestTable : public CMyGrid {
 public:
     // One printed row: a reading of a grade.
-    struct PrintedRow {
-        int grade = 0;
-        int reading = 0;
-        friend bool operator==(const PrintedRow&, const PrintedRow&) = default;
-    };
+    using PrintedRow = DetailReading;
 
     explicit CTestTable(const TableContext& context);
 
@@ -59,11 +56,12 @@ public:
 
     // The print work fields for one reading: the displacements in printed-column order and
     // the average of the channels that are averaged and in use (0.00 when none is). Returns
-    // the average. The Word report uses it too.
+    // the average.
     double CalcReadingAverage(int grade, int reading);
     double GetPrintDisplacement(int k) const;
     double GetPrintAverage() const { return m_dPrintAverage; }
-    double GetPrintIncrement() const { return m_dPrintIncrement; }
+    // The printed gauges' channels in order, as the last ArrangeChannelColumns put them.
+    std::vector<int> PrintChannels() const;
 
     // The merged load cell of a grade on paper, from the page row where it starts over the
     // grade's remaining printed rows, cut at the page's last row: its load joins the page's
@@ -104,7 +102,6 @@ private:
 
     double m_dPrintDisplacement[kChannelCount] = {};
     double m_dPrintAverage = 0.0;
-    double m_dPrintIncrement = 0.0;
     std::vector<PrintedRow> m_printedRows;
     std::vector<int> m_printedRowsKey;
     bool m_printedRowsBuilt = false;

@@ -2,14 +2,15 @@
 // time, each gauge, the grade's increment and the cumulative average.
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "grid/grid_print_scale.h"
 #include "platform/print_cell_text.h"
 #include "record/reading_average.h"
-#include "record/rounding.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
+#include "tables/detail_row_texts.h"
 #include "tables/test_table.h"
 
 namespace kpx {
@@ -27,31 +28,15 @@ void Line(Dc* dc, int x0, int y0, int x1, int y1) {
     dc->LineTo(x1, y1);
 }
 
-std::string Fixed2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%7.2f", v);
-    return buf;
-}
-
 } // namespace
 
 std::vector<CTestTable::PrintedRow> CTestTable::PrintedRows() const {
     const CTarnDoc& doc = *GetDocument();
-    const CTestData& data = doc.GetTestData();
-    const bool zeroMinuteRows = doc.GetPrintOptions().zeroMinuteRows != 0;
     const std::vector<int> grades = ColumnGrades();
-    std::vector<PrintedRow> rows;
-    for (std::size_t i = static_cast<std::size_t>(FirstPrintedColumnGrade()); i < grades.size();
-         ++i) {
-        const int g = grades[i];
-        const bool first = i == static_cast<std::size_t>(FirstPrintedColumnGrade());
-        // Reading 0 repeats the previous grade's last reading; only the first printed grade
-        // and the zero-minute rows show it.
-        for (int r = (first || zeroMinuteRows) ? 0 : 1; r < data.GetReadingCount(g); ++r) {
-            rows.push_back({g, r});
-        }
-    }
-    return rows;
+    const std::size_t first =
+        std::min(grades.size(), static_cast<std::size_t>(FirstPrintedColumnGrade()));
+    return DetailReadings(doc.GetTestData(), std::span<const int>(grades).subspan(first),
+                          doc.GetPrintOptions().zeroMinuteRows != 0);
 }
 
 std::vector<int> CTestTable::PrintedRowsKey() const {
@@ -99,6 +84,14 @@ double CTestTable::CalcReadingAverage(int grade, int reading) {
     return m_dPrintAverage;
 }
 
+std::vector<int> CTestTable::PrintChannels() const {
+    std::vector<int> channels;
+    for (int k = 0; k < GetPrintChannelCount(); ++k) {
+        channels.push_back(GetPrintChannel(k));
+    }
+    return channels;
+}
+
 int CTestTable::GaugeColumns() const {
     return GetPrintChannelCount();
 }
@@ -110,39 +103,45 @@ void CTestTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     const int width = GetPrintableWidth();
     const int heading = m_pPageSetup->headingHeight;
     const int half = -(heading / 2);
-    const int p = GaugeColumns();
-    const int n = p + 5;
+    const DetailColumns columns{GaugeColumns()};
+    const int p = columns.gauges;
+    const int n = columns.Count();
     auto x = [&](int k) { return ScaleToPaper(k, width, n); };
+    const int gauges = columns.Gauge(0);
+    const int increment = columns.Increment();
+    const int average = columns.Average();
 
     const LogBrush brush = dc->SelectObject(NullBrush());
     dc->Rectangle(0, 0, width, -heading);
     dc->SelectObject(brush);
-    for (int k : {1, 3, p + 3}) {
+    for (int k : {DetailColumns::kMinutes, gauges, increment}) {
         Line(dc, x(k), 0, x(k), -heading);
     }
-    Line(dc, x(2), half, x(2), -heading);
-    for (int k = 4; k <= p + 2; ++k) {
-        Line(dc, x(k), half, x(k), -heading);
+    Line(dc, x(DetailColumns::kTotalMinutes), half, x(DetailColumns::kTotalMinutes), -heading);
+    for (int k = 1; k < p; ++k) {
+        Line(dc, x(columns.Gauge(k)), half, x(columns.Gauge(k)), -heading);
     }
-    Line(dc, x(p + 4), half, x(p + 4), -heading);
-    Line(dc, x(1), half, width, half);
+    Line(dc, x(average), half, x(average), -heading);
+    Line(dc, x(DetailColumns::kMinutes), half, width, half);
 
     const bool kpa = GetDocument()->GetProjectInfo().loadUnit == 1;
     const bool uplift = GetDocument()->GetProjectInfo().testDirection == 2;
-    Text(dc, "荷 载", Rect{0, 0, x(1), half});
-    Text(dc, kpa ? "(kPa)" : "(kN)", Rect{0, half, x(1), -heading});
-    Text(dc, "观测时间(分)", Rect{x(1), 0, x(3), half});
-    Text(dc, "本级", Rect{x(1), half, x(2), -heading});
-    Text(dc, "累计", Rect{x(2), half, x(3), -heading});
-    Text(dc, "读    数  (mm)", Rect{x(3), 0, x(p + 3), half});
+    const int minutes = DetailColumns::kMinutes;
+    const int total = DetailColumns::kTotalMinutes;
+    Text(dc, "荷 载", Rect{0, 0, x(minutes), half});
+    Text(dc, kpa ? "(kPa)" : "(kN)", Rect{0, half, x(minutes), -heading});
+    Text(dc, "观测时间(分)", Rect{x(minutes), 0, x(gauges), half});
+    Text(dc, "本级", Rect{x(minutes), half, x(total), -heading});
+    Text(dc, "累计", Rect{x(total), half, x(gauges), -heading});
+    Text(dc, "读    数  (mm)", Rect{x(gauges), 0, x(increment), half});
     for (int k = 0; k < p; ++k) {
         char label[32];
         std::snprintf(label, sizeof label, "表 %d", GetPrintChannel(k) + 1);
-        Text(dc, label, Rect{x(3 + k), half, x(4 + k), -heading});
+        Text(dc, label, Rect{x(columns.Gauge(k)), half, x(columns.Gauge(k) + 1), -heading});
     }
-    Text(dc, uplift ? "平均上拔(mm)" : "平均沉降(mm)", Rect{x(p + 3), 0, width, half});
-    Text(dc, "本级", Rect{x(p + 3), half, x(p + 4), -heading});
-    Text(dc, "累计", Rect{x(p + 4), half, width, -heading});
+    Text(dc, uplift ? "平均上拔(mm)" : "平均沉降(mm)", Rect{x(increment), 0, width, half});
+    Text(dc, "本级", Rect{x(increment), half, x(average), -heading});
+    Text(dc, "累计", Rect{x(average), half, width, -heading});
 }
 
 void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
@@ -150,70 +149,50 @@ void CTestTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         return;
     }
     const CTarnDoc& doc = *GetDocument();
-    const CTestData& data = doc.GetTestData();
-    const ChannelSet averaged = AveragedChannels(doc.GetProjectInfo());
     const std::vector<PrintedRow>& rows = CachedPrintedRows();
     const int h = m_pPageSetup->rowHeight;
     const int width = GetPrintableWidth();
-    const int p = GaugeColumns();
-    const int n = p + 5;
-    std::vector<int> x(static_cast<std::size_t>(n) + 1);
-    for (int k = 0; k <= n; ++k) {
-        x[static_cast<std::size_t>(k)] = ScaleToPaper(k, width, n);
-    }
     const int count = static_cast<int>(rows.size());
     const int shown = static_cast<int>(
         std::min<long long>(m_nRowsPerPage, std::max<long long>(0, count - 1LL * firstRow)));
     if (shown <= 0) {
         return;
     }
-    // The cumulative base of each grade: the times of every grade before it.
-    const int grades = data.GetGradeCount();
-    std::vector<long long> base(static_cast<std::size_t>(std::max(grades, 0)) + 1, 0);
-    for (int g = 0; g < grades; ++g) {
-        base[static_cast<std::size_t>(g) + 1] =
-            base[static_cast<std::size_t>(g)] + std::max(0, data.GetGradeTime(g));
+    // The cumulative minutes count every grade of the test before the row's.
+    const DetailRowBuilder builder(doc.GetTestData(), doc.GetProjectInfo(), PrintChannels(),
+                                   DetailNumbers::kPadded, 0);
+    const DetailColumns columns = builder.Columns();
+    const int n = columns.Count();
+    std::vector<int> x(static_cast<std::size_t>(n) + 1);
+    for (int k = 0; k <= n; ++k) {
+        x[static_cast<std::size_t>(k)] = ScaleToPaper(k, width, n);
     }
     // Rows the page's grade cells end on, by their index on the page.
     std::vector<bool> endsGrade(static_cast<std::size_t>(m_nRowsPerPage), false);
 
     // The texts first, each column in one size, then the frame in whole lines.
     std::vector<PrintedCellText> texts;
-    double first = 0.0;
     for (int j = 0; j < shown; ++j) {
         const int i = firstRow + j;
         const PrintedRow& row = rows[static_cast<std::size_t>(i)];
         const int top = -(j * h);
         const int bottom = -((j + 1) * h);
         if (j == 0 || rows[static_cast<std::size_t>(i - 1)].grade != row.grade) {
-            PrintGradeCell(texts, endsGrade, row.grade, row.reading, j, x[1], h);
-            // Reading 0's average is the base of the grade's increments.
-            first = CalcReadingAverage(row.grade, 0);
+            PrintGradeCell(texts, endsGrade, row.grade, row.reading, j, x[DetailColumns::kLoad + 1],
+                           h);
         }
-        READING_REC rec;
-        data.GetReading(rec, row.grade, row.reading);
-        const double average =
-            row.reading != 0 ? CalcReadingAverage(row.grade, row.reading) : first;
-        m_dPrintIncrement =
-            row.reading != 0 ? RoundDisplacement(static_cast<long double>(average) - first) : 0.0;
-
-        auto cell = [&](int k, std::string_view text) {
+        auto cell = [&](int k, std::string text) {
             const auto at = static_cast<std::size_t>(k);
-            texts.push_back({k, std::string(text), Rect{x[at], top, x[at + 1], bottom}});
+            texts.push_back({k, std::move(text), Rect{x[at], top, x[at + 1], bottom}});
         };
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%d", rec.minutes);
-        cell(1, buf);
-        const long long before =
-            row.grade >= 0 && row.grade <= grades ? base[static_cast<std::size_t>(row.grade)] : 0;
-        std::snprintf(buf, sizeof buf, "%lld", before + rec.minutes);
-        cell(2, buf);
-        for (int k = 0; k < p; ++k) {
-            const int channel = GetPrintChannel(k);
-            cell(3 + k, averaged.Has(channel) ? Fixed2(m_dPrintDisplacement[k]) : "--");
+        DetailRowTexts rowTexts = builder.Texts(row);
+        cell(DetailColumns::kMinutes, std::move(rowTexts.minutes));
+        cell(DetailColumns::kTotalMinutes, std::move(rowTexts.totalMinutes));
+        for (int k = 0; k < columns.gauges; ++k) {
+            cell(columns.Gauge(k), std::move(rowTexts.gauges[static_cast<std::size_t>(k)]));
         }
-        cell(p + 3, Fixed2(m_dPrintIncrement));
-        cell(p + 4, Fixed2(m_dPrintAverage));
+        cell(columns.Increment(), std::move(rowTexts.increment));
+        cell(columns.Average(), std::move(rowTexts.average));
     }
     PrintCellTexts(dc, texts, kCellText);
     PrintRowsFrame(dc, x, shown, endsGrade);
