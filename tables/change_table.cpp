@@ -96,12 +96,9 @@ void CChangeTable::SetColumnHeaders() {
     put(4, "记录\n时间\n时:分");
     const std::vector<int> channels = ChannelsInUse(doc.GetInstrumentInfo());
     for (int k = 0; k < m_nChannelColumns; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        put(5 + k, index < channels.size() ? Format("位移\n通道\n%d(mm)", channels[index] + 1)
-                                           : std::string());
+        put(5 + k, RecordChannelHeader(channels, k));
     }
-    put(AverageColumn(),
-        doc.GetProjectInfo().testDirection == 2 ? "平均\n上拔\n(mm)" : "平均\n沉降\n(mm)");
+    put(AverageColumn(), std::string(RecordAverageHeader(doc.GetProjectInfo())));
 }
 
 void CChangeTable::FillTable() {
@@ -292,12 +289,12 @@ void CChangeTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
             cell(k, GetItemText(row, k - 1));
         }
         for (int k = 0; k < p; ++k) {
+            // The printed order is the table base's (averaged channels first), not the
+            // raw-record table's, so the grid column is looked up here.
             const int channel = GetPrintChannel(k);
-            const auto at = std::find(shown.begin(), shown.end(), channel);
-            const int offset = static_cast<int>(at - shown.begin());
-            const bool shows = ins.channelUse[channel] == kChannelTestPile && at != shown.end() &&
-                               offset < m_nChannelColumns;
-            cell(6 + k, shows ? GetItemText(row, 5 + offset) : "--");
+            const int offset = GridChannelOffset(shown, m_nChannelColumns, channel);
+            cell(6 + k,
+                 PrintsGridChannel(ins, channel, offset) ? GetItemText(row, 5 + offset) : "--");
         }
         cell(p + 6, GetItemText(row, AverageColumn()));
     }

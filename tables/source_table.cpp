@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 
 #include "platform/local_time.h"
@@ -20,12 +19,6 @@ namespace {
 
 constexpr unsigned kHeaderFormat = DT_CENTER | DT_END_ELLIPSIS;
 constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
-
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
 
 // The cell texts are written many times a second while a long table scrolls: to_chars gives
 // the digits printf's "%W.2f" and "%d" give, without its cost, into the caller's string.
@@ -90,16 +83,6 @@ const char* RemarkText(const RAW_RECORD& r, bool early, bool extended) {
 
 } // namespace
 
-std::vector<int> ChannelsInUse(const INSTRUMENT_INFO& info) {
-    std::vector<int> channels;
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (info.channelUse[c] != kChannelUnused) {
-            channels.push_back(c);
-        }
-    }
-    return channels;
-}
-
 int HeldCount(std::int32_t count, std::size_t held) {
     if (count <= 0) {
         return 0;
@@ -156,11 +139,9 @@ void CSourceTable::SetColumnHeaders() {
     // another channel's header.
     const std::vector<int> channels = ChannelsInUse(doc.GetInstrumentInfo());
     for (int k = 0; k < m_nChannelColumns; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        put(5 + k, index < channels.size() ? Format("位移\n通道\n%d(mm)", channels[index] + 1)
-                                           : std::string());
+        put(5 + k, RecordChannelHeader(channels, k));
     }
-    put(AverageColumn(), p.testDirection == 2 ? "平均\n上拔\n(mm)" : "平均\n沉降\n(mm)");
+    put(AverageColumn(), std::string(RecordAverageHeader(p)));
     put(RemarkColumn(), "\n备注\n");
 }
 

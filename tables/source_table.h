@@ -14,6 +14,7 @@
 #include "record/instrument_info.h"
 #include "record/raw_record.h"
 #include "tables/my_grid.h"
+#include "tables/record_channel_columns.h"
 
 namespace kpx {
 
@@ -22,10 +23,6 @@ inline constexpr unsigned IDC_SOURCE_TABLE = 61454;
 
 // Orange (RGB(232, 116, 0)): the text of the channel columns.
 inline constexpr COLORREF kChannelTextColour = 0x0074E8;
-
-// The channels the instrument had in use (its channel-use entry not 0), ascending: the one
-// list from which the record tables take their channel headers, cells and printed columns.
-std::vector<int> ChannelsInUse(const INSTRUMENT_INFO& info);
 
 // The records a table may show: the count the instrument names, but never more than the
 // document holds (a file that ended early holds fewer).

@@ -112,11 +112,8 @@ void CSourceTable::ArrangeChannelColumns() {
     // A printed channel shows the grid column that displays it, whatever the project's
     // channel use says since the file was read.
     for (int k = 0; k < count; ++k) {
-        const auto at = std::find(shown.begin(), shown.end(), m_nPrintChannelOrder[k]);
-        const int offset = static_cast<int>(at - shown.begin());
-        if (at != shown.end() && offset < m_nChannelColumns) {
-            m_nGridChannelOffset[k] = offset;
-        }
+        m_nGridChannelOffset[k] =
+            GridChannelOffset(shown, m_nChannelColumns, m_nPrintChannelOrder[k]);
     }
 }
 
@@ -404,8 +401,8 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         for (int k = 0; k < p; ++k) {
             const int channel = GetPrintChannel(k);
             const int offset = GetGridChannelOffset(k);
-            const bool shows = ins.channelUse[channel] == kChannelTestPile && offset >= 0;
-            cell(5 + k, shows ? GetItemText(row, 5 + offset) : "--");
+            cell(5 + k,
+                 PrintsGridChannel(ins, channel, offset) ? GetItemText(row, 5 + offset) : "--");
         }
         const std::string average = GetItemText(row, AverageColumn());
         auto base = baseOf.find(r.gradeId);
