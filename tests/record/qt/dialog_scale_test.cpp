@@ -25,16 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/fixed_field.h"
-#include "platform/gbk_text.h"
-#include "platform/local_time.h"
 #include "platform/sys_colors.h"
-#include "record/file_writer.h"
 #include "record/qt/file_info_wnd.h"
 #include "record/qt/file_preview_wnd.h"
 #include "record/qt/panel_frame.h"
 #include "tests/qt_scaled_screens.h"
-#include "tests/record/grade_rows.h"
+#include "tests/support/example_files.h"
 
 namespace kpx {
 namespace {
@@ -49,40 +45,6 @@ int P(double s, int x) {
     return static_cast<int>(std::lround(x * s));
 }
 
-// ---- The folder -----------------------------------------------------------------------------
-
-TEST_HEADER Header(int direction) {
-    TEST_HEADER h;
-    InitTestHeader(h);
-    CopyToField(h.siteName, Utf8ToGbk("工地一"));
-    CopyToField(h.pileNo, "P-7");
-    h.testDate = *FromLocal(2014, 5, 6, 10, 20);
-    h.testDirection = direction;
-    h.settingsSize = 68;
-    h.channelEnabled[0] = h.channelEnabled[2] = 1;
-    return h;
-}
-
-Bytes AnalysisFile(int kind, int direction) {
-    const CTestData grades = test::Grades(
-        {{1, 0, 0.0}, {1, 100, 1.5}, {1, 200, 3.0}, {1, 300, 5.25}, {1, 400, 8.5}, {0, 0, 6.0}});
-    std::vector<RAW_RECORD> raw(2);
-    std::vector<RECORD_SETTINGS> settings(2);
-    return BuildAnalysisFile(Header(direction), grades, kind, {raw, {}, settings});
-}
-
-Bytes TestFile() {
-    std::vector<RAW_RECORD> raw(3);
-    for (int i = 0; i < 3; ++i) {
-        raw[i].time = *FromLocal(2014, 5, 7, 15 + i, 45);
-        raw[i].loading = 1;
-        raw[i].gradeId = i;
-        raw[i].targetLoad = 400 * i;
-    }
-    std::vector<RECORD_SETTINGS> settings(3);
-    return BuildTestFile(Header(1), {raw, {}, settings});
-}
-
 // ---- The dialog on one screen ---------------------------------------------------------------
 
 class DialogScale : public ::testing::TestWithParam<double> {
@@ -93,10 +55,10 @@ protected:
             GTEST_SKIP() << "the offscreen platform did not take the three screens";
         }
         ASSERT_TRUE(dir.isValid());
-        chosen = Store("静载试验一.KPX", AnalysisFile(3, 1));
-        Store("上拔试验.KPX", AnalysisFile(2, 2));
-        Store("P-7 现场记录.RWB", TestFile());
-        Store("P-8.RWB", TestFile());
+        chosen = Store("静载试验一.KPX", test::ExampleAnalysisFile(3, 1));
+        Store("上拔试验.KPX", test::ExampleAnalysisFile(2, 2));
+        Store("P-7 现场记录.RWB", test::ExampleTestFile());
+        Store("P-8.RWB", test::ExampleTestFile());
 
         FileDialogOptions options;
         options.title = "打开";

@@ -41,7 +41,8 @@
 #include "tests/platform/qt/qt_test_env.h"
 #include "tests/record/qt/screenshots.h"
 
-#include "tests/record/grade_rows.h"
+#include "tests/record/file_fixtures.h"
+#include "tests/support/example_files.h"
 
 namespace kpx {
 namespace {
@@ -53,52 +54,14 @@ constexpr char kFilter[] =
 
 // ---- Files ----------------------------------------------------------------------------------
 
-template <typename T> void Put(Bytes& b, std::size_t at, T value) {
-    if (b.size() < at + sizeof value)
-        b.resize(at + sizeof value, 0);
-    std::memcpy(b.data() + at, &value, sizeof value);
-}
-
-void PutText(Bytes& b, std::size_t at, const std::string& text) {
-    if (b.size() < at + text.size())
-        b.resize(at + text.size(), 0);
-    std::memcpy(b.data() + at, text.data(), text.size());
-}
-
-TEST_HEADER Header(int direction) {
-    TEST_HEADER h;
-    InitTestHeader(h);
-    CopyToField(h.siteName, Utf8ToGbk("工地一"));
-    CopyToField(h.pileNo, "P-7");
-    h.testDate = *FromLocal(2014, 5, 6, 10, 20);
-    h.testDirection = direction;
-    h.settingsSize = 68;
-    h.channelEnabled[0] = h.channelEnabled[2] = 1;
-    return h;
-}
-
-// Loads 0 to 400 with settlements rising to 8.5, then one unloading grade.
-CTestData Grades() {
-    return test::Grades(
-        {{1, 0, 0.0}, {1, 100, 1.5}, {1, 200, 3.0}, {1, 300, 5.25}, {1, 400, 8.5}, {0, 0, 6.0}});
-}
-
-Bytes AnalysisFile(int kind, int direction) {
-    std::vector<RAW_RECORD> raw(2);
-    std::vector<RECORD_SETTINGS> settings(2);
-    return BuildAnalysisFile(Header(direction), Grades(), kind, {raw, {}, settings});
-}
+using fixture::Put;
+using fixture::PutText;
+using test::ExampleAnalysisFile;
+using test::ExampleGrades;
+using test::ExampleHeader;
 
 Bytes UnfinishedTestFile() {
-    std::vector<RAW_RECORD> raw(3);
-    for (int i = 0; i < 3; ++i) {
-        raw[i].time = *FromLocal(2014, 5, 7, 15 + i, 45);
-        raw[i].loading = 1;
-        raw[i].gradeId = i;
-        raw[i].targetLoad = 400 * i;
-    }
-    std::vector<RECORD_SETTINGS> settings(3);
-    Bytes b = BuildTestFile(Header(1), {raw, {}, settings});
+    Bytes b = test::ExampleTestFile();
     Put<std::int32_t>(b, 256, 1);
     return b;
 }
@@ -211,8 +174,8 @@ protected:
     void SetUp() override {
         test::EnsurePaintingApp();
         ASSERT_TRUE(dir.isValid());
-        kind3 = Store("kind3.KPX", AnalysisFile(3, 1));
-        kind2 = Store("uplift.KPX2", AnalysisFile(2, 2));
+        kind3 = Store("kind3.KPX", ExampleAnalysisFile(3, 1));
+        kind2 = Store("uplift.KPX2", ExampleAnalysisFile(2, 2));
         newer = Store("newer.KPX", NewerFile());
         old = Store("old.RWB", OldInstrumentFile());
         garbage = Store("garbage.KPX", Bytes(500, 'x'));
@@ -556,11 +519,12 @@ TEST_F(PreviewDialogTest, InfoLinesAreSingleCentredUnclippedLinesInTheInfoFont) 
 }
 
 TEST_F(PreviewDialogTest, ALongSiteNameIsCutToThePanelInWholeCharacters) {
-    TEST_HEADER h = Header(1);
+    TEST_HEADER h = ExampleHeader(1);
     CopyToField(h.siteName, Utf8ToGbk("长江大桥北岸引桥第三标段桩基础静载试验检测工程项目部"));
     std::vector<RAW_RECORD> raw(2);
     std::vector<RECORD_SETTINGS> settings(2);
-    const QString path = Store("long.KPX", BuildAnalysisFile(h, Grades(), 3, {raw, {}, settings}));
+    const QString path =
+        Store("long.KPX", BuildAnalysisFile(h, ExampleGrades(), 3, {raw, {}, settings}));
     PreviewState state;
     state.LoadPreview(path.toStdString());
     const std::string full = BuildInfoPanel(state).lines.at(0);
@@ -568,13 +532,7 @@ TEST_F(PreviewDialogTest, ALongSiteNameIsCutToThePanelInWholeCharacters) {
     RecordingDc dc;
     const Rect client{0, 0, 264, 147};
     CFileInfoWnd::Paint(dc, client, state);
-    std::vector<std::string> texts;
-    for (const std::string& line : dc.Log()) {
-        if (line.rfind("Text ", 0) == 0) {
-            const std::size_t open = line.find('"');
-            texts.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
-        }
-    }
+    const std::vector<std::string> texts = dc.Texts();
     ASSERT_EQ(texts.size(), 7u);
     const std::string& drawn = texts[0];
     ASSERT_LT(drawn.size(), full.size());
