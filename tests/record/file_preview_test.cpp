@@ -33,17 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-template <typename T> void Put(Bytes& b, std::size_t at, T value) {
-    if (b.size() < at + sizeof value)
-        b.resize(at + sizeof value, 0);
-    std::memcpy(b.data() + at, &value, sizeof value);
-}
-
-void PutText(Bytes& b, std::size_t at, const std::string& text) {
-    if (b.size() < at + text.size())
-        b.resize(at + text.size(), 0);
-    std::memcpy(b.data() + at, text.data(), text.size());
-}
+using fixture::Put;
+using fixture::PutText;
 
 Bytes Prefix(double version, std::int32_t kind, std::size_t size = 2000) {
     Bytes b(size, 0);
