@@ -346,19 +346,7 @@ TEST(DetailTablePrintTest, RowsCarryTimesGaugesIncrementAndAverage) {
     const int h = 60;
     const int firstRowTop = 250 + 80 + 80 + 2 * h + rig.doc.GetPageSetup().headingHeight;
     auto row = [&](int j) {
-        std::vector<std::string> texts;
-        std::vector<TextRun> in;
-        for (const TextRun& r : runs) {
-            if (r.y >= firstRowTop + j * h && r.y < firstRowTop + (j + 1) * h) {
-                in.push_back(r);
-            }
-        }
-        std::sort(in.begin(), in.end(),
-                  [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
-        for (const TextRun& r : in) {
-            texts.push_back(r.text);
-        }
-        return texts;
+        return test::TextsIn(runs, firstRowTop + j * h, firstRowTop + (j + 1) * h);
     };
     using Texts = std::vector<std::string>;
     EXPECT_EQ(row(0), (Texts{"100", "0", "0", "   0.00", "--", "--", "--", "   0.00", "   0.00"}));
@@ -514,18 +502,7 @@ TEST(DetailTablePrintTest, APageStartingInsideAGradeCountsFromItsReadingZero) {
     rig.table.PrintPage(&paper.dc, &info);
     const std::vector<TextRun> runs = paper.dc.TextRuns();
     const int top = 250 + 80 + 80 + 2 * 200 + rig.doc.GetPageSetup().headingHeight;
-    std::vector<TextRun> first;
-    for (const TextRun& r : runs) {
-        if (r.y >= top && r.y < top + 200) {
-            first.push_back(r);
-        }
-    }
-    std::sort(first.begin(), first.end(),
-              [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
-    std::vector<std::string> texts;
-    for (const TextRun& r : first) {
-        texts.push_back(r.text);
-    }
+    const std::vector<std::string> texts = test::TextsIn(runs, top, top + 200);
     // The columns of a row this high are narrow for the font: the numbers lose their padding.
     const std::vector<std::string> wanted{std::to_string(rec.minutes),
                                           std::to_string(before + rec.minutes),
