@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/tables/table_rig.h"
 
@@ -158,10 +159,9 @@ TEST(DetailTableDrawTest, ThePaintRefillsAndTheCornerCarriesTheDiagonalHeader) {
     rig.SetChannel(2, 1, 0, 7.25);
     RecordingDc dc(RecordingDc::Screen(600, 400));
     rig.table.OnDraw(dc);
+    const std::vector<std::string> texts = dc.Texts();
     auto drawn = [&](const std::string& text) {
-        return std::any_of(dc.Log().begin(), dc.Log().end(), [&](const std::string& line) {
-            return line.find("\"" + text + "\"") != std::string::npos;
-        });
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     };
     EXPECT_TRUE(drawn("  7.25"));
     EXPECT_TRUE(drawn("荷载"));
