@@ -18,7 +18,7 @@
 #include "platform/command_ids.h"
 #include "record/tarn_doc.h"
 #include "record/update_hint.h"
-#include "report/qt/word_export_command.h"
+#include "office/qt/word_export_command.h"
 #include "shell/maker_site.h"
 #include "shell/qt/main_frame.h"
 #include "shell/updater_start.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/curves/curve_rig.h"
-#include "tests/report/soffice_convert.h"
+#include "tests/office/soffice_convert.h"
 
 namespace kpx {
 namespace {
