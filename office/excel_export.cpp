@@ -6,13 +6,13 @@
 #include <span>
 #include <vector>
 
+#include "office/word_office.h"
+#include "office/word_report_format.h"
 #include "platform/file_dialog.h"
 #include "platform/prompt.h"
 #include "platform/replace_file.h"
 #include "record/doc_save.h"
 #include "record/tarn_doc.h"
-#include "office/word_office.h"
-#include "office/word_report_format.h"
 #include "tables/source_table.h"
 
 namespace kpx {

@@ -8,12 +8,12 @@
 
 #include "curves/image_view.h"
 #include "curves/print_placement.h"
-#include "record/tarn_doc.h"
 #include "office/docx/word_document.h"
 #include "office/word_office.h"
 #include "office/word_report_format.h"
 #include "office/word_report_layout.h"
 #include "office/word_report_texts.h"
+#include "record/tarn_doc.h"
 
 namespace kpx {
 

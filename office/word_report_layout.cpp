@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/utf8_text.h"
 #include "office/docx/word_document.h"
+#include "platform/utf8_text.h"
 
 namespace kpx {
 

@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
-#include "platform/data_exchange.h"
-#include "record/tarn_doc.h"
 #include "office/docx/word_document.h"
 #include "office/word_office.h"
 #include "office/word_report_format.h"
 #include "office/word_report_layout.h"
+#include "platform/data_exchange.h"
+#include "record/tarn_doc.h"
 #include "tables/source_table.h"
 
 namespace kpx {

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "record/tarn_doc.h"
 #include "office/word_office.h"
 #include "office/word_report_format.h"
 #include "office/word_report_layout.h"
 #include "office/word_report_texts.h"
+#include "record/tarn_doc.h"
 #include "tables/detail_row_texts.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"

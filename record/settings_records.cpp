@@ -9,6 +9,8 @@ std::string_view ReportTitle(int index) {
     return kReportTitles[static_cast<std::size_t>(index)];
 }
 
-int UsableLength(int length) { return length > 0 ? length : 1; }
+int UsableLength(int length) {
+    return length > 0 ? length : 1;
+}
 
 } // namespace kpx

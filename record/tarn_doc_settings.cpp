@@ -1,8 +1,8 @@
 // Loading and saving the document's settings records in the profile, and their setters.
 #include <cstdint>
 
-#include "platform/program_path.h"
 #include "platform/profile.h"
+#include "platform/program_path.h"
 #include "platform/sys_colors.h"
 #include "record/tarn_doc.h"
 
@@ -99,9 +99,7 @@ struct Writer {
     void operator()(const char* key, COLORREF& v) const {
         profile.WriteInt(section, key, static_cast<int>(v));
     }
-    void operator()(const char* key, std::string& v) const {
-        profile.WriteString(section, key, v);
-    }
+    void operator()(const char* key, std::string& v) const { profile.WriteString(section, key, v); }
 };
 
 } // namespace
@@ -132,9 +130,17 @@ void CTarnDoc::SaveSettings() {
     VisitPrintKeys(m_PrintOptions, Writer{*m_pProfile, kSectionPrint});
 }
 
-void CTarnDoc::SetGraphSettings(const GRAPH_SETTINGS& settings) { m_GraphSettings = settings; }
-void CTarnDoc::SetPageSetup(const PAGE_SETUP& setup) { m_PageSetup = setup; }
-void CTarnDoc::SetPrintOptions(const PRINT_OPTIONS& options) { m_PrintOptions = options; }
-void CTarnDoc::SetFolders(const FOLDER_PATHS& folders) { m_Folders = folders; }
+void CTarnDoc::SetGraphSettings(const GRAPH_SETTINGS& settings) {
+    m_GraphSettings = settings;
+}
+void CTarnDoc::SetPageSetup(const PAGE_SETUP& setup) {
+    m_PageSetup = setup;
+}
+void CTarnDoc::SetPrintOptions(const PRINT_OPTIONS& options) {
+    m_PrintOptions = options;
+}
+void CTarnDoc::SetFolders(const FOLDER_PATHS& folders) {
+    m_Folders = folders;
+}
 
 } // namespace kpx

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "grid/grid_print_scale.h"
+#include "platform/print_cell_text.h"
 #include "platform/sys_colors.h"
 #include "record/rounding.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
-#include "platform/print_cell_text.h"
 
 namespace kpx {
 

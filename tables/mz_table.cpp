@@ -9,10 +9,10 @@
 #include "grid/grid_print_scale.h"
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
+#include "platform/print_cell_text.h"
 #include "platform/sys_colors.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
-#include "platform/print_cell_text.h"
 
 namespace kpx {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "platform/replace_file.h"
 #include "office/docx/docx_document_xml.h"
 #include "office/docx/xml_writer.h"
 #include "office/docx/zip_package.h"
+#include "platform/replace_file.h"
 
 namespace kpx {
 namespace {

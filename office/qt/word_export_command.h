@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/command_ids.h"
 #include "office/word_office.h"
 #include "office/word_report_command.h"
+#include "platform/command_ids.h"
 
 class QWidget;
 

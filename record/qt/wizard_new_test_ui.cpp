@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/prompt.h"
-#include "record/tarn_doc.h"
 #include "record/qt/new_file_wizard.h"
+#include "record/tarn_doc.h"
 
 namespace kpx {
 

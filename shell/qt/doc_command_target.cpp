@@ -1,14 +1,14 @@
 // Document commands with their dialogs; each lets the focused field finish first.
 #include "shell/qt/doc_command_target.h"
 
-#include "curves/channel_setup_command.h"
 #include "calibration/qt/calib_qt_tool.h"
-#include "upload/qt/upload_dlg.h"
+#include "curves/channel_setup_command.h"
 #include "platform/command_ids.h"
 #include "platform/qt/qt_file_dialogs.h"
-#include "record/tarn_doc.h"
 #include "record/qt/wizard_new_test_ui.h"
+#include "record/tarn_doc.h"
 #include "shell/qt/main_frame.h"
+#include "upload/qt/upload_dlg.h"
 
 namespace kpx {
 

@@ -12,9 +12,9 @@
 #include "shell/qt/main_frame.h"
 #include "shell/qt/tarn_app.h"
 #include "tables/left_view.h"
-#include "tables/report_print.h"
 #include "tables/qt/report_printer.h"
 #include "tables/qt/table_pane_widget.h"
+#include "tables/report_print.h"
 
 namespace kpx {
 

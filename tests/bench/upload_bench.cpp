@@ -12,14 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "upload/upload_session.h"
-#include "upload/upload_socket.h"
-#include "upload/upload_state.h"
 #include "record/file_format.h"
 #include "record/file_writer.h"
 #include "record/tarn_doc.h"
 #include "tests/bench/bench_pairs.h"
 #include "tests/upload/station_server.h"
+#include "upload/upload_session.h"
+#include "upload/upload_socket.h"
+#include "upload/upload_state.h"
 
 namespace kpx {
 namespace {

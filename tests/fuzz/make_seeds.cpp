@@ -40,13 +40,15 @@ int main(int argc, char** argv) {
     }
     doc.GetModificationRecords().resize(3);
     doc.BuildGradesFromRaw(doc.GetRawRecords(), doc.GetTestData());
-    Save(dir + "/kind1.RWB", kpx::BuildTestFile(doc.m_TestHeader, {doc.GetRawRecords(),
-                                                                 doc.GetModificationRecords(),
-                                                                 doc.GetRecordSettings()}));
+    Save(dir + "/kind1.RWB",
+         kpx::BuildTestFile(doc.m_TestHeader, {doc.GetRawRecords(), doc.GetModificationRecords(),
+                                               doc.GetRecordSettings()}));
     const kpx::RawBlocks blocks{doc.GetRawRecords(), doc.GetModificationRecords(),
                                 doc.GetRecordSettings()};
-    Save(dir + "/kind2.KPX", kpx::BuildAnalysisFile(doc.m_TestHeader, doc.GetTestData(), 2, blocks));
-    Save(dir + "/kind3.KPX", kpx::BuildAnalysisFile(doc.m_TestHeader, doc.GetTestData(), 3, blocks));
+    Save(dir + "/kind2.KPX",
+         kpx::BuildAnalysisFile(doc.m_TestHeader, doc.GetTestData(), 2, blocks));
+    Save(dir + "/kind3.KPX",
+         kpx::BuildAnalysisFile(doc.m_TestHeader, doc.GetTestData(), 3, blocks));
 
     std::vector<std::uint8_t> old(kpx::kHobvexHeaderSize + 3 * kpx::kHobvexRecordSize, 0);
     const char sig[] = "hobvex";

@@ -10,11 +10,11 @@
 #include "curves/qs_view.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
-#include "platform/data_exchange.h"
 #include "office/word_report_command.h"
 #include "office/word_report_format.h"
 #include "office/word_report_layout.h"
 #include "office/word_report_texts.h"
+#include "platform/data_exchange.h"
 #include "tests/office/word_report_rig.h"
 
 namespace kpx {

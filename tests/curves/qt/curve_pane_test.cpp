@@ -19,9 +19,9 @@
 
 #include "curves/image_sheet.h"
 #include "curves/qs_view.h"
+#include "curves/qt/curve_widget.h"
 #include "curves/slgq_view.h"
 #include "curves/slgt_view.h"
-#include "curves/qt/curve_widget.h"
 #include "grid/qt/sheet_strip_widget.h"
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"

@@ -11,11 +11,11 @@
 #include <regex>
 #include <set>
 
-#include "platform/wmf_dc.h"
 #include "office/docx/docx_document_xml.h"
 #include "office/docx/docx_word_application.h"
 #include "office/docx/docx_writer.h"
 #include "office/docx/xml_writer.h"
+#include "platform/wmf_dc.h"
 #include "tests/office/soffice_convert.h"
 
 namespace kpx {

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/prompt.h"
-#include "record/tarn_doc.h"
 #include "record/qt/wizard_new_test_ui.h"
+#include "record/tarn_doc.h"
 #include "tests/platform/qt/qt_test_env.h"
 #include "tests/record/qt/screenshots.h"
 

@@ -16,7 +16,8 @@ inline void SaveScreenshot(QWidget& widget, const char* name) {
     if (widget.layout())
         widget.layout()->activate();
     QCoreApplication::processEvents();
-    const QString dir = qEnvironmentVariable("KPX_SCREENSHOT_DIR", QStringLiteral(KPX_TEST_OUTPUT_DIR));
+    const QString dir =
+        qEnvironmentVariable("KPX_SCREENSHOT_DIR", QStringLiteral(KPX_TEST_OUTPUT_DIR));
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + QString::fromUtf8(name);
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();

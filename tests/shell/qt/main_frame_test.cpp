@@ -27,8 +27,8 @@
 #include "shell/qt/zoom_combo.h"
 #include "tables/gather_table.h"
 #include "tables/load_table.h"
-#include "tables/source_table.h"
 #include "tables/qt/table_pane_widget.h"
+#include "tables/source_table.h"
 #include "tests/shell/qt/frame_rig.h"
 
 namespace kpx {

@@ -24,8 +24,8 @@
 #include "platform/qt/qt_dc.h"
 #include "record/settings_records.h"
 #include "tests/platform/qt/qt_test_env.h"
-#include "tests/tables/table_rig.h"
 #include "tests/tables/qt/table_showcase.h"
+#include "tests/tables/table_rig.h"
 
 namespace kpx {
 namespace {

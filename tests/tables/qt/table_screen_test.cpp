@@ -15,8 +15,8 @@
 
 #include "grid/qt/grid_widget.h"
 #include "tests/platform/qt/qt_test_env.h"
-#include "tests/tables/table_rig.h"
 #include "tests/tables/qt/table_showcase.h"
+#include "tests/tables/table_rig.h"
 
 namespace kpx {
 namespace {
