@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "platform/replace_file.h"
 #include "platform/saved_copy.h"
+#include "platform/string_format.h"
 #include "record/doc_save.h"
 
 namespace kpx {
@@ -25,14 +26,6 @@ constexpr int kStartColumnWidth = 114;
 constexpr int kDisplacementWidth1 = 120;
 constexpr int kDisplacementWidth2 = 121;
 constexpr int kJackColumnWidth = 114;
-
-// fmt with its %s and %d filled in order.
-template <typename... Args> std::string Format(const char* fmt, Args... args) {
-    const int n = std::snprintf(nullptr, 0, fmt, args...);
-    std::string text(std::size_t(n > 0 ? n : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, fmt, args...);
-    return text;
-}
 
 const char* FieldName(int field) {
     static const char* const names[] = {"编号", "率定日期", "最大量程", "率定间隔"};
@@ -136,7 +129,7 @@ void CalibToolState::OnNewEntries() {
     // Refused before the question, so that a refusal never costs the rows there are.
     CalibRowsResult made = MakeCalibRows(f.maxRange, f.interval);
     if (made.tooMany) {
-        Tell(Format(kMsgCalibTooManyRows, kMaxCalibRows), MB_ICONWARNING);
+        Tell(StringPrintf(kMsgCalibTooManyRows, kMaxCalibRows), MB_ICONWARNING);
         return;
     }
     if (!m_rows.empty() && Ask(kAskCalibClearForRows) == IDNO)
@@ -211,18 +204,18 @@ void CalibToolState::OpenExisting() {
     std::vector<std::uint8_t> bytes;
     if (const int error = LoadCalibBytes(path, bytes)) {
         Tell(error == EFBIG
-                 ? Format(kMsgCalibTooLarge, path.c_str())
-                 : Format(kMsgCalibOpenFailed, path.c_str(), FileErrorText(error).c_str()),
+                 ? StringPrintf(kMsgCalibTooLarge, path.c_str())
+                 : StringPrintf(kMsgCalibOpenFailed, path.c_str(), FileErrorText(error).c_str()),
              MB_ICONERROR);
         return;
     }
     CalibReadResult read = ReadCalibFile(bytes);
     if (read.status == CalibReadResult::kTooFewLines) {
-        Tell(Format(kMsgCalibTooFewLines, path.c_str(), read.lines), MB_ICONERROR);
+        Tell(StringPrintf(kMsgCalibTooFewLines, path.c_str(), read.lines), MB_ICONERROR);
         return;
     }
     if (read.status == CalibReadResult::kNotGbk) {
-        Tell(Format(kMsgCalibNotGbk, path.c_str(), read.badLine), MB_ICONERROR);
+        Tell(StringPrintf(kMsgCalibNotGbk, path.c_str(), read.badLine), MB_ICONERROR);
         return;
     }
 
@@ -237,7 +230,7 @@ void CalibToolState::OpenExisting() {
     m_fields.interval = std::move(read.table.interval);
     // Opened all the same, so that the row can be mended here; a save refuses it until then.
     if (const int row = FindNonNumberRow(m_rows))
-        Tell(Format(kMsgCalibOpenedNonNumber, path.c_str(), row), MB_ICONWARNING);
+        Tell(StringPrintf(kMsgCalibOpenedNonNumber, path.c_str(), row), MB_ICONWARNING);
 }
 
 bool CalibToolState::OnOK() {
@@ -259,7 +252,7 @@ std::string CalibToolState::SavePath() {
         return m_currentPath;
     // The number names the file: it must not lead out of the folder or be no name at all.
     if (!IsPlainFileName(m_fields.number)) {
-        Tell(Format(kMsgCalibBadNumber, m_fields.number.c_str()), MB_ICONWARNING);
+        Tell(StringPrintf(kMsgCalibBadNumber, m_fields.number.c_str()), MB_ICONWARNING);
         return {};
     }
     const std::string path = CalibFilePath(m_folder, m_fields.number, m_typeInForce);
@@ -283,20 +276,20 @@ bool CalibToolState::Write(const std::string& path) {
     const CalibTextProblem problem = FindUnsavableText(table);
     if (problem.found) {
         const std::string where = problem.field < 4 ? std::string(FieldName(problem.field))
-                                                    : Format("第 %d 行", problem.row);
-        Tell(Format(kMsgCalibUnsavableText, where.c_str()), MB_ICONWARNING);
+                                                    : StringPrintf("第 %d 行", problem.row);
+        Tell(StringPrintf(kMsgCalibUnsavableText, where.c_str()), MB_ICONWARNING);
         return false;
     }
     if (!CheckFields({kCalibFieldDate, kCalibFieldRange, kCalibFieldInterval}))
         return false;
     if (const int row = FindNonNumberRow(table.rows)) {
-        Tell(Format(kMsgCalibNonNumberRow, row), MB_ICONWARNING);
+        Tell(StringPrintf(kMsgCalibNonNumberRow, row), MB_ICONWARNING);
         return false;
     }
     int error = 0;
     std::string keptCopy;
     if (!ReplaceFileContents(path, WriteCalibFile(table), m_fileCalls, &error, &keptCopy)) {
-        Tell(Format(kMsgCalibSaveFailed, path.c_str(), FileErrorText(error).c_str()) +
+        Tell(StringPrintf(kMsgCalibSaveFailed, path.c_str(), FileErrorText(error).c_str()) +
                  KeptCopyNote(keptCopy),
              MB_ICONERROR);
         return false;

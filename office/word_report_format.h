@@ -10,6 +10,7 @@
 
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
+#include "platform/string_format.h"
 
 namespace kpx {
 
@@ -29,18 +30,7 @@ private:
 
 // printf into a string, of any length; call it inside a CNumericScope.
 template <typename... Args> std::string ReportFormat(const char* format, Args... args) {
-    char buffer[256];
-    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
-    if (n < 0) {
-        return std::string();
-    }
-    if (static_cast<std::size_t>(n) < sizeof buffer) {
-        return std::string(buffer, static_cast<std::size_t>(n));
-    }
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
+    return StringPrintf(format, args...);
 }
 
 // text followed by blanks up to width GBK bytes ("%-Ns" on the GBK string); a longer text is

@@ -44,21 +44,9 @@ int LastError() {
     return errno != 0 ? errno : EIO;
 }
 
-// Every byte at its offset: 0, or the error.
+// Every byte from the start: 0, or the error.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes, const FileCalls& calls) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        errno = 0;
-        const ssize_t n = calls.writeAt(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return LastError();
-        if (n == 0)
-            return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return WriteAllAt(fd, bytes.data(), bytes.size(), 0, calls);
 }
 
 // Permission refusals of the folder; other failures (a full disk) would fail in place too,

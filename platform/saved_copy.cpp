@@ -79,23 +79,6 @@ std::uint64_t GetU64(const std::uint8_t* p) {
     return v;
 }
 
-int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t at,
-               const FileCalls& calls) {
-    std::size_t done = 0;
-    while (done < size) {
-        errno = 0;
-        const ssize_t n = calls.writeAt(fd, data + done, size - done, at + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return LastError();
-        if (n == 0)
-            return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // Up to size bytes at offset; fewer only at the end of the file.
 ssize_t ReadAt(int fd, std::uint8_t* data, std::size_t size, off_t at) {
     std::size_t done = 0;
@@ -314,6 +297,23 @@ void DropKeptCopiesOf(int fd) {
         ::unlink(kept.path.c_str());
         return true;
     });
+}
+
+int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t at,
+               const FileCalls& calls) {
+    std::size_t done = 0;
+    while (done < size) {
+        errno = 0;
+        const ssize_t n = calls.writeAt(fd, data + done, size - done, at + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return LastError();
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 int RestoreBytes(int fd, const std::vector<std::uint8_t>& old, const FileCalls& calls) {

@@ -2,8 +2,10 @@
 // new content is whole, so that a failure puts them back and a kill leaves them to the next run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace kpx {
@@ -48,6 +50,11 @@ void DropKeptCopiesOf(int fd);
 // empty, limits this to the copies of that file. A copy that cannot be put back stays.
 // Returns how many files were restored.
 int RestoreInterruptedSaves(const std::string& target = {});
+
+// Writes size bytes at offset at through calls, to the last byte: 0, or the errno of the write
+// that failed (EIO for one that wrote nothing).
+int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, off_t at,
+               const FileCalls& calls);
 
 // Rewrites the bytes of fd that differ from old and sets its length to old's; only the ranges
 // that differ are written, so that a file-size limit that stopped the new content does not stop

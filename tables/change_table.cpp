@@ -9,6 +9,7 @@
 #include "grid/grid_print_scale.h"
 #include "platform/local_time.h"
 #include "platform/print_cell_text.h"
+#include "platform/string_format.h"
 #include "record/reading_average.h"
 #include "record/tarn_doc.h"
 #include "tables/source_table.h"
@@ -23,12 +24,6 @@ constexpr unsigned kPaperText = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kHeadText = DT_WORDBREAK | DT_CENTER;
 
 constexpr const char* kRowLabels[4] = {"", "修改前的记录", "修改时的记录", "修改后的记录"};
-
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
 
 void Line(Dc* dc, int x0, int y0, int x1, int y1) {
     dc->MoveTo(x0, y0);
@@ -140,18 +135,19 @@ void CChangeTable::FillTable() {
             continue;
         }
         const RAW_RECORD& rec = records[static_cast<std::size_t>(k)];
-        put(1, k % 3 == 1 ? Format("%d", rec.targetLoad) : std::string());
-        put(2, Format("%d", pair1 ? rec.load1 : rec.load2));
-        put(3, Format("%5.2f", pair1 ? rec.pressure1 : rec.pressure2));
+        put(1, k % 3 == 1 ? StringPrintf("%d", rec.targetLoad) : std::string());
+        put(2, StringPrintf("%d", pair1 ? rec.load1 : rec.load2));
+        put(3, StringPrintf("%5.2f", pair1 ? rec.pressure1 : rec.pressure2));
         const std::optional<LocalDateTime> t = ToLocal(rec.time);
-        put(4, t ? Format("%02d:%02d", t->hour, t->minute) : std::string());
+        put(4, t ? StringPrintf("%02d:%02d", t->hour, t->minute) : std::string());
         for (int c = 0; c < shown; ++c) {
-            put(5 + c, Format("%6.2f", rec.displacement[channels[static_cast<std::size_t>(c)]]));
+            put(5 + c,
+                StringPrintf("%6.2f", rec.displacement[channels[static_cast<std::size_t>(c)]]));
         }
         for (int c = shown; c < m_nChannelColumns; ++c) {
             put(5 + c, "");
         }
-        put(AverageColumn(), Format("%6.2f", ReadingAverage(rec.displacement, testPile)));
+        put(AverageColumn(), StringPrintf("%6.2f", ReadingAverage(rec.displacement, testPile)));
         ++k;
     }
 }
@@ -224,7 +220,7 @@ void CChangeTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     head(p + 6, GetItemText(0, AverageColumn()), 0);
     Put(dc, "实  测  读  数 (mm)", Rect{PaperX(6), 0, PaperX(p + 6), mid}, kPaperText);
     for (int k = 0; k < p; ++k) {
-        Put(dc, Format("表 %d", GetPrintChannel(k) + 1),
+        Put(dc, StringPrintf("表 %d", GetPrintChannel(k) + 1),
             Rect{PaperX(6 + k), mid, PaperX(7 + k), -heading}, kPaperText);
     }
 }

@@ -3,31 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/string_format.h"
 #include "record/project_info.h"
 #include "record/rounding.h"
 #include "record/test_data.h"
 
 namespace kpx {
 
-namespace {
-
-// printf's text whatever its length: a garbage displacement keeps every digit.
-template <typename... Args> std::string Printf(const char* format, Args... args) {
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
-    if (n < 0) {
-        return std::string();
-    }
-    if (static_cast<std::size_t>(n) < sizeof buffer) {
-        return std::string(buffer, static_cast<std::size_t>(n));
-    }
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 std::vector<DetailReading> DetailReadings(const CTestData& data, std::span<const int> grades,
                                           bool zeroMinuteRows) {
@@ -54,7 +37,7 @@ DetailRowBuilder::DetailRowBuilder(const CTestData& data, const PROJECT_INFO& p,
 }
 
 std::string DetailRowBuilder::Number(double v) const {
-    return m_numbers == DetailNumbers::kPadded ? Printf("%7.2f", v) : Printf("%.2f", v);
+    return m_numbers == DetailNumbers::kPadded ? StringPrintf("%7.2f", v) : StringPrintf("%.2f", v);
 }
 
 DetailRowTexts DetailRowBuilder::Texts(const DetailReading& row) const {
@@ -70,11 +53,11 @@ DetailRowTexts DetailRowBuilder::Texts(const DetailReading& row) const {
                                                      ReadingAverage(first.displacement, m_average));
 
     DetailRowTexts texts;
-    texts.minutes = Printf("%d", rec.minutes);
+    texts.minutes = StringPrintf("%d", rec.minutes);
     const long long before = row.grade >= 0 && static_cast<std::size_t>(row.grade) < m_before.size()
                                  ? m_before[static_cast<std::size_t>(row.grade)]
                                  : 0;
-    texts.totalMinutes = Printf("%lld", before + rec.minutes);
+    texts.totalMinutes = StringPrintf("%lld", before + rec.minutes);
     texts.gauges.reserve(m_channels.size());
     for (const int channel : m_channels) {
         texts.gauges.push_back(m_shown.Has(channel) ? Number(rec.displacement[channel]) : "--");

@@ -7,6 +7,7 @@
 
 #include "grid/grid_print_scale.h"
 #include "platform/print_cell_text.h"
+#include "platform/string_format.h"
 #include "platform/sys_colors.h"
 #include "record/rounding.h"
 #include "record/settings_records.h"
@@ -15,12 +16,6 @@
 namespace kpx {
 
 namespace {
-
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
 
 std::string TrimLeft(std::string text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -116,12 +111,12 @@ void CGatherTable::FillTable() {
         previousTotal = total;
 
         const std::string texts[kColumns] = {
-            Format("%d", g),
-            Format("%d", data.GetGradeLoad(g)),
-            Format("%d", minutes),
-            Format("%lld", totalMinutes),
-            TrimLeft(Format("%6.2f", step)),
-            TrimLeft(Format("%6.2f", total)),
+            StringPrintf("%d", g),
+            StringPrintf("%d", data.GetGradeLoad(g)),
+            StringPrintf("%d", minutes),
+            StringPrintf("%lld", totalMinutes),
+            TrimLeft(StringPrintf("%6.2f", step)),
+            TrimLeft(StringPrintf("%6.2f", total)),
         };
         const bool loading = g < loadGrades;
         for (int col = 0; col < kColumns; ++col) {
@@ -309,12 +304,13 @@ std::array<std::string, 3> CGatherTable::ClosingLineTexts() const {
     const int loadGrades = data.GetLoadGradeCount();
     const double maximum = data.GetGradeSettlement(loadGrades - 1);
     std::array<std::string, 3> texts;
-    texts[0] = Format(IsUplift() ? "  最大上拔量: %6.2f mm" : "  最大沉降量: %6.2f mm", maximum);
+    texts[0] =
+        StringPrintf(IsUplift() ? "  最大上拔量: %6.2f mm" : "  最大沉降量: %6.2f mm", maximum);
     if (grades > loadGrades) {
         const double rebound = maximum - data.GetGradeSettlement(grades - 1);
         const double ratio = maximum == 0.0 ? 0.0 : rebound / maximum * 100.0;
-        texts[1] = Format("最大回弹量: %6.2f mm", rebound);
-        texts[2] = Format("回弹率: %5.2f%%", ratio);
+        texts[1] = StringPrintf("最大回弹量: %6.2f mm", rebound);
+        texts[2] = StringPrintf("回弹率: %5.2f%%", ratio);
     } else {
         texts[1] = "最大回弹量:";
         texts[2] = "回弹率:";

@@ -9,6 +9,7 @@
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
 #include "platform/print_cell_text.h"
+#include "platform/string_format.h"
 #include "record/reading_average.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr unsigned kCellText = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kLeftText = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
 
 void Text(Dc* dc, std::string_view text, const Rect& rect, unsigned format) {
     PrintCellText(dc, text, rect, format);
@@ -190,27 +185,30 @@ void CMyGrid::PrintHeaderBlock(Dc* dc, CPrintInfo* /*info*/) {
     };
 
     // The first line leaves its second column free for the site.
-    cell(0, 0, Format("工程名称： %s", ProjectText(p.siteName).c_str()), 2);
+    cell(0, 0, StringPrintf("工程名称： %s", ProjectText(p.siteName).c_str()), 2);
     const bool foundation = p.foundation != 0;
     cell(0, 2,
-         Format(foundation ? "试验点号： %s" : "试验桩号： %s", ProjectText(p.pileNo).c_str()));
+         StringPrintf(foundation ? "试验点号： %s" : "试验桩号： %s",
+                      ProjectText(p.pileNo).c_str()));
 
     std::string date;
     if (const std::optional<LocalDateTime> t = ToLocal(p.testDate)) {
-        date = Format("%04d-%02d-%02d", t->year, t->month, t->day);
+        date = StringPrintf("%04d-%02d-%02d", t->year, t->month, t->day);
     }
-    cell(1, 0, Format("测试日期： %s", date.c_str()));
+    cell(1, 0, StringPrintf("测试日期： %s", date.c_str()));
     if (foundation) {
-        cell(1, 1, p.plateArea > 0.01 ? Format("压板面积： %4.2f ㎡", p.plateArea) : "压板面积：");
+        cell(1, 1,
+             p.plateArea > 0.01 ? StringPrintf("压板面积： %4.2f ㎡", p.plateArea) : "压板面积：");
         cell(1, 2,
-             p.replacementRatio > 0.01 ? Format("置换率： %5.3f", p.replacementRatio) : "置换率：");
+             p.replacementRatio > 0.01 ? StringPrintf("置换率： %5.3f", p.replacementRatio)
+                                       : "置换率：");
     } else {
-        cell(1, 1, p.pileLength > 0.01 ? Format("桩长： %5.1f m", p.pileLength) : "桩长：");
+        cell(1, 1, p.pileLength > 0.01 ? StringPrintf("桩长： %5.1f m", p.pileLength) : "桩长：");
         std::string diameter = "桩径：";
         if (p.pileDiameter >= 1) {
             diameter = doc.GetPileShape() == 1
-                           ? Format("桩径： %d×%d mm", p.pileDiameter, p.pileDiameter)
-                           : Format("桩径： Φ%d mm", p.pileDiameter);
+                           ? StringPrintf("桩径： %d×%d mm", p.pileDiameter, p.pileDiameter)
+                           : StringPrintf("桩径： Φ%d mm", p.pileDiameter);
         }
         cell(1, 2, diameter);
     }

@@ -10,6 +10,7 @@
 #include "platform/fixed_field.h"
 #include "platform/gbk_text.h"
 #include "platform/print_cell_text.h"
+#include "platform/string_format.h"
 #include "platform/sys_colors.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 constexpr unsigned kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kPaperCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
 
 bool IsGbkLead(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
@@ -121,7 +116,7 @@ void CMZTable::FillTable() {
         item.col = 0;
         item.mask = GIF_TEXT | GIF_FORMAT;
         item.format = kCellFormat;
-        item.text = Format("%d", data.GetGradeLoad(g));
+        item.text = StringPrintf("%d", data.GetGradeLoad(g));
         SetItem(&item);
 
         const int n = data.GetReadingCount(g);
@@ -135,8 +130,8 @@ void CMZTable::FillTable() {
         for (int k = 0; k < anchors; ++k) {
             const int c = m_anchorChannels[static_cast<std::size_t>(k)];
             const std::string texts[2] = {
-                Format("%7.2f", last.displacement[c] - first.displacement[c]),
-                Format("%6.2f", last.displacement[c]),
+                StringPrintf("%7.2f", last.displacement[c] - first.displacement[c]),
+                StringPrintf("%6.2f", last.displacement[c]),
             };
             for (int i = 0; i < 2; ++i) {
                 GRID_ITEM cell;

@@ -12,6 +12,7 @@
 #include "platform/gbk_text.h"
 #include "platform/local_time.h"
 #include "platform/print_cell_text.h"
+#include "platform/string_format.h"
 #include "record/settings_records.h"
 #include "record/tarn_doc.h"
 #include "tables/source_table.h"
@@ -25,12 +26,6 @@ constexpr unsigned kBlockText = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr unsigned kHeadText = DT_WORDBREAK | DT_CENTER;
 // The header block's ten rows and the row after it.
 constexpr int kHeaderBlockRows = 11;
-
-template <typename... Args> std::string Format(const char* format, Args... args) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
-}
 
 template <std::size_t N> std::string Text(const char (&field)[N]) {
     return GbkToUtf8(FieldText(field));
@@ -57,7 +52,7 @@ std::string ChannelList(const INSTRUMENT_INFO& info, int use) {
     std::string text;
     for (int c = 0; c < kChannelCount; ++c) {
         if (info.channelUse[c] == use) {
-            text += Format("s%d   ", c + 1);
+            text += StringPrintf("s%d   ", c + 1);
         }
     }
     return text.empty() ? "无" : text;
@@ -68,7 +63,7 @@ std::string ChannelList(const INSTRUMENT_INFO& info, int use) {
 std::string IntervalListText(const std::int32_t (&intervals)[12], int first) {
     std::string text;
     for (int i = 0; i < 12; ++i) {
-        text += Format("%d    ", intervals[i]);
+        text += StringPrintf("%d    ", intervals[i]);
         if (i >= first && i <= 10 && intervals[i] == intervals[i + 1]) {
             text += "...  分";
             break;
@@ -246,52 +241,55 @@ void CSourceTable::PrintHeaderBlock(Dc* dc, CPrintInfo* /*info*/) {
     const bool kpa = p.loadUnit == 1;
 
     cells(0, 2 * w / 3,
-          {Format("  工程名称：%s", Text(p.siteName).c_str()),
-           Format(foundation ? "  试验点号：%s" : "  试验桩号：%s", Text(p.pileNo).c_str())});
+          {StringPrintf("  工程名称：%s", Text(p.siteName).c_str()),
+           StringPrintf(foundation ? "  试验点号：%s" : "  试验桩号：%s", Text(p.pileNo).c_str())});
 
     std::string date;
     if (const std::optional<LocalDateTime> t = ToLocal(ins.testDate)) {
-        date = Format("%04d-%02d-%02d  %02d:%02d", t->year, t->month, t->day, t->hour, t->minute);
+        date = StringPrintf("%04d-%02d-%02d  %02d:%02d", t->year, t->month, t->day, t->hour,
+                            t->minute);
     }
     if (foundation) {
         cells(1, w / 3,
-              {Format("  测试时间：%s", date.c_str()), Format("  压板面积：%4.2f ㎡", p.plateArea),
-               Format("  置换率：%5.3f", p.replacementRatio)});
+              {StringPrintf("  测试时间：%s", date.c_str()),
+               StringPrintf("  压板面积：%4.2f ㎡", p.plateArea),
+               StringPrintf("  置换率：%5.3f", p.replacementRatio)});
     } else {
         cells(1, w / 3,
-              {Format("  测试时间：%s", date.c_str()), Format("  桩长：%5.1f m", p.pileLength),
-               Format("  桩径：%d mm", p.pileDiameter)});
+              {StringPrintf("  测试时间：%s", date.c_str()),
+               StringPrintf("  桩长：%5.1f m", p.pileLength),
+               StringPrintf("  桩径：%d mm", p.pileDiameter)});
     }
     cells(2, 2 * w / 3,
-          {Format("  GPS坐标信息：经度=%.6f, 纬度=%.6f", th.longitude, th.latitude),
-           Format("  测试仪器编号：%s", Text(th.uploadNo).c_str())});
+          {StringPrintf("  GPS坐标信息：经度=%.6f, 纬度=%.6f", th.longitude, th.latitude),
+           StringPrintf("  测试仪器编号：%s", Text(th.uploadNo).c_str())});
     cells(3, 2 * w / 3,
-          {Format("  试验方法：%s", Text(th.testStandard).c_str()),
-           Format(kpa ? "  最大预估载荷：%d kPa" : "  最大预估载荷：%d kN", ins.maxLoad)});
+          {StringPrintf("  试验方法：%s", Text(th.testStandard).c_str()),
+           StringPrintf(kpa ? "  最大预估载荷：%d kPa" : "  最大预估载荷：%d kN", ins.maxLoad)});
 
     const std::string jack = Text(ins.jackNo);
     std::string pressure;
     switch (th.pressureCalc) {
     case 0:
-        pressure = Format("  千斤顶内径：%d mm", ins.cylinderBore);
+        pressure = StringPrintf("  千斤顶内径：%d mm", ins.cylinderBore);
         break;
     case 1:
-        pressure = Format("  率定表编号：%s", jack.c_str());
+        pressure = StringPrintf("  率定表编号：%s", jack.c_str());
         break;
     case 2:
-        pressure = Format("  率定方程：F(KN) = %.6f*P(Mpa)%+.6f", double(th.equationK),
-                          double(th.equationB));
+        pressure = StringPrintf("  率定方程：F(KN) = %.6f*P(Mpa)%+.6f", double(th.equationK),
+                                double(th.equationB));
         break;
     case 3:
-        pressure = Format("  回归方程：P(Mpa) = %.6f*F(KN)%+.6f", double(th.equationK),
-                          double(th.equationB));
+        pressure = StringPrintf("  回归方程：P(Mpa) = %.6f*F(KN)%+.6f", double(th.equationK),
+                                double(th.equationB));
         break;
     default:
         break;
     }
     cells(4, w / 4,
-          {Format("  千斤顶编号：%s", jack.c_str()), Format("  千斤顶数量：%d", ins.jackCount),
-           pressure});
+          {StringPrintf("  千斤顶编号：%s", jack.c_str()),
+           StringPrintf("  千斤顶数量：%d", ins.jackCount), pressure});
 
     cells(5, w / 2,
           {"  位移测试通道：" + ChannelList(ins, kChannelTestPile),
@@ -299,13 +297,13 @@ void CSourceTable::PrintHeaderBlock(Dc* dc, CPrintInfo* /*info*/) {
     std::string gauges = "  位移传感器编号：";
     for (int c = 0; c < kChannelCount; ++c) {
         if (ins.channelUse[c] != kChannelUnused) {
-            gauges += Format("%s    ", Text(ins.gaugeNo[c]).c_str());
+            gauges += StringPrintf("%s    ", Text(ins.gaugeNo[c]).c_str());
         }
     }
     cells(6, w, {gauges});
     cells(7, w / 2,
-          {Format("  压力传感器类型：%s", ins.pressurePair == 1 ? "油压" : "力"),
-           Format("  压力传感器编号：%s", Text(ins.pressureSensorNo).c_str())});
+          {StringPrintf("  压力传感器类型：%s", ins.pressurePair == 1 ? "油压" : "力"),
+           StringPrintf("  压力传感器编号：%s", Text(ins.pressureSensorNo).c_str())});
     cells(8, w, {"  加载读数间隔：" + IntervalListText(ins.loadIntervals, 7)});
     cells(9, w, {"  卸载读数间隔：" + IntervalListText(ins.unloadIntervals, 5)});
 }
@@ -339,7 +337,7 @@ void CSourceTable::PrintColumnHeaders(Dc* dc, CPrintInfo* /*info*/) {
     head(p + 7, GetItemText(0, RemarkColumn()));
     Put(dc, "实  测  读  数 (mm)", Rect{PaperX(5), 0, PaperX(p + 5), mid}, kPaperText);
     for (int k = 0; k < p; ++k) {
-        Put(dc, Format("表 %d", GetPrintChannel(k) + 1),
+        Put(dc, StringPrintf("表 %d", GetPrintChannel(k) + 1),
             Rect{PaperX(5 + k), mid, PaperX(6 + k), -heading}, kPaperText);
     }
 }
@@ -391,7 +389,7 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
             }
             endsSpan[static_cast<std::size_t>(j + span - 1)] = true;
             texts.push_back(
-                {0, Format("%d", r.targetLoad), Rect{0, top, PaperX(1), top - span * h}});
+                {0, StringPrintf("%d", r.targetLoad), Rect{0, top, PaperX(1), top - span * h}});
         }
 
         const int row = i + 1;
@@ -409,7 +407,7 @@ void CSourceTable::PrintRows(Dc* dc, CPrintInfo* /*info*/, int firstRow) {
         if (base == baseOf.end()) {
             base = baseOf.emplace(r.gradeId, GetGradeFirstValue(records, i, AverageColumn())).first;
         }
-        cell(p + 5, Format("%.2f", LeadingNumber(average) - base->second));
+        cell(p + 5, StringPrintf("%.2f", LeadingNumber(average) - base->second));
         cell(p + 6, average);
         cell(p + 7, GetItemText(row, RemarkColumn()));
     }
