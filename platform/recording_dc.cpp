@@ -413,7 +413,8 @@ void RecordingDc::DoText(std::span<const DeviceTextRun> runs, const Rect* clip,
             line += " clip=" + RectText(*clip);
         }
         m_log.push_back(line);
-        TextRun drawn{std::string(run.text), run.x, run.top, run.width, run.height, a.textColor};
+        TextRun drawn{std::string(run.text), run.x,       run.top, run.width, run.height,
+                      a.textColor,           std::nullopt};
         if (clip != nullptr) {
             drawn.clip = *clip;
         }

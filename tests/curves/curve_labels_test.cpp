@@ -182,8 +182,9 @@ TEST(WideLine, WideStyledLinesKeepOneDashPhaseAcrossTheirStrokes) {
     DrawWideLine(dc, 140, 80, 3);
     // Every stroke is a solid dash; the strokes of one dash start side by side.
     for (const std::string& entry : dc.Log()) {
-        if (entry.rfind("Line", 0) == 0)
+        if (entry.rfind("Line", 0) == 0) {
             EXPECT_NE(entry.find("pen=solid/1/"), std::string::npos) << entry;
+        }
     }
     // Between the dots a gap crosses the whole width: no stroke fills another's gap.
     int gaps = 0;

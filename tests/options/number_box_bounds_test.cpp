@@ -82,9 +82,10 @@ template <typename Page> void ExpectClamped(const CurvePageTable& table) {
             const int lead = row.number == CurveNumberKind::Tenths ? (huge ? row.max : 0)
                              : huge                                ? 1
                                                                    : 0;
-            if (text != "1.5")
+            if (text != "1.5") {
                 EXPECT_EQ(stored, CurveStoredValue(row.number, std::clamp(lead, row.min, row.max)))
                     << row.id << " \"" << text << '"';
+            }
             // The box shows the clamped value, never the text that was typed.
             EXPECT_EQ(rig.window.texts[row.id],
                       FormatCurveValue(row.number, CurveSpinValue(row.number, stored)))

@@ -165,8 +165,9 @@ TEST_F(NonFiniteFileTest, ReadersRefuseThemAsDamagedAndKeepTheTest) {
     for (const DamageCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         BuiltFile built = BuildFile(c.plan);
-        if (c.plan.kind >= 1 && c.plan.kind <= 3)
+        if (c.plan.kind >= 1 && c.plan.kind <= 3) {
             ASSERT_TRUE(Read(built.bytes)); // sound before the patch
+        }
         c.patch(built);
         // The test open before is another one, which a refusal must keep.
         ASSERT_TRUE(Read(Kind3()));

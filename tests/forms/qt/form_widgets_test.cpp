@@ -138,8 +138,9 @@ TEST_F(FormWidgets, TabFromATypedNumberBeyondItsRangeTellsItAndPutsTheOldValueBa
         EXPECT_EQ(edit->text(), old);
         EXPECT_EQ(edit->selectedText(), old);
         // The keystrokes on the way ("1" of "1e40") are undone where they reached.
-        if (c.id == CParaDialog::kPileLength)
+        if (c.id == CParaDialog::kPileLength) {
             EXPECT_DOUBLE_EQ(doc.GetProjectInfo().pileLength, old.toDouble());
+        }
         // Passing through again says nothing more.
         prompt = ScriptedPrompt{};
         QTest::keyClick(edit, Qt::Key_Tab);
