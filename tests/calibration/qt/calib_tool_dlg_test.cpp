@@ -327,8 +327,9 @@ TEST_F(CalibDialogTest, TheOpenDialogListsTheFolderInChineseWithWholeColumns) {
             const QString name = model->index(r, 0, folder).data().toString();
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(model->index(r, 2, folder).data().toString(), "WLD 文件");
-            if (name == "W-07.wld")
+            if (name == "W-07.wld") {
                 EXPECT_EQ(model->index(r, 1, folder).data().toString(), "157 字节");
+            }
             const QString date = model->index(r, 3, folder).data().toString();
             EXPECT_TRUE(chineseDate.match(date).hasMatch()) << date.toStdString();
             for (int c = 0; c < 4; ++c) {

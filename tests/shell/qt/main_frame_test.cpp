@@ -40,7 +40,7 @@ using test::FrameRig;
 constexpr const char* kNineKeys[] = {"状态",       "顶",         "左",         "底",        "右",
                                      "左边窗口宽", "左边窗口高", "右上窗口宽", "右上窗口高"};
 
-void FocusTable(CMainFrame& frame, const CGrid& table) {
+void FocusTable(const CGrid& table) {
     GridWidget* grid = QtGridParent::WidgetOf(table);
     ASSERT_NE(grid, nullptr);
     grid->setFocus(Qt::MouseFocusReason);
@@ -122,7 +122,7 @@ TEST(MainFrameTest, CurveCommandsWithATableFocusedReachTheVisibleCurvePage) {
     ASSERT_TRUE(rig.app->OpenDocumentFile(rig.File("t.RWB", test::ReadableTestFile())));
     rig.Show();
     CMainFrame& frame = rig.Frame();
-    FocusTable(frame, *frame.GetTablePane()->View().GetGatherTable());
+    FocusTable(*frame.GetTablePane()->View().GetGatherTable());
     EXPECT_EQ(frame.ActiveCommandTarget(), &frame.GetTablePane()->View());
 
     const double before = FirstSettlement(rig.Doc());
@@ -148,7 +148,7 @@ TEST(MainFrameTest, TheIntervalCommandGoesToTheActiveTableElseToTheFrame) {
         return int(QDialog::Rejected);
     });
 
-    FocusTable(frame, *frame.GetTablePane()->View().GetLoadTable());
+    FocusTable(*frame.GetTablePane()->View().GetLoadTable());
 
     ASSERT_EQ(frame.ActiveCommandTarget(), &frame.GetTablePane()->View());
     EXPECT_TRUE(frame.ActiveCommandTarget()->HasCommand(ID_CHANGE_INTERVAL));
