@@ -89,7 +89,7 @@ void SetUpPdf(QPrinter& printer, const char* path) {
 
 // What the report draws, in device pixels of the PDF printer.
 struct Op {
-    enum Kind { Line, Frame, Text } kind;
+    enum Kind { Line, Frame, Text } kind = Line;
     QLine line;
     QRect rect;
     int penWidth = 1;
@@ -115,7 +115,8 @@ public:
 
 protected:
     void DoLine(Point from, Point to) override {
-        Op op{Op::Line};
+        Op op;
+        op.kind = Op::Line;
         const Point a = State().ToDevice(from);
         const Point b = State().ToDevice(to);
         op.line = QLine(a.x, a.y, b.x, b.y);
@@ -123,7 +124,8 @@ protected:
         m_page.push_back(op);
     }
     void DoRectangle(const Rect& r) override {
-        Op op{Op::Frame};
+        Op op;
+        op.kind = Op::Frame;
         const Rect d = State().ToDevice(r);
         op.rect = QRect(QPoint(d.left, d.top), QPoint(d.right, d.bottom)).normalized();
         Pen(op);
@@ -146,7 +148,8 @@ protected:
             index = static_cast<int>(m_out.fonts.size()) - 1;
         }
         for (const DeviceTextRun& run : runs) {
-            Op op{Op::Text};
+            Op op;
+            op.kind = Op::Text;
             op.at = QPoint(run.x, run.top + run.ascent);
             op.text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
             op.font = index;
