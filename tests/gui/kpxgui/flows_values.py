@@ -59,20 +59,19 @@ def add_multiply_bounded(ctx):
     loading_table(app)
     watched = [READING, (READING[0] + 1, READING[1]), (2, READING[1] + 1)]
     before = shown_cells(app, watched)
-    cases = [("此数和以后的所有数加上固定值(P)", "1e300", True),
-             ("此数和以后的所有数乘上固定值(R)", "1e300", True),
-             # In range alone; the result is not.
-             ("此数和以后的所有数加上固定值(P)", "999999.99", False)]
-    for item, text, in_dialog in cases:
+    cases = [("此数和以后的所有数加上固定值(P)", "1e300"),
+             ("此数和以后的所有数乘上固定值(R)", "1e300"),
+             # In range alone; the result is not, and the dialog stays for another value.
+             ("此数和以后的所有数加上固定值(P)", "999999.99")]
+    for item, text in cases:
         focus_cell(app, steps.LOADING, *READING)
         title = steps.choose(app, "g", item)["title"]
         app.key("ctrl+a")
         app.type(text)
         app.key("Return")
         expect_refusal(app, ctx, f"bounded-{text}", SETTLEMENT_RANGE)
-        if in_dialog:
-            still_open(app, title, text)
-            cancel_dialog(app)
+        still_open(app, title, text)
+        cancel_dialog(app)
         steps.wait_dialogs_closed(app)
         now = shown_cells(app, watched)
         if now != before:
