@@ -54,6 +54,18 @@ private:
     bool m_seen = false;
 };
 
+// The preview as a user first sees it: at its size, shown and painted once.
+std::unique_ptr<ReportPreviewDialog> ShownPreview(ReportPdfRig& rig, QPrinter& printer,
+                                                  QSize size) {
+    std::unique_ptr<ReportPreviewDialog> preview = MakeReportPreview(rig.View(), printer, nullptr);
+    if (preview != nullptr) {
+        preview->resize(size);
+        preview->show();
+        QApplication::processEvents();
+    }
+    return preview;
+}
+
 TEST(ReportPreviewTest, PagesAreDrawnAsTheyAreShownAndOnlyAFewAreKept) {
     ReportPdfRig rig(LongTest());
     QPrinter printer(QPrinter::HighResolution);
@@ -256,11 +268,8 @@ TEST(ReportPreviewTest, TheWindowShowsThePageWhole) {
     ReportPdfRig rig;
     QPrinter printer(QPrinter::HighResolution);
     const std::unique_ptr<ReportPreviewDialog> preview =
-        MakeReportPreview(rig.View(), printer, nullptr);
+        ShownPreview(rig, printer, QSize(1100, 900));
     ASSERT_NE(preview, nullptr);
-    preview->resize(1100, 900);
-    preview->show();
-    QApplication::processEvents();
     ReportPageView& pages = preview->Pages();
     ASSERT_EQ(pages.FitMode(), ReportPageView::Fit::Width);
     ASSERT_EQ(pages.verticalScrollBar()->value(), 0);
@@ -296,11 +305,8 @@ TEST(ReportPreviewTest, ZoomKeepsThePageAndStaysInItsRange) {
     ReportPdfRig rig(LongTest());
     QPrinter printer(QPrinter::HighResolution);
     const std::unique_ptr<ReportPreviewDialog> preview =
-        MakeReportPreview(rig.View(), printer, nullptr);
+        ShownPreview(rig, printer, QSize(900, 700));
     ASSERT_NE(preview, nullptr);
-    preview->resize(900, 700);
-    preview->show();
-    QApplication::processEvents();
     ReportPageView& pages = preview->Pages();
     pages.SetCurrentPage(12);
     const double fitted = pages.Zoom();
@@ -327,12 +333,8 @@ TEST(ReportPreviewTest, ItOpensAtTheTopOfTheFirstPage) {
     ReportPdfRig rig(LongTest());
     for (const QSize size : {QSize(900, 700), QSize(1100, 900), QSize(1600, 1000)}) {
         QPrinter printer(QPrinter::HighResolution);
-        const std::unique_ptr<ReportPreviewDialog> preview =
-            MakeReportPreview(rig.View(), printer, nullptr);
+        const std::unique_ptr<ReportPreviewDialog> preview = ShownPreview(rig, printer, size);
         ASSERT_NE(preview, nullptr);
-        preview->resize(size);
-        preview->show();
-        QApplication::processEvents();
         EXPECT_EQ(preview->Pages().verticalScrollBar()->value(), 0) << size.width();
         EXPECT_EQ(preview->Pages().CurrentPage(), 1) << size.width();
         EXPECT_EQ(preview->PageBox()->text(), QStringLiteral("1")) << size.width();
@@ -345,11 +347,8 @@ TEST(ReportPreviewTest, PagingReachesBothEndsAtAnyZoom) {
     ReportPdfRig rig(LongTest());
     QPrinter printer(QPrinter::HighResolution);
     const std::unique_ptr<ReportPreviewDialog> preview =
-        MakeReportPreview(rig.View(), printer, nullptr);
+        ShownPreview(rig, printer, QSize(900, 700));
     ASSERT_NE(preview, nullptr);
-    preview->resize(900, 700);
-    preview->show();
-    QApplication::processEvents();
     ReportPageView& pages = preview->Pages();
     const int total = pages.PageCount();
     struct Step {
