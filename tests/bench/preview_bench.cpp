@@ -9,14 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <unistd.h>
 #include <vector>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/frame.h"
 #include "platform/prompt.h"
@@ -27,6 +22,7 @@
 #include "tables/qt/report_page_view.h"
 #include "tables/qt/report_printer.h"
 #include "tables/qt/table_pane_widget.h"
+#include "tests/bench/bench_memory.h"
 #include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 #include "tests/tables/record_files.h"
@@ -35,24 +31,6 @@ namespace kpx {
 namespace {
 
 constexpr int kPagedTo = 200;
-
-double ResidentMb() {
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-void GiveBack() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 // The test read into a pane, as `kpx FILE` holds it (a fresh profile: no extended display).
 struct Opened {

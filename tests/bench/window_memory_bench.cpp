@@ -6,12 +6,9 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <initializer_list>
-#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 #include "grid/table_sheet.h"
@@ -26,24 +23,13 @@
 #include "tables/qt/table_pane_widget.h"
 #include "tables/source_table.h"
 #include "tables/unload_table.h"
+#include "tests/bench/bench_memory.h"
 #include "tests/bench/bench_pairs.h"
 #include "tests/bench/bench_qt_app.h"
 #include "tests/tables/record_files.h"
 
 namespace kpx {
 namespace {
-
-double ResidentMb() {
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
 
 double PeakMb() {
     rusage usage{};
@@ -120,7 +106,7 @@ void BM_WindowMemory(benchmark::State& state) {
         window.doc.ReadFileBytes(TestFile(200));
         window.ShowEveryTable();
         // What earlier repetitions freed goes back first, or the test would fit in it.
-        malloc_trim(0);
+        GiveBack();
         const double before = ResidentMb();
         window.doc.ReadFileBytes(bytes);
         window.ShowEveryTable();
