@@ -128,26 +128,8 @@ def nan_file_refused(ctx):
     sample = ctx.copy_sample()
     app = start_sample(ctx, path=sample)
     dialog = steps.choose(app, "f", "打开(O)...")
-    name = next((e for e in app.state().of("edit", window=dialog["title"])
-                 if e["enabled"] == "1" and e["readonly"] == "0"), None)
-    if name is None:
-        raise FlowFailed("no file name box in the open dialog")
-    # The folder first, then the file, which the list selects and the preview reads.
-    steps.retype(app, name, os.path.dirname(path))
-    app.key("Return")
-    time.sleep(0.8)
-    # The folder holds the one file: a click on the list's first row selects it, as a user
-    # picks it (the widest view is the list, beside the places on the left).
-    views = app.state().of("view", window=dialog["title"])
-    if not views:
-        raise FlowFailed("no file list in the open dialog")
-    x, y, w, h = max(views, key=lambda v: v.rect()[2]).rect()
-    # The name box's completion list may still be up: a click on the list's empty part
-    # closes it first.
-    if app.state().of("window", **{"class": "QListView"}):
-        app.click((x + w // 2, y + h - 20))
-        time.sleep(0.8)
-    app.click((x + min(60, w // 2), y + 32))
+    # The folder holds the one file, which the list selects and the preview reads.
+    app.click(steps.open_dialog_folder(app, dialog, os.path.dirname(path)))
     app.wait("the file chosen", lambda s: any(
         e["text"] == os.path.basename(path) for e in s.of("edit", window=dialog["title"])))
     time.sleep(0.5)

@@ -37,22 +37,9 @@ def long_test_previewed(ctx):
     path = long_test_in_own_folder(ctx)
     app = start_sample(ctx)
     dialog = steps.choose(app, "f", "打开(O)...")
-    name = next((e for e in app.state().of("edit", window=dialog["title"])
-                 if e["enabled"] == "1" and e["readonly"] == "0"), None)
-    if name is None:
-        raise FlowFailed("no file name box in the open dialog")
-    steps.retype(app, name, os.path.dirname(path))
-    app.key("Return")
-    time.sleep(0.8)
-    views = app.state().of("view", window=dialog["title"])
-    if not views:
-        raise FlowFailed("no file list in the open dialog")
-    x, y, w, h = max(views, key=lambda v: v.rect()[2]).rect()
-    if app.state().of("window", **{"class": "QListView"}):
-        app.click((x + w // 2, y + h - 20))  # closes the name box's completion list
-        time.sleep(0.8)
+    first_row = steps.open_dialog_folder(app, dialog, os.path.dirname(path))
     _, before = timed_state(app)
-    app.click((x + min(60, w // 2), y + 32))
+    app.click(first_row)
     # The selection is previewed as it is made: the first query after the pick waits for it.
     state, after = timed_state(app)
     if after > before + PREVIEW_SECONDS:

@@ -158,3 +158,26 @@ def resident_mb(app):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     return 0.0
+
+
+def open_dialog_folder(app, dialog, folder):
+    """Goes to the folder in the open dialog and returns where its list's first row is, for a
+    click that picks the file there as a user does (the widest view is the list, beside the
+    places on the left)."""
+    name = next((e for e in app.state().of("edit", window=dialog["title"])
+                 if e["enabled"] == "1" and e["readonly"] == "0"), None)
+    if name is None:
+        raise FlowFailed("no file name box in the open dialog")
+    retype(app, name, folder)
+    app.key("Return")
+    time.sleep(0.8)
+    views = app.state().of("view", window=dialog["title"])
+    if not views:
+        raise FlowFailed("no file list in the open dialog")
+    x, y, w, h = max(views, key=lambda v: v.rect()[2]).rect()
+    # The name box's completion list may still be up: a click on the list's empty part
+    # closes it first.
+    if app.state().of("window", **{"class": "QListView"}):
+        app.click((x + w // 2, y + h - 20))
+        time.sleep(0.8)
+    return (x + min(60, w // 2), y + 32)
